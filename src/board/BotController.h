@@ -1,0 +1,33 @@
+#pragma once
+// The automatic player: plays a board by itself without views or animation. The dealer uses
+// the smart player, the creator's win-rate test the dumb one, the path help the hint search.
+
+#include "board/FixedList.h"
+
+namespace Mahjong {
+
+class Tile;
+class TileController;
+struct AffectedTilesInfo;
+
+class BotController {
+ public:
+  BotController();
+
+  // Random choices until won (true) or stuck (false). move: 1 + steps when won, -1 when stuck.
+  bool PlayDump(TileController& tileController, int& move);
+  bool PlayDump(TileController& tileController);
+  // Fixed preferences until won or stuck.
+  bool PlaySmart(TileController& tileController);
+  // One matching pair among the choosable tiles without playing, or false with both null.
+  bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
+  // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).
+  static void HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile* tile1, Tile* tile2);
+
+ private:
+  void GatherAvailable(const TileController& tileController, bool reverse);
+  bool FindMatchedTiles(TileController& tileController, bool isDump);
+  FixedList<Tile*> availableTiles;
+};
+
+}  // namespace Mahjong

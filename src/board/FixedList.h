@@ -1,0 +1,95 @@
+#pragma once
+// A list of fixed capacity: storage allocated once, a count of the elements in use.
+// Nothing is allocated after construction except by ToList/ToArray, so the board, the
+// automatic player and the dealer can play thousands of trial games without touching the heap.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Mahjong {
+
+template <typename T>
+class FixedList {
+ public:
+  explicit FixedList(int maxLength) : array_(std::make_unique<T[]>(maxLength)), maxLength_(maxLength) {}
+  FixedList(const FixedList&) = delete;
+  FixedList& operator=(const FixedList&) = delete;
+  FixedList(FixedList&&) noexcept = default;
+  FixedList& operator=(FixedList&&) noexcept = default;
+
+  int MaxLength() const { return maxLength_; }
+  int Count() const { return count_; }
+
+  // Reading at or above Count throws "Out of bound".
+  const T& operator[](int i) const {
+    if (i >= count_) throw std::out_of_range("Out of bound");
+    return array_[i];
+  }
+  // Writing at or above Count throws "Out of bound: " and the index.
+  void Set(int i, const T& value) {
+    if (i >= count_) throw std::out_of_range("Out of bound: " + std::to_string(i));
+    array_[i] = value;
+  }
+  // Unchecked element access for hot loops that already hold i < Count().
+  T* Data() { return array_.get(); }
+  const T* Data() const { return array_.get(); }
+  T* begin() { return array_.get(); }
+  T* end() { return array_.get() + count_; }
+  const T* begin() const { return array_.get(); }
+  const T* end() const { return array_.get() + count_; }
+
+  // Stores the empty value at slot i; checks i against the capacity only; Count is unchanged.
+  void ClearAt(int i) {
+    if (i < 0 || i >= maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(i));
+    array_[i] = T{};
+  }
+  // Removes slot index keeping order; the vacated last slot is not cleared.
+  void RemoveAt(int index) {
+    for (int i = index; i < count_ - 1; ++i) array_[i] = array_[i + 1];
+    --count_;
+  }
+  // Removes the first element equal to element; does nothing when it is absent.
+  void Remove(const T& element) {
+    for (int i = 0; i < count_; ++i) {
+      if (array_[i] == element) {
+        RemoveAt(i);
+        return;
+      }
+    }
+  }
+  // Adding to a full list throws and leaves the list unchanged.
+  void Add(const T& element) {
+    if (count_ >= maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(count_));
+    array_[count_++] = element;
+  }
+  void Clear() {
+    for (int i = 0; i < count_; ++i) array_[i] = T{};
+    count_ = 0;
+  }
+  // Shuffles the first Count elements with the list shuffle of Extensions (thread-local Rand).
+  void Shuffle();
+  std::vector<T> ToList() const { return std::vector<T>(begin(), end()); }
+  std::vector<T> ToArray() const { return ToList(); }
+  // Every slot of this list takes other's element i, or the empty value past other's Count.
+  void Copy(const FixedList& other) {
+    for (int i = 0; i < maxLength_; ++i) array_[i] = i < other.count_ ? other.array_[i] : T{};
+    count_ = other.count_;
+  }
+
+ private:
+  std::unique_ptr<T[]> array_;
+  int maxLength_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace Mahjong
+
+#include "board/Extensions.h"
+
+template <typename T>
+void Mahjong::FixedList<T>::Shuffle() {
+  Extensions::Shuffle(array_.get(), count_);
+}

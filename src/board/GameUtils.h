@@ -1,0 +1,73 @@
+#pragma once
+// The search for a solvable deal: at level start (on a worker thread with a time limit), for
+// the level creator (synchronously) and for the in-game shuffle.
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "board/MapData.h"
+
+namespace Mahjong {
+
+class BoardController;
+class BotController;
+class PoolController;
+class TileController;
+
+struct GameUtils {
+  static constexpr int MaxSafeCheck = 500;   // tries of a search
+  static constexpr int MaxTimeCheck = 1000;  // ms allowed to the level-start search
+
+  // Deals until the smart player clears the whole board (at most 501 deals; the last stands).
+  // pool may be null. Stops early, leaving the board empty, when stop becomes true.
+  // Returns false when it was stopped.
+  static bool GenMapCore(MapData& mapData, TileController& tileController, PoolController* pool,
+                         const std::atomic<bool>* stop = nullptr);
+  // The creator's start of a map: the search (when shuffling), then the real board.
+  static void GenMapSync(MapData& mapData, TileController& tileController, BoardController& boardController,
+                         PoolController* poolController, bool shuffling);
+  // In-game shuffle, run in one go (the caller waits a frame first); replaces mapData.tiles.
+  static void Shuffle(MapData& mapData, TileController& tileController, BoardController& boardController);
+};
+
+// The game's level start: the search runs on a worker thread watched by a timer thread.
+// While it runs the worker (then the timer) alone use the board, pool and Rand; the main
+// thread only polls. Usage: Start, then Poll once per frame until true, then Finish.
+class LevelStartDeal {
+ public:
+  LevelStartDeal(MapData& mapData, TileController& tileController, PoolController* pool, bool shuffling);
+  ~LevelStartDeal();  // joins both threads (stopping the search first)
+  LevelStartDeal(const LevelStartDeal&) = delete;
+  LevelStartDeal& operator=(const LevelStartDeal&) = delete;
+
+  // timeLimitMs defaults to MaxTimeCheck; seed, when given, seeds the worker's random source.
+  void Start(int timeLimitMs = GameUtils::MaxTimeCheck, std::optional<uint64_t> seed = std::nullopt);
+  bool Poll() const { return !running_.load(std::memory_order_acquire); }
+  bool OutOfTime() const { return outOfTime_.load(std::memory_order_acquire); }
+  // After Poll is true: empties the pool's trial tiles when out of time and lays the real
+  // board (views, undo, free-tile tint, every tile hidden for the entry animation).
+  void Finish();
+  // Milliseconds from Start until the deal was ready.
+  double ElapsedMs() const { return elapsedMs_; }
+
+ private:
+  MapData& mapData_;
+  TileController& tileController_;
+  PoolController* pool_;
+  bool shuffling_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> outOfTime_{false};
+  std::atomic<bool> stop_{false};
+  double elapsedMs_ = 0;
+  std::thread worker_;
+  std::thread timer_;
+  struct Wake;
+  std::unique_ptr<Wake> wake_;  // lets the timer end early when the worker is done
+};
+
+}  // namespace Mahjong

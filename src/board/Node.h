@@ -1,0 +1,38 @@
+#pragma once
+// One cell of the board: half a tile wide and high, with the tile covering it on each layer.
+
+#include <array>
+
+#include "board/Types.h"
+
+namespace Mahjong {
+
+class Tile;
+
+class Node {
+ public:
+  // Layers a node can hold: the game's 6, and one more for a fence laid on the top layer.
+  static constexpr int MaxLayers = 8;
+
+  Node() = default;
+  Node(int index, int x, int y, int totalLayer);
+
+  int gridX = 0;
+  int gridY = 0;
+
+  void Clear();
+  // Null when layer is at or above the node's layer count.
+  Tile* GetOccupied(int layer) const { return layer < totalLayer_ ? occupation_[layer] : nullptr; }
+  void SetOccupied(int layer, Tile* tile) { occupation_[layer] = tile; }
+  bool IsOccupied(int layer) const { return GetOccupied(layer) != nullptr; }
+  Node* GetNeighbor(Direction direction) const { return neighbors_[static_cast<int>(direction)]; }
+  void SetNeighbours(const std::array<Node*, 4>& nodes) { neighbors_ = nodes; }
+  int TotalLayer() const { return totalLayer_; }
+
+ private:
+  std::array<Node*, 4> neighbors_{};
+  std::array<Tile*, MaxLayers> occupation_{};
+  int totalLayer_ = 0;
+};
+
+}  // namespace Mahjong

@@ -1,0 +1,35 @@
+#pragma once
+// Deals face kinds in pairs, layer band by layer band, optionally checking every band with the
+// smart player. The band lists are per thread, so each thread may run one deal at a time.
+
+#include <array>
+#include <functional>
+
+#include "board/FixedList.h"
+#include "board/TileData.h"
+
+namespace Mahjong {
+
+class BotController;
+class TileController;
+
+using GetTypeFn = std::function<int()>;
+using BandLists = std::array<FixedList<TileData*>, 6>;
+using ResetGetTypeFn = std::function<void(BandLists& lists, int band)>;
+
+struct ShuffleUtils {
+  static constexpr int BandCapacity = 288;
+  static constexpr int MaxFailedBands = 100;  // after this many rejections bands are accepted untried
+
+  // Deals the first total records without checks (plain getType: uniform below MaxNormalTile).
+  static void ShuffleTileType(TileData* records, int total);
+  static void ShuffleTileType(TileData* records, int total, const GetTypeFn& getType);
+  // Deals with band checks; tileController is used for trial boards and left empty.
+  static void ShuffleTileType(BotController& bot, TileController& tileController, TileData* records, int total);
+  static void ShuffleTileType(BotController& bot, TileController& tileController, TileData* records, int total,
+                              const GetTypeFn& getType, const ResetGetTypeFn& resetGetType);
+  // Number of distinct cells of the records from the second on.
+  static int GetTotalColumn(const TileData* records, int total);
+};
+
+}  // namespace Mahjong
