@@ -1,0 +1,46 @@
+#pragma once
+// The live values of a level in play: the clock (seconds left), the stars it earns, the tiles
+// left, and their change events. Owned by the gameplay screen, changed by the game manager.
+
+#include "gameplay/Event.h"
+#include "gameplay/StarInfo.h"
+
+namespace Mahjong {
+
+class PlayInfo {
+ public:
+  float StarProgress() const { return starProgress; }
+  void StarProgress(float value);  // raises only on a change
+  float CurrentScore() const { return currentScore; }
+  void CurrentScore(float value);  // 0 or less becomes 0; raises only on a change
+  int CurrentStar() const { return currentStar; }
+  void CurrentStar(int value);  // always raises
+  int TileLeft() const { return tileLeft; }
+  void TileLeft(int value);  // always raises
+
+  // Score to 0 (raising if it changed), then 3 stars (always raising).
+  void Clear();
+  // Recomputes the stars from the score; raises only when the count changes.
+  void CheckStar(const StarInfo& starInfo);
+  // Runs the clock down by deltaTime (negative adds time), then progress and stars follow.
+  void Countdown(float deltaTime, const StarInfo& starInfo);
+  void AddPoint(float point, const StarInfo& starInfo) { Countdown(-point, starInfo); }
+  // Takes a help's price off the score (floor 0); stars and progress follow at the next countdown.
+  void Charge(float price) { CurrentScore(currentScore - price); }
+
+  static int StarsFor(float score, const StarInfo& starInfo);
+
+  Event<float> OnStarProgressChange;
+  Event<float> OnScoreChange;
+  Event<int> OnStarChange;
+  Event<int> OnTileLeftChange;
+  int totalTile = 0;
+
+ private:
+  float starProgress = 0;
+  float currentScore = 0;
+  int currentStar = 0;
+  int tileLeft = 0;
+};
+
+}  // namespace Mahjong
