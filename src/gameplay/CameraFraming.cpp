@@ -1,0 +1,46 @@
+#include "gameplay/CameraFraming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Config.h"
+
+namespace Mahjong {
+
+void CameraFraming::ComputeOffsets(const Screen& screen, float orthoSize) {
+  if (isCheckingOffset) return;
+  isCheckingOffset = true;
+  const float a = screen.safeBottom;
+  const float total = screen.canvasHeight + 2 * a;
+  screenOffsetY = 1 - (2 * uiOffset + (a + screen.header) + (a + screen.footer)) / total;
+  centerOffsetY = ((a + screen.header) - (a + screen.footer)) / total * orthoSize;
+}
+
+std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float leftX, float rightX, float topY,
+                                                        float bottomY, const Camera& camera, bool boardHasTiles) {
+  if (hasAnim && (!boardHasTiles || leftX == 2147483648.0f)) return std::nullopt;
+  const float s = camera.orthoSize;
+  const float needH = (topY - bottomY) / screenOffsetY;
+  const float needW = (rightX - leftX) / camera.aspect / 0.9f;
+  const float target = std::max(minOrthoSize, 0.5f * std::max(needH, needW));
+  const float halfW = camera.aspect * s * 0.9f;
+  const float halfH = screenOffsetY * s;
+  const bool sticksOut = camera.x + halfW + 0.75f < rightX || camera.y + halfH + 0.75f < topY ||
+                         camera.y - halfH - 0.75f > bottomY || camera.x - halfW - 0.75f > leftX;
+  if (hasAnim && !sticksOut) {
+    if (std::fabs(s - target) < minOrthChange) return std::nullopt;
+    if (std::fabs(needH - preHeight) < minMovement * Config::NodeHeight &&
+        std::fabs(needW - preWidth) < minMovement * Config::NodeWidth)
+      return std::nullopt;
+  }
+  preHeight = needH;
+  preWidth = needW;
+  Move move{(leftX + rightX) / 2, (topY + bottomY) / 2 + centerOffsetY, camera.z, target, 0};
+  if (hasAnim) {
+    const float travel = std::hypot(move.x - camera.x, move.y - camera.y) + std::fabs(s - target);
+    move.duration = std::clamp(travel * camSpeed, 0.5f, 1.6f);
+  }
+  return move;
+}
+
+}  // namespace Mahjong
