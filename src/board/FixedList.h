@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Mahjong {
@@ -14,23 +15,35 @@ namespace Mahjong {
 template <typename T>
 class FixedList {
  public:
-  explicit FixedList(int maxLength) : array_(std::make_unique<T[]>(maxLength)), maxLength_(maxLength) {}
+  // A negative capacity counts as 0.
+  explicit FixedList(int maxLength)
+      : array_(std::make_unique<T[]>(maxLength > 0 ? maxLength : 0)), maxLength_(maxLength > 0 ? maxLength : 0) {}
   FixedList(const FixedList&) = delete;
   FixedList& operator=(const FixedList&) = delete;
-  FixedList(FixedList&&) noexcept = default;
-  FixedList& operator=(FixedList&&) noexcept = default;
+  // A moved-from list is empty with capacity 0.
+  FixedList(FixedList&& other) noexcept
+      : array_(std::move(other.array_)),
+        maxLength_(std::exchange(other.maxLength_, 0)),
+        count_(std::exchange(other.count_, 0)) {}
+  FixedList& operator=(FixedList&& other) noexcept {
+    array_ = std::move(other.array_);
+    maxLength_ = std::exchange(other.maxLength_, 0);
+    count_ = std::exchange(other.count_, 0);
+    return *this;
+  }
 
   int MaxLength() const { return maxLength_; }
   int Count() const { return count_; }
 
-  // Reading at or above Count throws "Out of bound".
+  // Reading at or above Count (or below 0) throws "Out of bound".
   const T& operator[](int i) const {
-    if (i >= count_) throw std::out_of_range("Out of bound");
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_)) throw std::out_of_range("Out of bound");
     return array_[i];
   }
-  // Writing at or above Count throws "Out of bound: " and the index.
+  // Writing at or above Count (or below 0) throws "Out of bound: " and the index.
   void Set(int i, const T& value) {
-    if (i >= count_) throw std::out_of_range("Out of bound: " + std::to_string(i));
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_))
+      throw std::out_of_range("Out of bound: " + std::to_string(i));
     array_[i] = value;
   }
   // Unchecked element access for hot loops that already hold i < Count().
@@ -47,7 +60,10 @@ class FixedList {
     array_[i] = T{};
   }
   // Removes slot index keeping order; the vacated last slot is not cleared.
+  // An index outside 0 .. Count-1 throws "Out of bound: " and the index, changing nothing.
   void RemoveAt(int index) {
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_))
+      throw std::out_of_range("Out of bound: " + std::to_string(index));
     for (int i = index; i < count_ - 1; ++i) array_[i] = array_[i + 1];
     --count_;
   }
@@ -74,7 +90,9 @@ class FixedList {
   std::vector<T> ToList() const { return std::vector<T>(begin(), end()); }
   std::vector<T> ToArray() const { return ToList(); }
   // Every slot of this list takes other's element i, or the empty value past other's Count.
+  // A source longer than this list's capacity throws and changes nothing.
   void Copy(const FixedList& other) {
+    if (other.count_ > maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(other.count_));
     for (int i = 0; i < maxLength_; ++i) array_[i] = i < other.count_ ? other.array_[i] : T{};
     count_ = other.count_;
   }

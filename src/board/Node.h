@@ -15,14 +15,18 @@ class Node {
   static constexpr int MaxLayers = 8;
 
   Node() = default;
+  // totalLayer above MaxLayers throws std::invalid_argument.
   Node(int index, int x, int y, int totalLayer);
 
   int gridX = 0;
   int gridY = 0;
 
   void Clear();
-  // Null when layer is at or above the node's layer count.
-  Tile* GetOccupied(int layer) const { return layer < totalLayer_ ? occupation_[layer] : nullptr; }
+  // Null when layer is at or above the node's layer count (or below 0).
+  Tile* GetOccupied(int layer) const {
+    return static_cast<unsigned>(layer) < static_cast<unsigned>(totalLayer_) ? occupation_[layer] : nullptr;
+  }
+  // layer must lie in 0 .. MaxLayers-1 (one more than the board's top layer, for a fence there).
   void SetOccupied(int layer, Tile* tile) { occupation_[layer] = tile; }
   bool IsOccupied(int layer) const { return GetOccupied(layer) != nullptr; }
   Node* GetNeighbor(Direction direction) const { return neighbors_[static_cast<int>(direction)]; }

@@ -28,9 +28,10 @@ class PoolController {
   // Pops an idle tile (refreshed) or makes a new one. A reused tile keeps the view it was made with.
   Tile* GetTile(int gridX, int gridY, int layer, int tileWidth, int tileHeight, int type, ObjectiveType objective,
                 BlockerType blocker, PowerupType powerup, bool useView, bool isUp, int unblockFlags);
-  // Keeps the tile (once) or destroys it; hides it either way.
+  // Keeps the tile (once) and hides it. A destructive pool destroys the view and frees the
+  // tile object: careful, every pointer to it dangles afterwards.
   void Release(Tile* tile);
-  // Destroys the idle tiles without a view; the others stay, their order reversed.
+  // Frees the idle tiles without a view; the others stay, their order reversed.
   void EmptyPool();
   // Every idle tile empties its node slots.
   void Refresh();

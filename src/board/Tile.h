@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "board/Config.h"
+#include "board/Node.h"
+#include "board/TileUtils.h"
 #include "board/Types.h"
 #include "board/Utils.h"
 
 namespace Mahjong {
 
-class Node;
 class ITileView;
 
 class Tile final {
@@ -52,6 +53,7 @@ class Tile final {
     return objectiveType == ObjectiveType::None && blockerType == BlockerType::None &&
            powerupType == PowerupType::None;
   }
+  // World position of the tile's root: the view's, or the grid position without a view.
   Vec3 Pos() const;
   void SetPos(const Vec3& position);
 
@@ -67,19 +69,22 @@ class Tile final {
   void RemoveNode(int i) { nodes[i] = nullptr; }
   void GetNodes(std::vector<Node*>& list) const;
   // Neighbour cells of the tile's sides in the fixed order; blockOnly keeps left and right.
-  // Appends to out (capacity 16 is enough) and returns the number appended.
+  // Writes to out (16 slots are enough) and returns the number written. Needs the node slots.
   int GetRelatedNodes(Node** out, bool blockOnly) const;
 
-  // The free rule. The tile must be connected to the board.
+  // The free rule. The tile must be connected to the board (node slots set).
   bool IsBlockAbove() const;
   bool IsBlockLeft() const;
   bool IsBlockRight() const;
   bool IsBlockTop() const;
   bool IsBlockBottom() const;
   bool CheckBlock();
+  // For wrapped tiles: opens the wrap's free sides (view and unblockFlag only with a view) and
+  // drops the wrap once every side is open. Any other tile gets a plain CheckBlock.
   bool CheckBlockAndUnwrap();
   bool CanMatchWith(const Tile& other) const;
   int GetSortingValue(int seed) const;
+  // The point lies on the tile's picture (edges included).
   bool Contains(float px, float py) const;
 
   // State changes of the removal rules.
@@ -105,16 +110,84 @@ class Tile final {
   void Show();
   void Hide();
   void ShowAsRef(bool active);
+  // Ends the view for good (view becomes null).
   void Destroy();
   void DeleteFace(int spriteKey);
 
   // "{id}|{x}-{y}-{l}|{w}-{h}|{True/False}|{objective}-{blocker}-{powerup}"
   std::string Log() const;
+  // Names the view's scene object with Log().
+  void DebugLog();
 
  private:
   bool HasView() const { return view != nullptr && useView; }
+  bool AnySideNeighbour(const int* slots, int count, Direction side) const {
+    for (int i = 0; i < count; ++i) {
+      const Node* next = nodes[slots[i]]->GetNeighbor(side);
+      if (next != nullptr && next->GetOccupied(gridL) != nullptr) return true;
+    }
+    return false;
+  }
   bool isBlock_ = false;
   bool isUp_ = true;
 };
+
+// The side rules are the hot path of the automatic player: kept inline.
+
+inline bool Tile::IsBlockAbove() const {
+  const int above = gridL + layer;
+  for (int i = 0; i < nodeLength; ++i)
+    if (nodes[i]->GetOccupied(above) != nullptr) return true;
+  return false;
+}
+
+inline bool Tile::IsBlockLeft() const {
+  static constexpr int big[] = {0, 4, 8, 12};
+  static constexpr int normal[] = {0, 2};
+  return IsBigTile() ? AnySideNeighbour(big, 4, Direction::Left) : AnySideNeighbour(normal, 2, Direction::Left);
+}
+
+inline bool Tile::IsBlockRight() const {
+  static constexpr int big[] = {3, 7, 11, 15};
+  static constexpr int normal[] = {1, 3};
+  return IsBigTile() ? AnySideNeighbour(big, 4, Direction::Right) : AnySideNeighbour(normal, 2, Direction::Right);
+}
+
+inline bool Tile::IsBlockTop() const {
+  static constexpr int big[] = {12, 13, 14, 15};
+  static constexpr int normal[] = {2, 3};
+  return IsBigTile() ? AnySideNeighbour(big, 4, Direction::Top) : AnySideNeighbour(normal, 2, Direction::Top);
+}
+
+inline bool Tile::IsBlockBottom() const {
+  static constexpr int big[] = {0, 1, 2, 3};
+  static constexpr int normal[] = {0, 1};
+  return IsBigTile() ? AnySideNeighbour(big, 4, Direction::Bottom) : AnySideNeighbour(normal, 2, Direction::Bottom);
+}
+
+inline bool Tile::CheckBlock() {
+  if (IsBlockAbove()) {
+    isBlock_ = true;
+  } else if (blockerType == BlockerType::NormalWrap) {
+    isBlock_ = IsBlockLeft() || IsBlockRight();
+  } else if (blockerType == BlockerType::UpgradedWrap) {
+    isBlock_ = IsBlockLeft() || IsBlockRight() || IsBlockTop() || IsBlockBottom();
+  } else {
+    isBlock_ = IsBlockLeft() && IsBlockRight();
+  }
+  return isBlock_;
+}
+
+inline bool Tile::CanMatchWith(const Tile& other) const {
+  if (!isUp_ || powerupType != PowerupType::None || other.powerupType != PowerupType::None) return false;
+  const bool frozen = blockerType == BlockerType::Frozen;
+  const bool otherFrozen = other.blockerType == BlockerType::Frozen;
+  if (frozen || otherFrozen) return frozen && otherFrozen;
+  const bool byKind = objectiveType == ObjectiveType::None || objectiveType == ObjectiveType::CharmeleonTile;
+  const bool otherByKind =
+      other.objectiveType == ObjectiveType::None || other.objectiveType == ObjectiveType::CharmeleonTile;
+  if (byKind && otherByKind) return TileUtils::CheckNormalMatch(type, other.type);
+  return objectiveType == other.objectiveType && TileUtils::IsSpecifiedType(objectiveType);
+}
 
 }  // namespace Mahjong

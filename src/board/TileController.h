@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "board/AffectedTilesInfo.h"
+#include "board/BoardObserver.h"
 #include "board/FixedList.h"
 #include "board/MapData.h"
+#include "board/Tile.h"
 #include "board/TileData.h"
 #include "board/Types.h"
 #include "board/UndoData.h"
@@ -19,7 +21,6 @@ namespace Mahjong {
 class BoardController;
 class Node;
 class PoolController;
-class Tile;
 
 class TileController {
  public:
@@ -31,15 +32,18 @@ class TileController {
   TileController(const TileController&) = delete;
   TileController& operator=(const TileController&) = delete;
 
-  // Set-up.
+  // Set-up. A record that does not fit the board (cells or layers outside it, a size other
+  // than 2..4 cells a side) or more records than TileCapacity throw std::invalid_argument;
+  // the tiles built before it stay on the board (Clear it). length is capped at the records held.
   void Init(const MapData& mapData, int length, bool canUseViewTile, bool usingUndo);
   // View-less trial board in Classic mode; fenceDir and isSupportUndo keep their values.
   void Init(const TileData* tileDatas, int length);
   void Init(TileData* const* tileDatas, int length);  // records held by pointer (the dealer's bands)
   void SetupData(bool canSeeFreeTile, const UndoStack& removeTiles);
+  // Empties the board and the undo history; with destroy every tile goes back to the pool.
   void Clear(bool destroy);
 
-  // Building.
+  // Building. AddTile checks the record as Init does.
   Tile* AddTile(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective,
                 BlockerType blocker, PowerupType powerup, bool isUp, int unblockFlag);
   Tile* AddFence(int gridX, int gridY, int layer, int w, int h);
@@ -49,20 +53,28 @@ class TileController {
   // Queries.
   FixedList<Tile*>& GetTiles() { return tiles; }
   const FixedList<Tile*>& GetTiles() const { return tiles; }
+  // The highest tile whose picture holds the point, at most on layer fromToplayer; null if none.
   Tile* FindTileAt(float worldX, float worldY, int fromToplayer) const;
   Tile* FindTileAt(int gridX, int gridY, int gridL) const;
   Tile* FindTileAt(const Node* node, int fromToplayer) const;
   bool HasTileAt(int gridX, int gridY, int gridL) const;
   Tile* GetHighestTile() const;
+  // The nearest free 2 x 2 place on layer 0; (0, 0, 0) when there is none.
   GridPos3 GetEmptyPosNear(int gridX, int gridY) const;
   bool IsWin() const;
-  bool CanMatch(const Tile& tile1, const Tile& tile2) const;
+  // The tiles' own rule, except that ostriches never match while the board has a fence.
+  bool CanMatch(const Tile& tile1, const Tile& tile2) const {
+    if (fence != nullptr &&
+        (tile1.objectiveType == ObjectiveType::OstrichTile || tile2.objectiveType == ObjectiveType::OstrichTile))
+      return false;
+    return tile1.CanMatchWith(tile2);
+  }
   void GetLimit(float& left, float& right, float& top, float& bottom) const;
 
   // Board-wide updates, each walking the tiles in order.
   void CheckAllTiles();
   void Flip(bool hasAnim);
-  bool ToggleFreeTile();
+  bool ToggleFreeTile();  // always true
   void ShowFreeTile();
   void HideFreeTile();
   void ToggleTiles(bool active);
@@ -95,16 +107,26 @@ class TileController {
   int maxLayer = 0;
   bool CanSeeFreeTile = false;
   UndoStack RemoveTiles;
+  // Told of every removal and thaw; not owned, may be null. Never changes a rule.
+  IBoardObserver* observer = nullptr;
 
   BoardController& board() { return board_; }
   PoolController& pool() { return pool_; }
 
  private:
-  void CreateTiles(const TileData* tileDatas, int length);
+  // Neighbours of two removed tiles: on their own layer and the layer below, 16 cells each.
+  static constexpr int AffectedCapacity = 2 * (16 + 16);
+
+  template <typename RecordAt>
+  void CreateTiles(const RecordAt& recordAt, int length);
+  Tile* Place(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective, BlockerType blocker,
+              PowerupType powerup, bool useView, bool isUp, int unblockFlag);
   void HandleNodesAndTile(Tile* tile, bool connect);
   bool CheckFenceOpen();
+  void AddAffected(Tile* tile);
   void CollectAffected(Tile* removed, AffectedTilesInfo& info);
   void CheckSelfDestructiveTile(Tile* tile, AffectedTilesInfo& info);
+  void TakeOut(Tile* tile);
 
   BoardController& board_;
   PoolController& pool_;

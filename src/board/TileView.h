@@ -2,6 +2,8 @@
 // What a tile asks of its picture. The window layer implements it; the rules core only calls
 // it, and a tile without a view (trial games, tools, tests) skips every request.
 
+#include <string_view>
+
 #include "board/Types.h"
 #include "board/Utils.h"
 
@@ -45,6 +47,8 @@ class ITileView {
   virtual void TogglePause(bool active, bool faceDownFlip) = 0;
   // Stops the animation where it is and destroys the scene object; the view is gone after it.
   virtual void Destroy() = 0;
+  // Names the scene object (the board's debug dump names every tile by its log line).
+  virtual void SetName(std::string_view name) = 0;
 };
 
 }  // namespace Mahjong
