@@ -1,0 +1,58 @@
+#include "data/BonusUtils.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "data/RequiredResource.h"
+
+namespace Mahjong {
+
+void BonusUtils::EnsureLoaded() {
+  if (isLoaded) return;
+  Load(Resources::LoadRequiredText(AssetPath), AssetPath);
+}
+
+void BonusUtils::Load(std::string_view text, std::string_view source) {
+  std::map<int, BonusLevel> loaded;
+  int low = INT_MAX;
+  int high = INT_MIN;
+  try {
+    const auto json = nlohmann::json::parse(text);
+    for (const auto& row : json.at("levels")) {
+      BonusLevel level{row.at("level").get<int>(), row.value("fillPercent", 0), row.value("percentSpeed", 0),
+                       row.value("bonusValue", 0)};
+      if (!loaded.emplace(level.level, level).second)
+        throw std::runtime_error(fmt::format("level {} appears twice", level.level));
+      low = std::min(low, level.level);
+      high = std::max(high, level.level);
+    }
+  } catch (const std::exception& e) {
+    throw std::runtime_error(fmt::format("{}: {}", source, e.what()));
+  }
+  levels = std::move(loaded);
+  minLevel = low;
+  maxLevel = high;
+  isLoaded = true;
+}
+
+int BonusUtils::MinLevel() {
+  EnsureLoaded();
+  return minLevel;
+}
+
+int BonusUtils::MaxLevel() {
+  EnsureLoaded();
+  return maxLevel;
+}
+
+const BonusLevel& BonusUtils::Get(int lv) {
+  EnsureLoaded();
+  const auto found = levels.find(lv);
+  if (found == levels.end()) throw std::out_of_range(fmt::format("{}: no bonus level {}", AssetPath, lv));
+  return found->second;
+}
+
+}  // namespace Mahjong
