@@ -49,11 +49,12 @@ class LevelStartDeal {
   void Start(int timeLimitMs = GameUtils::MaxTimeCheck, std::optional<uint64_t> seed = std::nullopt);
   bool Poll() const { return !running_.load(std::memory_order_acquire); }
   bool OutOfTime() const { return outOfTime_.load(std::memory_order_acquire); }
-  // After Poll is true: empties the pool's trial tiles when out of time and lays the real
-  // board (views, undo, free-tile tint, every tile hidden for the entry animation).
+  // After Poll is true (it waits for the threads otherwise): empties the pool's trial tiles
+  // when out of time and lays the real board (views, undo, free-tile tint, every tile hidden
+  // for the entry animation).
   void Finish();
-  // Milliseconds from Start until the deal was ready.
-  double ElapsedMs() const { return elapsedMs_; }
+  // Milliseconds from Start until the deal was ready; 0 while it runs.
+  double ElapsedMs() const { return elapsedMs_.load(std::memory_order_relaxed); }
 
  private:
   MapData& mapData_;
@@ -63,11 +64,17 @@ class LevelStartDeal {
   std::atomic<bool> running_{false};
   std::atomic<bool> outOfTime_{false};
   std::atomic<bool> stop_{false};
-  double elapsedMs_ = 0;
+  std::atomic<double> elapsedMs_{0};
+  bool started_ = false;
+  bool finished_ = false;
   std::thread worker_;
   std::thread timer_;
   struct Wake;
   std::unique_ptr<Wake> wake_;  // lets the timer end early when the worker is done
+
+  void RunWorker(std::optional<uint64_t> seed, std::chrono::steady_clock::time_point begin);
+  void RunTimer(std::optional<uint64_t> seed, std::chrono::steady_clock::time_point begin, int timeLimitMs);
+  void JoinThreads();
 };
 
 }  // namespace Mahjong

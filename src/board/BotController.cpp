@@ -1,0 +1,178 @@
+#include "board/BotController.h"
+
+#include "board/AffectedTilesInfo.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+
+namespace Mahjong {
+
+namespace {
+
+bool HasObjective(const Tile* t) { return t->objectiveType != ObjectiveType::None; }
+bool HasBlocker(const Tile* t) { return t->blockerType != BlockerType::None; }
+bool IsFrozen(const Tile* t) { return t->blockerType == BlockerType::Frozen; }
+
+// The scan of one step visits every pair (a, b), a before b, and keeps: the first objective
+// pair, the last blocker pair, the last plain pair. The searches below find exactly those
+// without visiting every pair: the first objective pair by a forward scan, the last pair of a
+// sort by a backward scan that stops at its first hit. The cheap field tests come before
+// CanMatch, which has no side effects.
+
+bool IsObjectivePair(const Tile* a, const Tile* b) {
+  return (HasObjective(a) || HasObjective(b)) && !(IsFrozen(a) && IsFrozen(b));
+}
+
+bool IsBlockerPair(const Tile* a, const Tile* b) {
+  if (IsFrozen(a) && IsFrozen(b)) return true;
+  return !HasObjective(a) && !HasObjective(b) && (HasBlocker(a) || HasBlocker(b));
+}
+
+bool IsPlainPair(const Tile* a, const Tile* b) {
+  return !HasObjective(a) && !HasObjective(b) && !HasBlocker(a) && !HasBlocker(b);
+}
+
+template <typename Sort>
+bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Tile*& outA, Tile*& outB) {
+  for (int i = n - 2; i >= 0; --i) {
+    Tile* a = list[i];
+    for (int j = n - 1; j > i; --j) {
+      Tile* b = list[j];
+      if (sort(a, b) && tc.CanMatch(*a, *b)) {
+        outA = a;
+        outB = b;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+BotController::BotController() : availableTiles(TileController::TileCapacity) {}
+
+bool BotController::PlayDump(TileController& tileController, int& move) {
+  int steps = 0;
+  for (;;) {
+    availableTiles.Clear();
+    if (tileController.IsWin()) {
+      move = 1 + steps;
+      return true;
+    }
+    GatherAvailable(tileController, false);
+    if (!FindMatchedTiles(tileController, true)) {
+      move = -1;
+      return false;
+    }
+    ++steps;
+  }
+}
+
+bool BotController::PlayDump(TileController& tileController) {
+  int move = 0;
+  return PlayDump(tileController, move);
+}
+
+bool BotController::PlaySmart(TileController& tileController) {
+  for (;;) {
+    availableTiles.Clear();
+    if (tileController.IsWin()) return true;
+    GatherAvailable(tileController, true);
+    if (!FindMatchedTiles(tileController, false)) return false;
+  }
+}
+
+bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
+  availableTiles.Clear();
+  GatherAvailable(tileController, true);
+  const int n = availableTiles.Count();
+  Tile* const* list = availableTiles.Data();
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (tileController.CanMatch(*list[i], *list[j])) {
+        tile1 = list[i];
+        tile2 = list[j];
+        return true;
+      }
+    }
+  }
+  tile1 = nullptr;
+  tile2 = nullptr;
+  return false;
+}
+
+void BotController::HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile*, Tile*) {
+  // Each self-destructive tile leaves alone and its own effects run before the next one:
+  // a panda freed by a panda leaves in the same step.
+  for (size_t i = 0; i < info.selfDestructiveTiles.size(); ++i) {
+    Tile* tile = info.selfDestructiveTiles[i];
+    AffectedTilesInfo next = tileController.Remove(tile, nullptr, true);
+    HandleAfftected(tileController, next, nullptr, nullptr);
+  }
+  info.selfDestructiveTiles.clear();
+  for (const CharmeleonInfo& handOver : info.charmeleonTiles) {
+    if (handOver.next == nullptr) continue;
+    handOver.next->objectiveType = ObjectiveType::CharmeleonTile;
+    handOver.next->RefreshView();
+  }
+}
+
+void BotController::GatherAvailable(const TileController& tileController, bool reverse) {
+  const FixedList<Tile*>& tiles = tileController.GetTiles();
+  const int n = tiles.Count();
+  Tile* const* src = tiles.Data();
+  if (reverse) {
+    for (int i = n - 1; i >= 0; --i)
+      if (src[i]->CanChoose()) availableTiles.Add(src[i]);
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (src[i]->CanChoose()) availableTiles.Add(src[i]);
+  }
+}
+
+bool BotController::FindMatchedTiles(TileController& tileController, bool isDump) {
+  if (isDump) availableTiles.Shuffle();
+  const int n = availableTiles.Count();
+  Tile* const* list = availableTiles.Data();
+
+  bool anyObjective = false;
+  bool anyBlocker = false;
+  for (int i = 0; i < n; ++i) {
+    anyObjective |= HasObjective(list[i]);
+    anyBlocker |= HasBlocker(list[i]);
+  }
+
+  Tile* a = nullptr;
+  Tile* b = nullptr;
+  bool found = false;
+  if (anyObjective) {
+    for (int i = 0; i < n && !found; ++i) {
+      for (int j = i + 1; j < n; ++j) {
+        if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
+          a = list[i];
+          b = list[j];
+          found = true;
+          break;
+        }
+      }
+    }
+  }
+  if (!found && (anyBlocker && FindLast(tileController, list, n, IsBlockerPair, a, b))) {
+    if (IsFrozen(a) && IsFrozen(b)) {
+      // Thawing is a step of its own: both stay on the board and nothing flips.
+      std::optional<AffectedTilesInfo> info = tileController.RemoveFrozen(a, b);
+      if (info) HandleAfftected(tileController, *info, nullptr, nullptr);
+      return true;
+    }
+    found = true;
+  }
+  if (!found) found = FindLast(tileController, list, n, IsPlainPair, a, b);
+  if (!found) return false;
+
+  AffectedTilesInfo info = tileController.Remove(a, b, true);
+  HandleAfftected(tileController, info, a, b);
+  tileController.Flip(true);
+  return true;
+}
+
+}  // namespace Mahjong
