@@ -119,8 +119,9 @@ AttemptEnd LevelGenerator::Attempt(int attemptIndex, RowReport& report) {
     lastHit_ = false;
     ++report.layoutsFailed;
     end = AttemptEnd::LayoutFailed;
-  } else if (!SpecialPhase()) {
+  } else if (auto reason = SpecialPhase()) {
     ++report.discarded;
+    ++report.discardedFor[static_cast<int>(*reason)];
     end = AttemptEnd::Discarded;
   } else {
     auto& live = tiles_->GetTiles();
@@ -327,13 +328,13 @@ Tile* LevelGenerator::FindTile(int x, int y, int layer) const {
   return nullptr;
 }
 
-bool LevelGenerator::SpecialPhase() {
+std::optional<DiscardReason> LevelGenerator::SpecialPhase() {
   fenceDoorDir_ = static_cast<Direction>(Utils::Rand().Next(4));
   auto& tiles = tiles_->GetTiles();
   const int count = tiles.Count();
   if (service_.HasFence()) {
     const Tile& fence = *tiles[0];
-    if (!SideBlocked(fence, fenceDoorDir_) || !fence.IsBlockAbove()) return false;
+    if (!SideBlocked(fence, fenceDoorDir_) || !fence.IsBlockAbove()) return DiscardReason::Fence;
   }
 
   service_.buildType = SpecialBuildType::Base;
@@ -351,7 +352,7 @@ bool LevelGenerator::SpecialPhase() {
       TestSpecialSmallTile(t);
     }
   }
-  if (!service_.isBigTilesOk || service_.GetCurrentSmallTile() > 0) return false;
+  if (!service_.isBigTilesOk || service_.GetCurrentSmallTile() > 0) return DiscardReason::Base;
 
   service_.buildType = SpecialBuildType::Top;
   for (int i = count - 1; i >= 0; --i) {
@@ -361,7 +362,7 @@ bool LevelGenerator::SpecialPhase() {
       TestSpecialSmallTile(t);
     }
   }
-  if (service_.GetCurrentSmallTile() > 0) return false;
+  if (service_.GetCurrentSmallTile() > 0) return DiscardReason::Top;
 
   service_.buildType = SpecialBuildType::Mid;
   const GridPos f = service_.fenceTileGrid;
@@ -373,17 +374,17 @@ bool LevelGenerator::SpecialPhase() {
       TestSpecialSmallTile(t);
     }
   }
-  if (service_.GetCurrentSmallTile() > 0) return false;
+  if (service_.GetCurrentSmallTile() > 0) return DiscardReason::Mid;
 
   for (auto& b : service_.blockers) {
     ApplyBlocker(b);
-    if (b.currentAmount != 0) return false;
+    if (b.currentAmount != 0) return DiscardReason::Blocker;
   }
   for (auto& p : service_.powerups) {
     ApplyPowerup(p);
-    if (p.currentAmount != 0) return false;
+    if (p.currentAmount != 0) return DiscardReason::Powerup;
   }
-  return true;
+  return std::nullopt;
 }
 
 void LevelGenerator::UpdateUnsymTile(Tile& tile, std::vector<ObjectiveData*>& list) {

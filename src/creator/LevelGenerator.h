@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ using WinRateFn = std::function<TestInfo(const MapData&, int, int, uint64_t)>;
 using MapSinkFn = std::function<std::string(const ExtraMapInfo&, int, const FixedList<Tile*>&, int, int)>;
 
 enum class AttemptEnd { LayoutFailed, Discarded, Tested, Written };
+// Why the special-tile phase threw an attempt away.
+enum class DiscardReason { Fence, Base, Top, Mid, Blocker, Powerup, Count };
 
 struct GeneratedMap {
   std::string path;
@@ -42,6 +45,7 @@ struct RowReport {
   int discarded = 0;
   int tested = 0;
   int hits = 0;  // tested inside the target window
+  std::array<int, static_cast<int>(DiscardReason::Count)> discardedFor{};
   std::vector<GeneratedMap> maps;
 };
 
@@ -96,7 +100,8 @@ class LevelGenerator {
   bool FillInWindow() const;
   void StoreBottom();
   void DropStored();
-  bool SpecialPhase();
+  // Empty when every special tile found its place.
+  std::optional<DiscardReason> SpecialPhase();
   void TestSpecialSmallTile(Tile& tile);
   void UpdateUnsymTile(Tile& tile, std::vector<ObjectiveData*>& list);
   void AddSymTile(int x, int y, int layer);

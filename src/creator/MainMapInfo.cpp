@@ -82,7 +82,7 @@ MainMapInfo::MainMapInfo(const std::vector<std::string>& rowCells, SpecialTileSe
   width = IntCell(cells, WidthRowIdx, 1, 8);
   height = IntCell(cells, HeightRowIdx, 1, 9);
   layer = IntCell(cells, LayerRowIdx, 1, 6);
-  amount = IntCell(cells, AmountRowIdx, 2, width * height * 4 * layer);
+  amount = IntCell(cells, AmountRowIdx, 2, width * height * layer);
   winRate = PercentCell(cells, WinRateRowIdx);
   symmetry = static_cast<Symmetry>(IntCell(cells, SymmetryRowIdx, 0, 3));
   fillRate = PercentCell(cells, BaseFillRowIdx);
