@@ -1,12 +1,15 @@
 // The automatic player: the order in which a step prefers pairs, the effects it carries out
 // itself, the hint, and the dumb player's count.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardObserver.h"
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
+#include "board/Extensions.h"
 
 namespace Lumora::Test {
 namespace {
@@ -206,6 +209,116 @@ TEST_F(BotControllerTest, ChameleonHandOverMakesTheNeighbourTheNewChameleon) {
   ASSERT_EQ(log.watchedObjective.size(), 4u);
   EXPECT_EQ(log.watchedObjective[1], ObjectiveType::None);
   EXPECT_EQ(log.watchedObjective[2], ObjectiveType::CharmeleonTile);
+}
+
+// The step as the rules state it, pair by pair: every pair (a, b), a before b, the first
+// objective pair taken at once, the last blocker pair and the last plain pair remembered.
+class ReferencePlayer {
+ public:
+  bool Play(TileController& tc, bool isDump) {
+    for (;;) {
+      if (tc.IsWin()) return true;
+      std::vector<Tile*> list;
+      const FixedList<Tile*>& tiles = tc.GetTiles();
+      for (int k = 0; k < tiles.Count(); ++k) {
+        Tile* t = tiles[isDump ? k : tiles.Count() - 1 - k];
+        if (t->CanChoose()) list.push_back(t);
+      }
+      if (isDump) Extensions::Shuffle(list, static_cast<int>(list.size()));
+      if (!Step(tc, list)) return false;
+    }
+  }
+
+ private:
+  static bool Step(TileController& tc, const std::vector<Tile*>& list) {
+    Tile* block[2] = {nullptr, nullptr};
+    Tile* plain[2] = {nullptr, nullptr};
+    for (size_t i = 0; i < list.size(); ++i) {
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        Tile* a = list[i];
+        Tile* b = list[j];
+        if (!tc.CanMatch(*a, *b)) continue;
+        if (a->blockerType == BlockerType::Frozen && b->blockerType == BlockerType::Frozen) {
+          block[0] = a, block[1] = b;
+        } else if (a->objectiveType != ObjectiveType::None || b->objectiveType != ObjectiveType::None) {
+          Take(tc, a, b);
+          return true;
+        } else if (a->blockerType == BlockerType::None && b->blockerType == BlockerType::None) {
+          plain[0] = a, plain[1] = b;
+        } else {
+          block[0] = a, block[1] = b;
+        }
+      }
+    }
+    if (block[0] != nullptr && block[0]->blockerType == BlockerType::Frozen &&
+        block[1]->blockerType == BlockerType::Frozen) {
+      std::optional<AffectedTilesInfo> info = tc.RemoveFrozen(block[0], block[1]);
+      if (info) BotController::HandleAfftected(tc, *info, nullptr, nullptr);
+      return true;
+    }
+    Tile** pair = block[0] != nullptr ? block : plain;
+    if (pair[0] == nullptr) return false;
+    Take(tc, pair[0], pair[1]);
+    return true;
+  }
+  static void Take(TileController& tc, Tile* a, Tile* b) {
+    AffectedTilesInfo info = tc.Remove(a, b, true);
+    BotController::HandleAfftected(tc, info, a, b);
+    tc.Flip(true);
+  }
+};
+
+// A random crowded board with every kind of special tile the player meets.
+std::vector<TileData> RandomSpecialBoard(Random& random) {
+  static constexpr ObjectiveType objectives[] = {ObjectiveType::RabbitTile, ObjectiveType::ElephantTile,
+                                                 ObjectiveType::CharmeleonTile, ObjectiveType::PandaTile,
+                                                 ObjectiveType::OstrichTile};
+  static constexpr BlockerType blockers[] = {BlockerType::Hidden, BlockerType::Frozen, BlockerType::NormalWrap,
+                                             BlockerType::UpgradedWrap, BlockerType::Flip};
+  std::vector<TileData> records;
+  for (int l = 0; l < 3; ++l) {
+    for (int y = l; y + 2 <= 18 - l; y += 2) {
+      for (int x = l; x + 2 <= 16 - l; x += 2) {
+        if (random.Next(3) == 0) continue;
+        TileData r = Rec(x, y, l, random.Next(8));
+        if (random.Next(6) == 0) r.objectiveType = objectives[random.Next(5)];
+        if (random.Next(6) == 0) r.blockerType = blockers[random.Next(5)];
+        if (random.Next(40) == 0) r.powerupType = PowerupType::Time;
+        records.push_back(r);
+      }
+    }
+  }
+  return records;
+}
+
+TEST_F(BotControllerTest, PlayersMoveExactlyAsTheFullPairScanOnRandomSpecialBoards) {
+  Random random(2024);
+  ReferencePlayer reference;
+  int thaws = 0;
+  int lone = 0;
+  for (int round = 0; round < 120; ++round) {
+    const std::vector<TileData> records = RandomSpecialBoard(random);
+    const bool isDump = round % 2 == 1;
+    auto play = [&](auto&& player) {
+      controller.Clear(true);
+      log.moves.clear();
+      Build(records);
+      Utils::Rand().Seed(round);
+      const bool result = player();
+      return std::make_pair(result, log.moves);
+    };
+    const auto mine = play([&] { return isDump ? bot.PlayDump(controller) : bot.PlaySmart(controller); });
+    const auto theirs = play([&] { return reference.Play(controller, isDump); });
+    ASSERT_EQ(mine, theirs) << "round " << round;
+    ASSERT_GT(mine.second.size(), 3u) << "round " << round;
+    for (const std::string& move : mine.second) {
+      thaws += move.rfind("thaw:", 0) == 0;
+      lone += move.find('+') == std::string::npos;
+    }
+  }
+  // The boards did reach the thaw and the self-destruction paths.
+  EXPECT_GT(thaws, 10);
+  EXPECT_GT(lone, 10);
 }
 
 TEST_F(BotControllerTest, StuckBoardStopsWithFalse) {
