@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+
+namespace Lumora::Test {
+namespace {
+
+using O = ObjectiveType;
+using B = BlockerType;
+using P = PowerupType;
+
+Tile* Get(PoolController& pool, int type = 0) {
+  return pool.GetTile(0, 0, 0, 2, 2, type, O::None, B::None, P::None, true, true, 0);
+}
+
+TEST(Pool, ViewlessTilesAreDroppedByEmptyPool) {
+  PoolController pool(false, false);
+  Tile* tile = Get(pool);
+  EXPECT_EQ(tile->view, nullptr);
+  pool.Release(tile);
+  ASSERT_EQ(pool.GetTiles().size(), 1u);
+  pool.EmptyPool();
+  EXPECT_TRUE(pool.GetTiles().empty());
+}
+
+TEST(Pool, LastReleasedComesBackFirstAndOnlyOnce) {
+  PoolController pool(false, false);
+  Tile* a = Get(pool, 1);
+  Tile* b = Get(pool, 2);
+  pool.Release(a);
+  pool.Release(b);
+  pool.Release(b);
+  EXPECT_EQ(pool.GetTiles().size(), 2u);
+  Tile* first = Get(pool, 7);
+  EXPECT_EQ(first, b);
+  EXPECT_EQ(first->type, 7);  // refreshed with the new values
+  EXPECT_FALSE(first->inPool);
+  EXPECT_EQ(Get(pool), a);
+}
+
+TEST(Pool, DestructivePoolNeverHoldsATile) {
+  FakeViews views;
+  PoolController pool(true, true);
+  for (int i = 0; i < 3; ++i) pool.Release(Get(pool));
+  EXPECT_TRUE(pool.GetTiles().empty());
+  ASSERT_EQ(views.views.size(), 3u);
+  for (const auto& view : views.views) EXPECT_TRUE(view->destroyed);
+}
+
+TEST(Pool, EmptyPoolKeepsViewTilesReversed) {
+  FakeViews views;
+  PoolController pool(true, false);
+  Tile* a = Get(pool);
+  Tile* b = Get(pool);
+  pool.withView = false;
+  Tile* bare = Get(pool);
+  pool.Release(a);
+  pool.Release(bare);
+  pool.Release(b);
+  pool.EmptyPool();
+  ASSERT_EQ(pool.GetTiles().size(), 2u);
+  pool.withView = true;
+  EXPECT_EQ(Get(pool), a);
+  EXPECT_EQ(Get(pool), b);
+  EXPECT_NE(Get(pool)->view, nullptr);  // made anew: the view-less idle tile was dropped
+}
+
+TEST(Pool, ReleaseHidesAndReuseKeepsTheViewKind) {
+  FakeViews views;
+  PoolController pool(false, false);
+  Tile* bare = Get(pool);
+  pool.Release(bare);
+  pool.withView = true;
+  EXPECT_EQ(Get(pool), bare);
+  EXPECT_EQ(bare->view, nullptr);  // made without a view, stays without one
+
+  Tile* viewed = Get(pool);
+  ASSERT_NE(viewed->view, nullptr);
+  FakeView& view = FakeViews::Of(viewed);
+  pool.Release(viewed);
+  pool.Release(viewed);
+  EXPECT_EQ(view.Count("Active:0"), 2);  // the second release still hides
+  EXPECT_EQ(pool.GetTiles().size(), 1u);
+
+  BoardController board(4, 4, 1);
+  viewed->nodes[0] = board.FindNodeAt(0, 0);
+  viewed->nodeLength = 4;
+  pool.Refresh();
+  EXPECT_EQ(viewed->nodes[0], nullptr);
+}
+
+}  // namespace
+}  // namespace Lumora::Test
