@@ -1,0 +1,104 @@
+// lumora-creator generate: builds maps from a specification sheet.
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "Command.h"
+#include "board/DebugLog.h"
+#include "creator/BatchGenerator.h"
+#include "creator/LevelEditorConfig.h"
+#include "creator/MainMapInfo.h"
+#include "creator/ProgressBar.h"
+#include "creator/Workers.h"
+
+namespace Creator {
+namespace {
+
+struct GenerateArgs {
+  std::string spec;
+  std::string out;
+  int builds = Mahjong::LevelEditorConfig::BuildPerFile;
+  int plays = Mahjong::LevelEditorConfig::DefaultTestPlays;
+  int threads = 0;
+  std::optional<uint64_t> seed;
+  std::vector<int> rows;
+  bool noThumbnails = false;
+  bool verbose = false;
+};
+
+int Run(const GenerateArgs& a) {
+  if (!a.verbose) Mahjong::SetLogSink([](Mahjong::LogLevel level, std::string_view line) {
+    if (level == Mahjong::LogLevel::Error) std::cerr << line << '\n';
+  });
+  std::vector<Mahjong::MainMapInfo> rows;
+  try {
+    rows = Mahjong::GetDataFrom(a.spec);
+  } catch (const Mahjong::SpecRowError& e) {
+    throw BadInput(fmt::format("{}: {}", a.spec, e.what()));
+  } catch (const std::runtime_error& e) {
+    throw BadInput(e.what());
+  }
+  if (!a.rows.empty()) {
+    std::set<int> wanted(a.rows.begin(), a.rows.end());
+    std::vector<Mahjong::MainMapInfo> chosen;
+    for (auto& r : rows) {
+      if (wanted.erase(r.lvId)) chosen.push_back(std::move(r));
+    }
+    if (!wanted.empty()) throw BadInput(fmt::format("{}: no row with level id {}", a.spec, *wanted.begin()));
+    rows = std::move(chosen);
+  }
+  uint64_t seed = a.seed ? *a.seed : std::random_device{}() * 0x100000001ull;
+  if (!a.seed) std::cerr << "seed " << seed << " (give --seed to repeat this run)\n";
+  std::filesystem::create_directories(a.out);
+
+  Mahjong::Workers workers(a.threads);
+  Mahjong::BatchOptions options;
+  options.exportFolderPath = a.out;
+  options.buildCount = a.builds;
+  options.plays = a.plays;
+  options.seed = seed;
+  options.thumbnails = !a.noThumbnails;
+  Mahjong::BatchResult result;
+  {
+    Mahjong::ProgressBar bar(fmt::format("generate ({} rows, {} workers)", rows.size(), workers.Count()),
+                             static_cast<long>(rows.size()) * a.builds, std::cerr,
+                             Mahjong::ProgressBar::IsTerminal(std::cerr));
+    result = Mahjong::GenerateBatch(rows, options, workers, [&] { bar.Advance(); });
+  }
+  int written = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = result.reports[i];
+    const auto& d = r.discardedFor;
+    written += static_cast<int>(r.maps.size());
+    std::cout << fmt::format(
+        "row {} (line {}): {} attempts, {} layouts failed, {} discarded (fence {}, base {}, top {}, mid {}, blockers "
+        "{}, power-ups {}), {} tested, {} in the target window, {} written\n",
+        rows[i].lvId, rows[i].line, r.attempts, r.layoutsFailed, r.discarded, d[0], d[1], d[2], d[3], d[4], d[5],
+        r.tested, r.hits, r.maps.size());
+  }
+  std::cout << fmt::format("{} maps written to {}, {} thumbnails\n", written, a.out, result.thumbnailsDrawn);
+  for (const auto& e : result.thumbnailErrors) std::cerr << "lumora-creator: thumbnail: " << e << '\n';
+  return result.thumbnailErrors.empty() ? ExitOk : ExitFailed;
+}
+
+const CommandRegistration registration(20, [](CLI::App& app) {
+  auto args = std::make_shared<GenerateArgs>();
+  auto* cmd = app.add_subcommand("generate", "Build maps from a specification sheet (CSV), rated by the win-rate test");
+  cmd->add_option("spec", args->spec, "The specification sheet (CSV, line 0 a header)")->required();
+  cmd->add_option("--out", args->out, "Folder that receives {lvId}/map_{lvId}_{index}_{winRate}.bytes")->required();
+  cmd->add_option("--builds", args->builds, "Build attempts per row")->check(CLI::PositiveNumber);
+  cmd->add_option("--plays", args->plays, "Plays of every win-rate test")->check(CLI::PositiveNumber);
+  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--seed", args->seed, "Seed: the same seed writes the same files, whatever the threads");
+  cmd->add_option("--rows", args->rows, "Only the rows with these level ids")->delimiter(',');
+  cmd->add_flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
+  cmd->add_flag("--verbose", args->verbose, "Show the generator's debug log");
+  return [args] { return Run(*args); };
+});
+
+}  // namespace
+}  // namespace Creator

@@ -1,0 +1,125 @@
+#include "creator/FolderActions.h"
+
+#include <fmt/format.h>
+
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include "board/DebugLog.h"
+#include "creator/MapSummary.h"
+#include "creator/ThumbnailDrawer.h"
+#include "creator/Workers.h"
+#include "data/FileIO.h"
+#include "data/MapFile.h"
+
+namespace Mahjong {
+namespace {
+
+struct Loaded {
+  MapData map;
+  TestInfo info;
+};
+
+// Loads every file first (a bad file stops the action before any work), then tests them all.
+std::vector<Loaded> LoadAndTest(const std::vector<std::filesystem::path>& files, Workers& workers, int plays,
+                                uint64_t seed, bool toCollect, const FileDoneFn& onFile) {
+  std::vector<Loaded> loaded(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    loaded[i].map = DataUtils::LoadMap(files[i]);
+    if (toCollect) loaded[i].map.playMode = PlayMode::Collect;
+  }
+  workers.ForEach(static_cast<int>(files.size()), [&](int i, TrialContext&) {
+    const MapData& map = loaded[i].map;
+    loaded[i].info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), plays, WinRateTest::PlaySeed(seed, i));
+    if (onFile) onFile();
+  });
+  return loaded;
+}
+
+}  // namespace
+
+std::filesystem::path ExportDataCsv(const std::filesystem::path& dir, Workers& workers, int plays, uint64_t seed,
+                                    const FileDoneFn& onFile) {
+  auto files = ListMapFiles(dir);
+  auto loaded = LoadAndTest(files, workers, plays, seed, false, onFile);
+  std::string text = DataCsvHeader;
+  for (size_t i = 0; i < files.size(); ++i) {
+    double ratio = plays > 0 ? static_cast<double>(loaded[i].info.totalWin) / plays : 0.0;
+    text += DataCsvLine(files[i].stem().string(), loaded[i].map, ratio);
+  }
+  DebugLog("save");
+  auto path = dir / "data.csv";
+  DataUtils::WriteToFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return path;
+}
+
+std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Workers& workers, int plays,
+                                            uint64_t seed, const FileDoneFn& onFile) {
+  auto files = ListMapFiles(dir);
+  std::vector<MapFileName> names;
+  for (const auto& f : files) {
+    auto n = ParseMapFileName(f.stem().string());
+    if (!n) throw std::runtime_error(fmt::format("{}: not named map_{{id}}_{{index}}_{{winRate}}", f.string()));
+    auto thumb = f;
+    thumb += ".png";
+    if (!std::filesystem::is_regular_file(thumb)) {
+      throw std::runtime_error(fmt::format("{}: no thumbnail (draw thumbnails first)", thumb.string()));
+    }
+    names.push_back(*n);
+  }
+  auto loaded = LoadAndTest(files, workers, plays, seed, true, onFile);
+  std::vector<CollectRename> moves;
+  for (size_t i = 0; i < files.size(); ++i) {
+    int rate = plays > 0 ? loaded[i].info.totalWin * 100 / plays : 0;
+    auto to = dir / fmt::format("map_{}_{}_{}.bytes", names[i].mapId, names[i].index, rate);
+    moves.push_back({files[i], to});
+  }
+  // Every target name is checked before anything changes: one that exists, or that two maps
+  // would share, is taken.
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i].to == moves[i].from) continue;
+    bool taken = std::filesystem::exists(moves[i].to);
+    for (size_t j = 0; j < i; ++j) taken = taken || moves[j].to == moves[i].to;
+    if (taken) throw std::runtime_error(fmt::format("{}: the name is taken", moves[i].to.string()));
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    const MapData& map = loaded[i].map;
+    DataUtils::SaveTiles(files[i], DataUtils::ToExtraInfo(map), std::span<const TileData>(map.tiles));
+    if (moves[i].to == moves[i].from) continue;
+    std::filesystem::rename(moves[i].from, moves[i].to);
+    auto fromThumb = moves[i].from, toThumb = moves[i].to;
+    fromThumb += ".png";
+    toThumb += ".png";
+    std::filesystem::rename(fromThumb, toThumb);
+  }
+  return moves;
+}
+
+std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir.string()));
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    auto ext = entry.path().extension();
+    auto name = entry.path().filename();
+    if (ext == ".png" || ext == ".csv" || ext == ".tmp" || name == "star") continue;
+    files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile) {
+  ThumbnailDrawer drawer;
+  drawer.Init();
+  int drawn = 0;
+  for (const auto& f : ThumbnailSources(dir)) {
+    if (drawer.Draw(DataUtils::LoadMap(f), f)) ++drawn;
+    if (onFile) onFile();
+  }
+  return drawn;
+}
+
+}  // namespace Mahjong
