@@ -64,22 +64,29 @@ Database::SaveResult Database::SaveMapData(int packId, int mapId, int currentSta
   // Writing the maps of another pack into this pack's file would corrupt it.
   if (!levels || levelsPackId != packId) LoadMapDataOfPack(packId);
 
+  const auto starsOf = [](const LevelList& list) {
+    int sum = 0;
+    for (const auto& [id, record] : list) sum += std::max(record.Star, 0);
+    return sum;
+  };
+  // Without a pack record (a first win, or a pack list lost to damage) the gain is measured
+  // from the maps' stars before this win, so a lost pack list does not count old stars again.
+  const int sumBefore = starsOf(*levels);
   LevelData& level = (*levels)[mapId];
   level.Refresh(mapId, std::max(level.Star, currentStar), level.FinishedCount + 1);
   DataUtils::SaveLevelList(*levels, General::Config::LevelListPath(packId));
 
   const int count = int(levels->size());
-  int sum = 0;
-  for (const auto& [id, record] : *levels) sum += std::max(record.Star, 0);
+  const int sum = starsOf(*levels);
   SaveResult result;
   result.isFullStars = sum == GameConfigValues::GetTotalMapInPack(packId) * Config::TotalStarPerMap;
-  if (PackData* pack = packs.Find(packId)) {
-    result.addedStar = sum - pack->TotalStar;
+  PackData* pack = packs.Find(packId);
+  // Never negative: a damaged level list must not take stars from the player's total.
+  result.addedStar = std::max(0, sum - (pack ? pack->TotalStar : sumBefore));
+  if (pack)
     pack->Refresh(packId, count, sum);
-  } else {
-    result.addedStar = sum;
+  else
     packs.Add(packId, PackData(packId, count, sum));
-  }
   DataUtils::SavePackList(packs, PackPath);
   return result;
 }

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "data/DataTestSupport.h"
+#include "data/EventFile.h"
+#include "data/FileIO.h"
+#include "data/PlayerFile.h"
+#include "data/event_generated.h"
+
+namespace {
+
+using namespace Mahjong;
+using TestSupport::TempFolder;
+
+std::vector<std::int8_t> SomeMapBytes(int seed) {
+  std::vector<std::int8_t> bytes;
+  for (int i = 0; i < 40; ++i) bytes.push_back(std::int8_t(i * seed - 100));
+  return bytes;
+}
+
+void SaveMap(const std::filesystem::path& folder, int id, int star, int wins) {
+  EventLevelData level(id, 30, 60, 90, 120, SomeMapBytes(id), 0);
+  level.finishedCount = wins;
+  DataUtils::SaveEventLevel(level, star, folder / (std::to_string(id) + ".bytes"));
+}
+
+TEST(EventFile, AFolderOfMapsPackFileAndPictureYieldsTheEvent) {
+  TempFolder dir;
+  SaveMap(dir.path(), 1, 3, 2);
+  SaveMap(dir.path(), 2, 1, 1);
+  EventPackData saved;
+  saved.currentMap = 3;
+  saved.totalStars = 4;
+  DataUtils::SaveEventPack(saved, dir.path() / "xx.bytes");
+  TestSupport::WriteAll(dir.path() / "bg.png", "\x89PNG not really");
+
+  const auto event = DataUtils::GetEventData(dir.path());
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->levels.size(), 2u);
+  EXPECT_EQ(event->currentMap, 3);
+  EXPECT_EQ(event->totalStars, 4);
+  const EventLevelData* one = event->levels.Find(1);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->star, 3);
+  EXPECT_EQ(one->finishedCount, 2);
+  EXPECT_EQ(one->max, 120);
+  EXPECT_EQ(one->data, SomeMapBytes(1)) << "the embedded map file comes back byte for byte";
+}
+
+TEST(EventFile, WithoutThePackFileTheEventStartsAtMapOne) {
+  TempFolder dir;
+  SaveMap(dir.path(), 1, 2, 1);
+  const auto event = DataUtils::GetEventData(dir.path());
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->currentMap, 1);
+  EXPECT_EQ(event->totalStars, 0);
+  EXPECT_FALSE(DataUtils::GetEventData(dir.path() / "missing"));
+}
+
+TEST(EventFile, ADamagedMapFileIsLeftOutAndTwoFilesOfOneMapAreAnError) {
+  TempFolder dir;
+  SaveMap(dir.path(), 1, 2, 1);
+  TestSupport::WriteAll(dir.path() / "2.bytes", "garbage");
+  {
+    TestSupport::LogCapture log;
+    const auto event = DataUtils::GetEventData(dir.path());
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->levels.size(), 1u);
+    EXPECT_TRUE(log.ErrorContains("2.bytes"));
+  }
+  std::filesystem::copy_file(dir.path() / "1.bytes", dir.path() / "7.bytes");
+  TestSupport::LogCapture log;
+  EXPECT_THROW(DataUtils::GetEventData(dir.path()), std::runtime_error);
+}
+
+TEST(EventFile, GetEventMapEmbedsAMapFileWithItsStarLine) {
+  TempFolder dir;
+  const std::string map = "any map file bytes \x01\x02\xff";
+  TestSupport::WriteAll(dir.path() / "5", map);
+  const auto bytes = DataUtils::GetEventMap(5, "h\n1,1,2,3,4\n2,1,2,3,4\n3,1,2,3,4\n4,1,2,3,4\n5,10,20,30,40\n",
+                                            dir.path() / "5");
+  ASSERT_TRUE(DataUtils::IsFlatBuffer<Data::DEventMap>(bytes));
+  const auto* root = flatbuffers::GetRoot<Data::DEventMap>(bytes.data());
+  EXPECT_EQ(root->mapId(), 5);
+  EXPECT_EQ(root->star2(), 20);
+  EXPECT_EQ(root->max(), 40);
+  EXPECT_EQ(root->star(), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->mapData()->data()), root->mapData()->size()), map);
+}
+
+}  // namespace
