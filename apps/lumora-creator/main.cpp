@@ -1,5 +1,6 @@
 #include <iostream>
 #include <map>
+#include <string>
 
 #include "Command.h"
 
@@ -8,6 +9,14 @@ namespace {
 std::multimap<int, CommandRegistration::Setup>& Registry() {
   static std::multimap<int, CommandRegistration::Setup> registry;
   return registry;
+}
+
+// Errors are reported as exactly one line, whatever the message holds.
+int Fail(int status, std::string message) {
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::cerr << "lumora-creator: " << message << "\n";
+  return status;
 }
 }  // namespace
 
@@ -24,22 +33,33 @@ int main(int argc, char** argv) {
     auto run = setup(app);
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
   }
+  std::string names;
+  bool known = false;
+  for (auto& [sub, run] : commands) {
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+    known = known || (argc > 1 && sub->check_name(argv[1]));
+  }
+  if (argc > 1 && argv[1][0] != '-' && !known) {
+    return Creator::Fail(Creator::ExitBadInput,
+                         "unknown command \"" + std::string(argv[1]) + "\" (commands: " + names + ")");
+  }
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    int code = app.exit(e);
-    return code == 0 ? 0 : Creator::ExitBadInput;
+    return Creator::Fail(Creator::ExitBadInput, e.what());
   }
   for (auto& [sub, run] : commands) {
     if (!sub->parsed()) continue;
     try {
       return run();
     } catch (const Creator::BadInput& e) {
-      std::cerr << "lumora-creator: " << e.what() << "\n";
-      return Creator::ExitBadInput;
+      return Creator::Fail(Creator::ExitBadInput, e.what());
     } catch (const std::exception& e) {
-      std::cerr << "lumora-creator: " << e.what() << "\n";
-      return Creator::ExitFailed;
+      return Creator::Fail(Creator::ExitFailed, e.what());
     }
   }
   return Creator::ExitBadInput;

@@ -1,0 +1,139 @@
+// lumora-creator solve MAP [--json] [--seed N]: the smart automatic player on the map's stored
+// faces, every board change in the order it happens.
+#include <fmt/format.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "Command.h"
+#include "MapInput.h"
+#include "board/BoardObserver.h"
+#include "board/BotController.h"
+#include "board/GameUtils.h"
+#include "board/Tile.h"
+#include "board/Utils.h"
+
+namespace Creator {
+namespace {
+
+struct Options {
+  std::string map;
+  std::optional<uint64_t> seed;
+  bool json = false;
+};
+
+struct Step {
+  enum class Op { Pair, Single, Thaw } op;
+  struct Cell {
+    int x, y, l;
+    Mahjong::ObjectiveType objective;
+  };
+  std::vector<Cell> tiles;
+};
+
+const char* OpName(Step::Op op) {
+  switch (op) {
+    case Step::Op::Pair: return "pair";
+    case Step::Op::Single: return "single";
+    case Step::Op::Thaw: return "thaw";
+  }
+  return "";
+}
+
+// Notes the board's changes; the tiles are read at once, as the board may reuse them.
+class StepRecorder final : public Mahjong::IBoardObserver {
+ public:
+  std::vector<Step> steps;
+
+  void OnPairRemoved(const Mahjong::Tile& a, const Mahjong::Tile* b) override {
+    if (b == nullptr) {
+      steps.push_back({Step::Op::Single, {CellOf(a)}});
+    } else {
+      steps.push_back({Step::Op::Pair, {CellOf(a), CellOf(*b)}});
+    }
+  }
+  void OnFrozenThawed(const Mahjong::Tile& a, const Mahjong::Tile& b) override {
+    steps.push_back({Step::Op::Thaw, {CellOf(a), CellOf(b)}});
+  }
+
+ private:
+  static Step::Cell CellOf(const Mahjong::Tile& t) { return {t.gridX, t.gridY, t.gridL, t.objectiveType}; }
+};
+
+bool HasChameleon(const Mahjong::MapData& map) {
+  for (const Mahjong::TileData& t : map.tiles)
+    if (t.objectiveType == Mahjong::ObjectiveType::CharmeleonTile) return true;
+  return false;
+}
+
+int Run(const Options& options) {
+  Mahjong::MapData map = ReadMapArgument(options.map);
+  const uint64_t seed = SeedOrRandom(options.seed);
+  ViewlessBoard board;
+
+  // Laid as a level without a deal is laid: stored faces, the map's mode and fence side.
+  Mahjong::LevelStartDeal start(map, board.tiles, &board.pool, false);
+  start.Start();
+  while (!start.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  start.Finish();
+
+  StepRecorder recorder;
+  board.tiles.observer = &recorder;
+  Mahjong::Utils::Rand().Seed(seed);
+  Mahjong::BotController bot;
+  const bool won = bot.PlaySmart(board.tiles);
+  board.tiles.observer = nullptr;
+  const int left = board.tiles.GetTiles().Count();
+
+  const std::string note =
+      HasChameleon(map) ? fmt::format("note: a chameleon hands its role to a neighbour drawn at random; this run "
+                                      "used --seed {}\n",
+                                      seed)
+                        : "";
+  if (options.json) {
+    std::cerr << note;
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    for (const Step& step : recorder.steps) {
+      nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
+      for (const Step::Cell& c : step.tiles) tiles.push_back({c.x, c.y, c.l});
+      steps.push_back({{"op", OpName(step.op)}, {"tiles", std::move(tiles)}});
+    }
+    std::cout << nlohmann::ordered_json{{"won", won}, {"steps", std::move(steps)}}.dump() << "\n";
+    return ExitOk;
+  }
+  std::cout << note;
+  std::cout << fmt::format("{}: {} tiles, {} mode, fence door {}, stored faces\n", options.map, map.tiles.size(),
+                           map.playMode == Mahjong::PlayMode::Collect ? "Collect" : "Classic",
+                           Mahjong::ToString(map.fenceDir));
+  for (size_t i = 0; i < recorder.steps.size(); ++i) {
+    const Step& step = recorder.steps[i];
+    std::string tiles;
+    for (const Step::Cell& c : step.tiles) {
+      if (!tiles.empty()) tiles += step.op == Step::Op::Thaw ? " & " : " + ";
+      tiles += fmt::format("{}-{}-{}", c.x, c.y, c.l);
+      if (c.objective != Mahjong::ObjectiveType::None) tiles += fmt::format(" {}", Mahjong::ToString(c.objective));
+    }
+    std::cout << fmt::format("{:4}  {:<6}  {}\n", i + 1, OpName(step.op), tiles);
+  }
+  std::cout << fmt::format("{} after {} changes, {} tiles left\n", won ? "won" : "stuck", recorder.steps.size(),
+                           left);
+  return ExitOk;
+}
+
+const CommandRegistration registration(40, [](CLI::App& app) -> std::function<int()> {
+  auto options = std::make_shared<Options>();
+  CLI::App* sub = app.add_subcommand(
+      "solve",
+      "Lay the map with its stored faces (no deal) and let the smart automatic player play it to "
+      "the end; print every pair taken (in the order found), every tile that leaves by itself and "
+      "every frozen pair thawed, then whether it won");
+  sub->add_option("MAP", options->map, "map file")->required();
+  sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)");
+  sub->add_flag("--json", options->json,
+                "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
+  return [options] { return Run(*options); };
+});
+
+}  // namespace
+}  // namespace Creator

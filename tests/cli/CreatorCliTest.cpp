@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+  std::vector<std::string> ErrLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CreatorCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("lumora_cli_" + std::to_string(::getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Run(const std::vector<std::string>& args) {
+    std::string command = Quote(LUMORA_CREATOR);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string()) + " </dev/null";
+    int raw = std::system(command.c_str());
+    Result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadText(dir_ / "stdout");
+    r.err = ReadText(dir_ / "stderr");
+    return r;
+  }
+
+  static std::string Sample(const char* name) {
+    return (fs::path(LUMORA_SOURCE_DIR) / "assets/Samples" / (std::string(name) + ".json")).string();
+  }
+
+  // Imports a sample into the test folder and returns the map file's path.
+  std::string Imported(const char* name) {
+    std::string out = (dir_ / (std::string(name) + ".bytes")).string();
+    Result r = Run({"import", Sample(name), out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return out;
+  }
+
+  void ExpectBadInput(const Result& r, const std::string& mention) {
+    EXPECT_EQ(r.status, 2);
+    std::vector<std::string> lines = r.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(mention), std::string::npos) << lines[0];
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CreatorCli, ImportThenShowGivesBackTheJsonAndTheSameBytes) {
+  std::string map = Imported("sample");
+  Result shown = Run({"show", "--json", map});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  json sample = json::parse(ReadText(Sample("sample")));  // written in layer order already
+  json read = json::parse(shown.out);
+  EXPECT_EQ(read, sample);
+
+  WriteText(dir_ / "again.json", shown.out);
+  ASSERT_EQ(Run({"import", (dir_ / "again.json").string(), (dir_ / "again.bytes").string()}).status, 0);
+  EXPECT_EQ(ReadText(dir_ / "again.bytes"), ReadText(map));
+
+  Result text = Run({"show", map});
+  ASSERT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("34 tiles"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("0-0-0|2-2|0|PandaTile-None-None"), std::string::npos) << text.out;
+}
+
+TEST_F(CreatorCli, ImportRefusesBadJsonNamingFileAndTileAndWritesNothing) {
+  const std::string plain = R"("w": 2, "h": 2, "objective": -1, "blocker": -1, "powerup": -1)";
+  struct Case {
+    const char* what;
+    std::string json;
+    const char* mention;
+  };
+  const std::vector<Case> cases = {
+      {"unknown tile key", "{\"tiles\": [{\"x\": 0, \"y\": 0, \"z\": 1, " + plain + "}]}", "tile 0: unknown key \"z\""},
+      {"unknown map key", "{\"name\": \"x\"}", "unknown key \"name\""},
+      {"string for a number", "{\"tiles\": [{\"x\": \"0\", \"y\": 0, " + plain + "}]}", "\"x\" must be a 32-bit integer"},
+      {"fraction", "{\"timeLimit\": 1.5}", "\"timeLimit\" must be a 32-bit integer"},
+      {"too large", "{\"mapId\": 4294967296}", "\"mapId\" must be a 32-bit integer"},
+      {"tiles not a list", "{\"tiles\": {}}", "\"tiles\" must be an array"},
+      {"outside the board",
+       "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 15, \"y\": 0, " + plain + "}]}",
+       "tile 1 at 15-0-0"},
+      {"overlapping",
+       "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 1, \"y\": 1, " + plain + "}]}",
+       "tile 1 at 1-1-0: overlaps tile 0"},
+      {"not JSON", "{\"tiles\": [", "not JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(dir_ / "in.json", c.json);
+    Result r = Run({"import", (dir_ / "in.json").string(), (dir_ / "out.bytes").string()});
+    ExpectBadInput(r, c.mention);
+    EXPECT_NE(r.err.find((dir_ / "in.json").string()), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "out.bytes"));
+  }
+}
+
+TEST_F(CreatorCli, DealGivesEveryDealtKindInPairsAndRepeatsWithItsSeed) {
+  std::string map = Imported("sample");
+  Result first = Run({"deal", "--seed", "42", "--json", map});
+  ASSERT_EQ(first.status, 0) << first.err;
+  json deal = json::parse(first.out);
+  ASSERT_TRUE(deal["kinds"].is_array());
+  ASSERT_TRUE(deal["ms"].is_number());
+  ASSERT_TRUE(deal["outOfTime"].is_boolean());
+  ASSERT_TRUE(deal["smartClears"].is_boolean());
+  // A deal that finished in time was accepted only because the smart player clears it.
+  if (!deal["outOfTime"].get<bool>()) {
+    EXPECT_TRUE(deal["smartClears"].get<bool>());
+  }
+
+  json sample = json::parse(ReadText(Sample("sample")));
+  ASSERT_EQ(deal["kinds"].size(), sample["tiles"].size());
+  std::map<int, int> counts;
+  for (size_t i = 0; i < deal["kinds"].size(); ++i) {
+    const json& tile = sample["tiles"][i];
+    const int objective = tile["objective"];
+    if (objective == -1 || objective == 3) {
+      ++counts[deal["kinds"][i].get<int>()];
+    } else {
+      EXPECT_EQ(deal["kinds"][i], tile["type"]) << "tile " << i << " is not dealt and keeps its kind";
+    }
+  }
+  for (auto [kind, n] : counts) EXPECT_EQ(n % 2, 0) << "kind " << kind;
+
+  Result second = Run({"deal", "--seed", "42", "--json", map});
+  if (!deal["outOfTime"].get<bool>() && !json::parse(second.out)["outOfTime"].get<bool>()) {
+    EXPECT_EQ(json::parse(second.out)["kinds"], deal["kinds"]);
+  }
+  Result text = Run({"deal", "--seed", "42", map});
+  EXPECT_NE(text.out.find("seed 42"), std::string::npos) << text.out;
+}
+
+TEST_F(CreatorCli, SolveShowsEveryBoardChangeOfHandMadeMaps) {
+  struct Case {
+    const char* map;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      // The upgraded wrap opens only when its second side clears, then pairs with its partner.
+      {"wraps",
+       R"({"won":true,"steps":[{"op":"pair","tiles":[[10,0,0],[2,2,0]]},{"op":"pair","tiles":[[14,0,0],[6,2,0]]},)"
+       R"({"op":"pair","tiles":[[10,4,0],[4,2,0]]}]})"},
+      // The pair in front of the fence's door opens it, and the free ostrich walks out.
+      {"fence", R"({"won":true,"steps":[{"op":"pair","tiles":[[4,2,0],[4,0,0]]},{"op":"single","tiles":[[8,0,0]]}]})"},
+      // The panda between the pair is freed by it and leaves in the same step.
+      {"panda", R"({"won":true,"steps":[{"op":"pair","tiles":[[4,0,0],[0,0,0]]},{"op":"single","tiles":[[2,0,0]]}]})"},
+      // Two frozen tiles of different kinds thaw and then cannot be matched.
+      {"frozen", R"({"won":false,"steps":[{"op":"thaw","tiles":[[4,0,0],[0,0,0]]}]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.map);
+    Result r = Run({"solve", "--json", Imported(c.map)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out), json::parse(c.expected)) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  Result text = Run({"solve", Imported("fence")});
+  EXPECT_NE(text.out.find("single  8-0-0 OstrichTile"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("won after 2 changes, 1 tiles left"), std::string::npos) << text.out;
+}
+
+TEST_F(CreatorCli, SolveOfAChameleonMapNamesItsSeedAndRepeatsWithIt) {
+  std::string map = Imported("chameleon");
+  Result a = Run({"solve", "--json", "--seed", "5", map});
+  Result b = Run({"solve", "--json", "--seed", "5", map});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_TRUE(json::parse(a.out)["won"].get<bool>());
+  EXPECT_NE(a.err.find("--seed 5"), std::string::npos) << a.err;
+
+  // The hand-over goes to the tile above or below the chameleon; both occur over a few seeds.
+  std::set<std::string> heirs;
+  for (int seed = 1; seed <= 16; ++seed) {
+    Result r = Run({"solve", "--seed", std::to_string(seed), map});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("this run used --seed " + std::to_string(seed)), std::string::npos);
+    heirs.insert(r.out.find("2-4-0 CharmeleonTile") != std::string::npos ? "above" : "below");
+  }
+  EXPECT_EQ(heirs.size(), 2u);
+}
+
+TEST_F(CreatorCli, FilesThatAreNotMapsExitTwoWithOneLine) {
+  WriteText(dir_ / "garbage.bytes", std::string(200, '\x5a'));
+  std::string good = ReadText(Imported("sample"));
+  WriteText(dir_ / "cut.bytes", good.substr(0, good.size() / 2));
+  for (const char* command : {"show", "deal", "solve"}) {
+    SCOPED_TRACE(command);
+    for (const char* file : {"garbage.bytes", "cut.bytes", "missing.bytes"}) {
+      std::string path = (dir_ / file).string();
+      Result r = Run({command, path});
+      ExpectBadInput(r, path + ": ");
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  ExpectBadInput(Run({"solve"}), "MAP is required");
+  ExpectBadInput(Run({"deal", "--seed", "x", (dir_ / "cut.bytes").string()}), "--seed");
+  ExpectBadInput(Run({"unmake"}), "unknown command \"unmake\"");
+}
+
+TEST_F(CreatorCli, EverySubcommandHasHelp) {
+  for (const char* command : {"show", "import", "deal", "solve"}) {
+    Result r = Run({command, "--help"});
+    EXPECT_EQ(r.status, 0) << command;
+    EXPECT_NE(r.out.find(std::string("Usage:")), std::string::npos) << command;
+    EXPECT_NE(r.out.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
