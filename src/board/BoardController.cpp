@@ -25,16 +25,6 @@ void BoardController::Clear() {
   for (Node& node : nodes_) node.Clear();
 }
 
-Node* BoardController::FindNodeAt(int x, int y) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-  return &nodes_[x + y * width_];
-}
-
-const Node* BoardController::FindNodeAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-  return &nodes_[x + y * width_];
-}
-
 Node* BoardController::FindNodeAt(float worldX, float worldY) {
   const GridPos cell = Utils::FindNodeGridCoord(worldX, worldY);
   return FindNodeAt(cell.x, cell.y);

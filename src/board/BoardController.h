@@ -21,8 +21,13 @@ class BoardController {
   // Empties every cell; nodes and links stay.
   void Clear();
   // Null outside the board.
-  Node* FindNodeAt(int x, int y);
-  const Node* FindNodeAt(int x, int y) const;
+  Node* FindNodeAt(int x, int y) {
+    return Contains(x, y) ? &nodes_[static_cast<size_t>(x + y * width_)] : nullptr;
+  }
+  const Node* FindNodeAt(int x, int y) const {
+    return Contains(x, y) ? &nodes_[static_cast<size_t>(x + y * width_)] : nullptr;
+  }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   Node* FindNodeAt(float worldX, float worldY);
   // Every cell of the w x h rectangle exists and is empty on layer.
   bool IsAvailableAt(int x, int y, int layer, int w, int h) const;

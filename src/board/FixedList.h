@@ -12,6 +12,14 @@
 
 namespace Mahjong {
 
+namespace Detail {
+// Kept out of line so the checked accessors stay small enough to inline in hot loops.
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowOutOfBound() { throw std::out_of_range("Out of bound"); }
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowOutOfBound(int i) {
+  throw std::out_of_range("Out of bound: " + std::to_string(i));
+}
+}  // namespace Detail
+
 template <typename T>
 class FixedList {
  public:
@@ -37,13 +45,12 @@ class FixedList {
 
   // Reading at or above Count (or below 0) throws "Out of bound".
   const T& operator[](int i) const {
-    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_)) throw std::out_of_range("Out of bound");
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_)) Detail::ThrowOutOfBound();
     return array_[i];
   }
   // Writing at or above Count (or below 0) throws "Out of bound: " and the index.
   void Set(int i, const T& value) {
-    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_))
-      throw std::out_of_range("Out of bound: " + std::to_string(i));
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(count_)) Detail::ThrowOutOfBound(i);
     array_[i] = value;
   }
   // Unchecked element access for hot loops that already hold i < Count().
@@ -56,14 +63,13 @@ class FixedList {
 
   // Stores the empty value at slot i; checks i against the capacity only; Count is unchanged.
   void ClearAt(int i) {
-    if (i < 0 || i >= maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(i));
+    if (i < 0 || i >= maxLength_) Detail::ThrowOutOfBound(i);
     array_[i] = T{};
   }
   // Removes slot index keeping order; the vacated last slot is not cleared.
   // An index outside 0 .. Count-1 throws "Out of bound: " and the index, changing nothing.
   void RemoveAt(int index) {
-    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_))
-      throw std::out_of_range("Out of bound: " + std::to_string(index));
+    if (static_cast<unsigned>(index) >= static_cast<unsigned>(count_)) Detail::ThrowOutOfBound(index);
     for (int i = index; i < count_ - 1; ++i) array_[i] = array_[i + 1];
     --count_;
   }
@@ -78,7 +84,7 @@ class FixedList {
   }
   // Adding to a full list throws and leaves the list unchanged.
   void Add(const T& element) {
-    if (count_ >= maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(count_));
+    if (count_ >= maxLength_) Detail::ThrowOutOfBound(count_);
     array_[count_++] = element;
   }
   void Clear() {
@@ -92,7 +98,7 @@ class FixedList {
   // Every slot of this list takes other's element i, or the empty value past other's Count.
   // A source longer than this list's capacity throws and changes nothing.
   void Copy(const FixedList& other) {
-    if (other.count_ > maxLength_) throw std::out_of_range("Out of bound: " + std::to_string(other.count_));
+    if (other.count_ > maxLength_) Detail::ThrowOutOfBound(other.count_);
     for (int i = 0; i < maxLength_; ++i) array_[i] = i < other.count_ ? other.array_[i] : T{};
     count_ = other.count_;
   }

@@ -66,7 +66,6 @@ void TileController::CreateTiles(const RecordAt& recordAt, int length) {
     maxLayer = std::max(maxLayer, tile->gridL);
     tile->Show();
   }
-  std::fill(tiles.Data() + tiles.Count(), tiles.Data() + tiles.MaxLength(), nullptr);
 }
 
 void TileController::SetupData(bool canSeeFreeTile, const UndoStack& removeTiles) {
@@ -118,14 +117,20 @@ void TileController::RemoveTile(Tile* tile) {
 void TileController::Release(Tile* tile) { pool_.Release(tile); }
 
 void TileController::HandleNodesAndTile(Tile* tile, bool connect) {
+  const int w = tile->width;
+  const int h = tile->height;
   const int top = tile->gridL + tile->layer;
-  for (int r = 0; r < tile->height; ++r) {
-    for (int c = 0; c < tile->width; ++c) {
-      Node* node = board_.FindNodeAt(tile->gridX + c, tile->gridY + r);
-      if (node == nullptr) continue;  // AddTile keeps tiles inside; an undo move may not
-      Tile* occupant = connect ? tile : nullptr;
+  Tile* occupant = connect ? tile : nullptr;
+  const bool inside = board_.Contains(tile->gridX, tile->gridY) &&
+                      board_.Contains(tile->gridX + w - 1, tile->gridY + h - 1);
+  for (int r = 0; r < h; ++r) {
+    for (int c = 0; c < w; ++c) {
+      // AddTile keeps tiles inside the board; only an undo move may reach past it.
+      Node* node = inside ? &board_.nodes()[static_cast<size_t>(tile->gridX + c + (tile->gridY + r) * board_.width())]
+                          : board_.FindNodeAt(tile->gridX + c, tile->gridY + r);
+      if (node == nullptr) continue;
       for (int l = tile->gridL; l < top; ++l) node->SetOccupied(l, occupant);
-      if (connect) tile->AddNode(node, r * tile->width + c);
+      if (connect) tile->AddNode(node, r * w + c);
     }
   }
 }
