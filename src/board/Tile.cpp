@@ -146,8 +146,9 @@ int Tile::GetSortingValue(int seed) const {
 }
 
 bool Tile::Contains(float px, float py) const {
+  // A view that the tile does not drive may stand anywhere: use the grid then.
   Vec3 picture;
-  if (view != nullptr) {
+  if (HasView()) {
     picture = view->GetPicturePosition();
   } else {
     const Vec3 root = Utils::GetTilePos(gridX, gridY, gridL, width, height);
