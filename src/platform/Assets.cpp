@@ -1,0 +1,56 @@
+#include "platform/Assets.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "data/Resources.h"
+#include "platform/Audio.h"
+
+namespace Platform {
+
+SurfacePtr Assets::LoadSurface(std::string_view path) {
+  auto bytes = Mahjong::Resources::LoadResourceBytes(path);
+  if (!bytes) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Resource not found: %.*s", static_cast<int>(path.size()), path.data());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!s)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s: not a picture (%s)", static_cast<int>(path.size()), path.data(),
+                 IMG_GetError());
+  return s;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  SurfacePtr s = LoadSurface(path);
+  if (!s) return nullptr;
+  auto t = graphics_.CreateTexture(*s);
+  textures_.emplace(std::string(path), t);
+  return t;
+}
+
+Sprite Assets::LoadSprite(std::string_view path, float pixelsPerUnit) {
+  auto t = LoadTexture(path);
+  return t ? Sprite::Whole(std::move(t), pixelsPerUnit) : Sprite{};
+}
+
+std::shared_ptr<AudioClip> Assets::LoadAudio(std::string_view path, bool streamed) {
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  auto bytes = Mahjong::Resources::LoadResourceBytes(path);
+  if (!bytes) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Resource not found: %.*s", static_cast<int>(path.size()), path.data());
+    return nullptr;
+  }
+  auto clip = audio_.LoadClip(*bytes, std::string(path), streamed);
+  if (clip) clips_.emplace(std::string(path), clip);
+  return clip;
+}
+
+void Assets::UnloadUnused() {
+  std::erase_if(textures_, [](const auto& kv) { return kv.second.use_count() == 1; });
+  std::erase_if(clips_, [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+}  // namespace Platform

@@ -1,0 +1,188 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Engine.h"
+
+namespace Platform {
+namespace {
+
+// Length of a WAV read without a device: SDL decodes the header and the samples.
+float WavLength(const std::vector<std::uint8_t>& bytes) {
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return 0;
+  SDL_FreeWAV(buf);
+  const int frame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  return frame > 0 && spec.freq > 0 ? static_cast<float>(len) / static_cast<float>(frame * spec.freq) : 0.f;
+}
+
+float ChunkLength(const Mix_Chunk& c) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) return 0;
+  const int frame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  return frame > 0 && freq > 0 ? static_cast<float>(c.alen) / static_cast<float>(frame * freq) : 0.f;
+}
+
+}  // namespace
+
+AudioClip::~AudioClip() {
+  if (deviceLife_.expired()) return;  // closing the device freed nothing of ours, but it is gone
+  if (chunk_) Mix_FreeChunk(chunk_);
+  if (music_) Mix_FreeMusic(music_);
+}
+
+Audio::Audio(bool wanted) {
+  if (!wanted) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio: %s", SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio device: %s", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(32);
+  open_ = true;
+}
+
+Audio::~Audio() {
+  life_.reset();
+  if (!open_) return;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                           bool streamed) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = name;
+  clip->deviceLife_ = life_;
+  clip->streamed_ = streamed;
+  const bool isWav = bytes.size() > 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+  const bool isOgg = bytes.size() > 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+  if (!isWav && !isOgg) {
+    SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: not a WAV or OGG sound", name.c_str());
+    return nullptr;
+  }
+  if (isWav) clip->length_ = WavLength(bytes);
+  if (!open_) return clip;
+  if (streamed) {
+    // Mix_Music reads its source while playing: the clip keeps the bytes (freed after the music).
+    clip->source_ = bytes;
+    SDL_RWops* rw = SDL_RWFromConstMem(clip->source_.data(), static_cast<int>(clip->source_.size()));
+    clip->music_ = Mix_LoadMUS_RW(rw, 1);
+    if (!clip->music_) {
+      SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: %s", name.c_str(), Mix_GetError());
+      return nullptr;
+    }
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+    const double d = Mix_MusicDuration(clip->music_);
+    if (d > 0) clip->length_ = static_cast<float>(d);
+#endif
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    clip->chunk_ = Mix_LoadWAV_RW(rw, 1);
+    if (!clip->chunk_) {
+      SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: %s", name.c_str(), Mix_GetError());
+      return nullptr;
+    }
+    clip->length_ = ChunkLength(*clip->chunk_);
+  }
+  return clip;
+}
+
+std::shared_ptr<AudioClip> Audio::CreateClip(const std::vector<std::int16_t>& stereoSamples, const std::string& name) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = name;
+  clip->deviceLife_ = life_;
+  clip->length_ = static_cast<float>(stereoSamples.size() / 2) / static_cast<float>(SampleRate());
+  if (!open_ || stereoSamples.empty()) return clip;
+  // Mix_QuickLoad_RAW keeps the caller's buffer: give the chunk a buffer SDL_mixer frees itself.
+  const Uint32 bytes = static_cast<Uint32>(stereoSamples.size() * sizeof(std::int16_t));
+  SDL_AudioCVT cvt;
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, SampleRate(), format, static_cast<Uint8>(channels), freq) < 0) return clip;
+  cvt.len = static_cast<int>(bytes);
+  cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
+  std::memcpy(cvt.buf, stereoSamples.data(), bytes);
+  if (cvt.needed) SDL_ConvertAudio(&cvt);
+  auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+  chunk->allocated = 1;
+  chunk->abuf = cvt.buf;
+  chunk->alen = static_cast<Uint32>(cvt.len_cvt);
+  chunk->volume = MIX_MAX_VOLUME;
+  clip->chunk_ = chunk;
+  return clip;
+}
+
+void AudioSource::SetVolume(float v) {
+  volume_ = std::clamp(v, 0.f, 1.f);
+  Audio& a = engine().audio();
+  if (!a.open_ || !IsPlaying()) return;
+  const int vol = static_cast<int>(volume_ * MIX_MAX_VOLUME);
+  if (playing_ && playing_->IsMusic())
+    Mix_VolumeMusic(vol);
+  else if (channel_ >= 0)
+    Mix_Volume(channel_, vol);
+}
+
+void AudioSource::Play() {
+  if (clip_) Start(clip_, loop_);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip) {
+  if (clip) Start(clip, false);
+}
+
+void AudioSource::Start(const std::shared_ptr<AudioClip>& clip, bool loop) {
+  if (!IsActiveAndEnabled()) return;
+  Stop();
+  Audio& a = engine().audio();
+  ++a.playCount_;
+  playing_ = clip;
+  looping_ = loop;
+  endTime_ = engine().time().time + clip->Length();
+  if (!a.open_) return;
+  const int vol = static_cast<int>(volume_ * MIX_MAX_VOLUME);
+  if (clip->music_) {
+    Mix_VolumeMusic(vol);
+    if (Mix_PlayMusic(clip->music_, loop ? -1 : 1) != 0)
+      SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "%s: %s", clip->Name().c_str(), Mix_GetError());
+  } else if (clip->chunk_) {
+    channel_ = Mix_PlayChannel(-1, clip->chunk_, loop ? -1 : 0);
+    if (channel_ >= 0) Mix_Volume(channel_, vol);
+  }
+}
+
+void AudioSource::Stop() {
+  if (!playing_) return;
+  if (engine().audio().open_) {
+    if (playing_->music_ && Mix_PlayingMusic()) Mix_HaltMusic();
+    if (channel_ >= 0 && Mix_GetChunk(channel_) == playing_->chunk_) Mix_HaltChannel(channel_);
+  }
+  playing_.reset();
+  channel_ = -1;
+  endTime_ = -1;
+}
+
+bool AudioSource::IsPlaying() const {
+  if (!playing_) return false;
+  return looping_ || engine().time().time < endTime_;
+}
+
+}  // namespace Platform

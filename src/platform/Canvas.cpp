@@ -1,0 +1,31 @@
+#include "platform/Canvas.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+
+namespace Platform {
+
+float Canvas::ScaleFactor() const {
+  const float w = static_cast<float>(engine().ScreenWidth()), h = static_cast<float>(engine().ScreenHeight());
+  if (reference_.x <= 0 || reference_.y <= 0 || w <= 0 || h <= 0) return 1;
+  const float lw = std::log2(w / reference_.x), lh = std::log2(h / reference_.y);
+  return std::exp2(Lerp(lw, lh, match_));
+}
+
+Vec2 Canvas::Size() const {
+  const float k = ScaleFactor();
+  return {static_cast<float>(engine().ScreenWidth()) / k, static_cast<float>(engine().ScreenHeight()) / k};
+}
+
+void Canvas::Attach() {
+  if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+  scene().Register(*this);
+}
+
+void Canvas::Detach() { scene().Unregister(*this); }
+
+}  // namespace Platform

@@ -1,0 +1,37 @@
+#pragma once
+// The root of a screen-space UI tree. Its rectangle is the screen measured in canvas units: the
+// scaler maps the reference resolution onto the screen, matching its width (0), its height (1)
+// or a blend of both in log space. Canvases draw after the world, low sorting order first.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace Platform {
+
+class Canvas : public Component {
+ public:
+  explicit Canvas(Vec2 referenceResolution = {1080, 1920}, float matchWidthOrHeight = 0.5f, int sortingOrder = 0)
+      : reference_(referenceResolution), match_(matchWidthOrHeight), order_(sortingOrder) {}
+
+  Vec2 ReferenceResolution() const { return reference_; }
+  void SetReferenceResolution(Vec2 r) { reference_ = r; }
+  float MatchWidthOrHeight() const { return match_; }
+  void SetMatchWidthOrHeight(float m) { match_ = m; }
+  int SortingOrder() const { return order_; }
+  void SetSortingOrder(int o) { order_ = o; }
+  // Screen pixels per canvas unit.
+  float ScaleFactor() const;
+  // The canvas rectangle's size in canvas units.
+  Vec2 Size() const;
+
+ protected:
+  void Attach() override;
+  void Detach() override;
+
+ private:
+  Vec2 reference_;
+  float match_;
+  int order_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,144 @@
+#include "platform/Engine.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/Assets.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Fonts.h"
+#include "platform/UiSystem.h"
+
+namespace Platform {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no Engine is alive");
+  return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  assert(!current && "only one Engine may live at a time");
+  if (config_.backend == Backend::Window) {
+    // Touch and mouse each report for themselves; no synthesised duplicates.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    sdlVideo_ = true;
+  }
+  try {
+    graphics_ = std::make_unique<Graphics>(config_.backend, config_.width, config_.height, config_.title, config_.vsync);
+  } catch (...) {
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw;
+  }
+  current = this;
+  audio_ = std::make_unique<Audio>(config_.audio);
+  fonts_ = std::make_unique<Fonts>();
+  assets_ = std::make_unique<Assets>(*graphics_, *audio_);
+  ui_ = std::make_unique<UiSystem>(*this);
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  // Objects first (their OnDestroy may still use every service), then what they left running.
+  scene_->Clear();
+  tweens_.KillAll();
+  scene_.reset();
+  ui_.reset();
+  assets_.reset();
+  fonts_.reset();
+  audio_.reset();
+  graphics_.reset();
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  current = nullptr;
+}
+
+Rect Engine::SafeArea() const {
+  if (hasSafeArea_) return safeArea_;
+  return {0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
+}
+
+float Engine::Dpi() const {
+  float ddpi = 0;
+  if (graphics_->Window() && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(graphics_->Window()), &ddpi, nullptr, nullptr) == 0)
+    return ddpi * graphics_->PixelRatio();
+  return 160.f * graphics_->PixelRatio();
+}
+
+void Engine::PumpEvents() {
+  if (!sdlVideo_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+      graphics_->Resized();
+    input_.HandleEvent(e, graphics_->Width(), graphics_->Height(), graphics_->PixelRatio());
+  }
+}
+
+void Engine::Run() {
+  quit_ = false;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - last) / freq;
+    last = now;
+    // A long stall (a dragged window, a breakpoint) must not make the game jump.
+    Frame(static_cast<float>(std::min(real, 0.1)), real);
+    if (!config_.vsync) SDL_Delay(1);
+  }
+}
+
+void Engine::Step() { Step(config_.frameTime); }
+
+void Engine::Step(float dt) { Frame(dt, dt); }
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void Engine::StepSeconds(float seconds) {
+  const double end = time_.time + seconds - 1e-6;
+  while (time_.time < end) Step();
+}
+
+void Engine::Frame(float dt, double realDt) {
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.realtime += realDt;
+  ++time_.frameCount;
+
+  PumpEvents();
+  input_.BeginFrame();
+  ui_->Layout();
+  ui_->ProcessInput();
+  scene_->StartAndUpdate();
+  routines_.Tick(time_.time);
+  tweens_.Tick(time_.deltaTime);
+  scene_->LateUpdate();
+  scene_->FlushDestroyed();
+  Render();
+}
+
+void Engine::Render() {
+  ui_->Layout();
+  if (graphics_->Mode() == Backend::Null) return;
+  const Camera* cam = scene_->MainCamera();
+  graphics_->BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
+  if (cam && cam->IsActiveAndEnabled()) batch_.Draw(*scene_, *graphics_, *cam);
+  ui_->Draw(*graphics_);
+  graphics_->EndFrame();
+}
+
+}  // namespace Platform

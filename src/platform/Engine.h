@@ -1,0 +1,111 @@
+#pragma once
+// The frame loop and the owner of every engine service. One Engine lives at a time; it is the
+// named singleton Engine::Current() from construction to destruction.
+//
+// A frame (Step): time advances; input is applied; the UI handles pointers (buttons, scrolling);
+// components Start and Update; routines resume; tweens advance; components LateUpdate; destroyed
+// objects go (the frame's one destroy point); the world is drawn through the main camera, then the
+// canvases; the frame is presented (window) or kept for screenshots (headless).
+
+#include <memory>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SpriteBatch.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+
+namespace Platform {
+
+class Audio;
+class Assets;
+class Fonts;
+class UiSystem;
+
+struct EngineConfig {
+  // Window: an SDL window. Headless: no window, pixels drawn into memory by the software renderer.
+  // Null: nothing drawn at all (fastest; screenshots fail).
+  Backend backend = Backend::Window;
+  int width = 540, height = 960;  // window points, or pixels when headless
+  std::string title = "Lumora";
+  float frameTime = 1.f / 60.f;  // the fixed frame time of Step() and of headless runs
+  bool audio = true;             // false: no audio device is opened (every player stays silent)
+  bool vsync = true;
+};
+
+class Engine {
+ public:
+  // Throws std::runtime_error when SDL or the window cannot be started.
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The live engine; asserts there is one.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  const EngineConfig& Config() const { return config_; }
+  Scene& scene() { return *scene_; }
+  Input& input() { return input_; }
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale; }
+  TweenManager& tweens() { return tweens_; }
+  RoutineRunner& routines() { return routines_; }
+  Graphics& graphics() { return *graphics_; }
+  Audio& audio() { return *audio_; }
+  Assets& assets() { return *assets_; }
+  Fonts& fonts() { return *fonts_; }
+  UiSystem& ui() { return *ui_; }
+  const SpriteBatch& spriteBatch() const { return batch_; }
+
+  // Runs frames until Quit() or the window closes, with the measured frame time (at most 0.1 s).
+  void Run();
+  // One frame of the fixed frame time (or of dt seconds).
+  void Step();
+  void Step(float dt);
+  void StepFrames(int frames);
+  // Steps whole frames until at least `seconds` of game time have passed.
+  void StepSeconds(float seconds);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+  int ScreenWidth() const { return graphics_->Width(); }
+  int ScreenHeight() const { return graphics_->Height(); }
+  // The screen area free of notches and rounded corners, in pixels (y up); the whole screen
+  // unless set (desktop SDL reports none).
+  Rect SafeArea() const;
+  void SetSafeArea(const Rect& area) { safeArea_ = area, hasSafeArea_ = true; }
+  float Dpi() const;
+
+  // Writes the last frame (headless) or the next one (window) to a PNG file.
+  bool SaveScreenshot(const std::string& path) { return graphics_->SaveScreenshot(path); }
+
+ private:
+  void PumpEvents();
+  void Frame(float dt, double realDt);
+  void Render();
+
+  EngineConfig config_;
+  Time time_;
+  Input input_;
+  TweenManager tweens_;
+  RoutineRunner routines_;
+  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Fonts> fonts_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<Scene> scene_;
+  SpriteBatch batch_;
+  Rect safeArea_{};
+  bool hasSafeArea_ = false;
+  bool quit_ = false;
+  bool sdlVideo_ = false;
+};
+
+}  // namespace Platform

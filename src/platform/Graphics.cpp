@@ -1,0 +1,164 @@
+#include "platform/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+namespace Platform {
+
+void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+namespace {
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+}  // namespace
+
+Graphics::Graphics(Backend backend, int width, int height, const std::string& title, bool vsync)
+    : backend_(backend), width_(width), height_(height) {
+  switch (backend) {
+    case Backend::Window: {
+      window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (!window_) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+      Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : Uint32{0});
+      renderer_ = SDL_CreateRenderer(window_, -1, flags);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) throw std::runtime_error(std::string("SDL_CreateRenderer: ") + SDL_GetError());
+      Resized();
+      break;
+    }
+    case Backend::Headless:
+      target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!target_) throw std::runtime_error(std::string("SDL_CreateRGBSurface: ") + SDL_GetError());
+      renderer_ = SDL_CreateSoftwareRenderer(target_);
+      if (!renderer_) throw std::runtime_error(std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError());
+      break;
+    case Backend::Null: break;
+  }
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+Graphics::~Graphics() {
+  life_.reset();  // textures still held elsewhere must not free into a dead renderer
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Graphics::Resized() {
+  if (!window_ || !renderer_) return;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  if (pw > 0 && ph > 0) width_ = pw, height_ = ph;
+  pixelRatio_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.f;
+}
+
+std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
+  SDL_Texture* t = nullptr;
+  if (renderer_) {
+    t = SDL_CreateTextureFromSurface(renderer_, &surface);
+    if (!t)
+      SDL_LogError(SDL_LOG_CATEGORY_RENDER, "SDL_CreateTextureFromSurface: %s", SDL_GetError());
+    else
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
+  return std::make_shared<Texture>(t, surface.w, surface.h, life_);
+}
+
+void Graphics::BeginFrame(Color clear) {
+  if (!renderer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_RenderClear(renderer_);
+}
+
+void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color) {
+  if (!renderer_) return;
+  SDL_Texture* tex = texture ? texture->Handle() : nullptr;
+  if (texture && !tex) return;
+  if (tex != batchTexture_) {
+    Flush();
+    batchTexture_ = tex;
+  }
+  const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  if (texture) {
+    const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+    u0 = uv.x / tw, u1 = (uv.x + uv.w) / tw;
+    v0 = (uv.y + uv.h) / th, v1 = uv.y / th;  // bottom row of the region, then its top row
+  }
+  const float h = static_cast<float>(height_);
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.push_back({{corners[0].x, h - corners[0].y}, c, {u0, v0}});
+  vertices_.push_back({{corners[1].x, h - corners[1].y}, c, {u1, v0}});
+  vertices_.push_back({{corners[2].x, h - corners[2].y}, c, {u1, v1}});
+  vertices_.push_back({{corners[3].x, h - corners[3].y}, c, {u0, v1}});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void Graphics::Flush() {
+  if (!renderer_ || vertices_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  vertices_.clear();
+  indices_.clear();
+}
+
+void Graphics::SetClip(const Rect* clip) {
+  if (!renderer_) return;
+  Flush();
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{static_cast<int>(clip->x), static_cast<int>(static_cast<float>(height_) - clip->y - clip->h),
+                   static_cast<int>(clip->w), static_cast<int>(clip->h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Graphics::EndFrame() {
+  if (!renderer_) return;
+  Flush();
+  batchTexture_ = nullptr;
+  if (!pendingShot_.empty() && window_) {
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
+      if (IMG_SavePNG(shot.get(), pendingShot_.c_str()) != 0)
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", pendingShot_.c_str(), IMG_GetError());
+    }
+    pendingShot_.clear();
+  }
+  if (window_)
+    SDL_RenderPresent(renderer_);
+  else
+    SDL_RenderFlush(renderer_);  // the software renderer queues its work until told
+}
+
+SurfacePtr Graphics::Capture() {
+  if (!target_) return nullptr;
+  Flush();
+  SDL_RenderFlush(renderer_);
+  return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+  if (window_) {
+    pendingShot_ = path;
+    return true;
+  }
+  SurfacePtr shot = Capture();
+  if (!shot) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: nothing is drawn on this backend", path.c_str());
+    return false;
+  }
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,81 @@
+#pragma once
+// The drawing backend: an SDL window, an offscreen software surface (headless) or nothing (null).
+// The same draw calls serve all three, so a headless screenshot shows what the window would.
+// Coordinates given here are screen pixels with y up (origin at the bottom-left corner).
+
+#include <SDL_render.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Texture.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace Platform {
+
+enum class Backend { Window, Headless, Null };
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class Graphics {
+ public:
+  // Throws std::runtime_error when a window or renderer cannot be made.
+  Graphics(Backend backend, int width, int height, const std::string& title, bool vsync);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  Backend Mode() const { return backend_; }
+  // Drawing size in pixels (on a HiDPI window larger than the window's size in points).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Pixels per window point (1 but on HiDPI windows).
+  float PixelRatio() const { return pixelRatio_; }
+  // Re-reads the drawing size after the window changed.
+  void Resized();
+
+  // A texture with a copy of the surface's pixels (any format); alpha blending on.
+  std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
+
+  void BeginFrame(Color clear);
+  // One textured quad; corners counter-clockwise from bottom-left, in screen pixels.
+  // uv: the texture region in texture pixels (top-left origin). Null texture fills with colour.
+  void DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color);
+  // Limits drawing to the rectangle (screen pixels); null lifts the limit.
+  void SetClip(const Rect* clip);
+  // Sends the pending quads (done by every texture change, clip change and EndFrame).
+  void Flush();
+  void EndFrame();
+
+  // A copy of the last drawn frame (SDL_PIXELFORMAT_RGBA32, top row first); headless only,
+  // null otherwise (a window's frame is gone once presented).
+  SurfacePtr Capture();
+  // Headless: writes the last frame as a PNG now. Window: writes the next frame before it is
+  // presented. False (and logged) on a write failure or on the null backend.
+  bool SaveScreenshot(const std::string& path);
+
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+ private:
+  Backend backend_;
+  int width_, height_;
+  float pixelRatio_ = 1;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* target_ = nullptr;  // headless frame
+  SDL_Renderer* renderer_ = nullptr;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::string pendingShot_;
+};
+
+}  // namespace Platform

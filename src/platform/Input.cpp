@@ -1,0 +1,187 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+constexpr std::int64_t kMouseSource = -1;
+constexpr std::int64_t kInjectedBase = std::int64_t{1} << 40;
+}  // namespace
+
+Input::Raw Input::Pointer(Kind kind, std::int64_t source, int wantedId, Vec2 pos) {
+  Raw r{kind, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  r.source = source, r.wantedId = wantedId, r.pos = pos;
+  return r;
+}
+
+Input::Input() {
+  queue_.reserve(32);
+  live_.reserve(8);
+  touches_.reserve(8);
+}
+
+const Touch* Input::FindTouch(int fingerId) const {
+  for (const Touch& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+Input::Live* Input::FindLive(std::int64_t source) {
+  for (Live& l : live_)
+    if (l.source == source && l.touch.phase != TouchPhase::Ended && l.touch.phase != TouchPhase::Canceled) return &l;
+  return nullptr;
+}
+
+int Input::FreeId() const {
+  for (int id = 0;; ++id) {
+    bool used = false;
+    for (const Live& l : live_) used |= l.touch.fingerId == id;
+    if (!used) return id;
+  }
+}
+
+void Input::InjectTouchDown(int fingerId, Vec2 screen) {
+  queue_.push_back(Pointer(Kind::Down, kInjectedBase + fingerId, fingerId, screen));
+}
+void Input::InjectTouchMove(int fingerId, Vec2 screen) {
+  queue_.push_back(Pointer(Kind::Move, kInjectedBase + fingerId, fingerId, screen));
+}
+void Input::InjectTouchUp(int fingerId, Vec2 screen) {
+  queue_.push_back(Pointer(Kind::Up, kInjectedBase + fingerId, fingerId, screen));
+}
+void Input::InjectTap(Vec2 screen, int fingerId) {
+  InjectTouchDown(fingerId, screen);
+  InjectTouchUp(fingerId, screen);
+}
+void Input::InjectKey(SDL_Scancode key, bool down) {
+  Raw r{down ? Kind::Key : Kind::KeyUp, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  r.key = key;
+  queue_.push_back(std::move(r));
+}
+void Input::InjectText(const std::string& utf8) {
+  Raw r{Kind::Text, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  r.text = utf8;
+  queue_.push_back(std::move(r));
+}
+void Input::InjectWheel(float steps) {
+  Raw r{Kind::Wheel, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  r.wheel = steps;
+  queue_.push_back(std::move(r));
+}
+
+void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, float pixelRatio) {
+  const auto mousePos = [&](int x, int y) {
+    return Vec2{static_cast<float>(x) * pixelRatio, static_cast<float>(screenHeight) - static_cast<float>(y) * pixelRatio};
+  };
+  const auto fingerPos = [&](float x, float y) {
+    return Vec2{x * static_cast<float>(screenWidth), static_cast<float>(screenHeight) * (1 - y)};
+  };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      queue_.push_back(Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up, kMouseSource, -1,
+                               mousePos(e.button.x, e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      queue_.push_back(Pointer(Kind::Move, kMouseSource, -1, mousePos(e.motion.x, e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Kind k = e.type == SDL_FINGERDOWN ? Kind::Down : e.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+      queue_.push_back(Pointer(k, static_cast<std::int64_t>(e.tfinger.fingerId) & (kInjectedBase - 1), -1,
+                               fingerPos(e.tfinger.x, e.tfinger.y)));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      InjectKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT: InjectText(e.text.text); break;
+    case SDL_MOUSEWHEEL:
+      InjectWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
+    default: break;
+  }
+}
+
+void Input::BeginFrame() {
+  pressed_.fill(false);
+  released_.fill(false);
+  text_.clear();
+  wheel_ = 0;
+  std::erase_if(live_, [](const Live& l) {
+    return l.touch.phase == TouchPhase::Ended || l.touch.phase == TouchPhase::Canceled;
+  });
+  for (Live& l : live_) {
+    l.touch.phase = TouchPhase::Stationary;
+    l.touch.deltaPosition = {};
+  }
+  // Releases held back from the last frame come first.
+  std::vector<Raw> events;
+  events.swap(later_);
+  for (Raw& r : queue_) events.push_back(std::move(r));
+  queue_.clear();
+  std::vector<SDL_Scancode> keyUps;
+  keyUps.swap(keyDeferred_);
+  for (SDL_Scancode k : keyUps) down_[k] = false, released_[k] = true;
+
+  for (Raw& r : events) {
+    switch (r.kind) {
+      case Kind::Down: {
+        if (FindLive(r.source)) break;
+        int id = FreeId();
+        if (r.wantedId >= 0) {
+          bool used = false;
+          for (const Live& l : live_) used |= l.touch.fingerId == r.wantedId;
+          if (!used) id = r.wantedId;
+        }
+        live_.push_back({r.source, Touch{id, r.pos, {}, TouchPhase::Began}, true});
+        mouse_ = r.pos;
+        break;
+      }
+      case Kind::Move: {
+        Live* l = FindLive(r.source);
+        if (!l) {
+          if (r.source == kMouseSource) mouse_ = r.pos;
+          break;
+        }
+        l->touch.deltaPosition = l->touch.deltaPosition + (r.pos - l->touch.position);
+        l->touch.position = r.pos;
+        if (l->touch.phase != TouchPhase::Began) l->touch.phase = TouchPhase::Moved;
+        mouse_ = r.pos;
+        break;
+      }
+      case Kind::Up: {
+        Live* l = FindLive(r.source);
+        if (!l) break;
+        if (l->touch.phase == TouchPhase::Began) {
+          later_.push_back(std::move(r));  // let the Began phase be seen first
+          break;
+        }
+        l->touch.deltaPosition = l->touch.deltaPosition + (r.pos - l->touch.position);
+        l->touch.position = r.pos;
+        l->touch.phase = TouchPhase::Ended;
+        break;
+      }
+      case Kind::Key:
+        if (!down_[r.key]) down_[r.key] = true, pressed_[r.key] = true;
+        break;
+      case Kind::KeyUp:
+        if (pressed_[r.key])
+          keyDeferred_.push_back(r.key);
+        else if (down_[r.key])
+          down_[r.key] = false, released_[r.key] = true;
+        break;
+      case Kind::Text: text_ += r.text; break;
+      case Kind::Wheel: wheel_ += r.wheel; break;
+    }
+  }
+  touches_.clear();
+  for (const Live& l : live_) touches_.push_back(l.touch);
+}
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+// A picture in the drawing backend's memory. On the null backend it keeps only its size.
+
+#include <memory>
+
+struct SDL_Texture;
+
+namespace Platform {
+
+class Texture {
+ public:
+  Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Null on the null backend or once the backend is gone.
+  SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
+
+ private:
+  SDL_Texture* handle_;
+  int width_, height_;
+  std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
+};
+
+}  // namespace Platform
