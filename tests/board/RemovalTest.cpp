@@ -269,6 +269,22 @@ TEST_F(RemovalTest, KeepingTilesForTheAnimation) {
   EXPECT_EQ(controller.RemoveTiles.size(), 1u);
 }
 
+TEST(RemovalDestructivePool, RemovedTilesAreReadBeforeTheyAreFreed) {
+  BoardController board(16, 18, 6);
+  PoolController pool(false, true);
+  TileController controller(board, pool);
+  controller.isSupportUndo = true;
+  const TileData records[] = {Rec(0, 0, 0, 1, O::None, B::None, P::Lightning), Rec(4, 0, 0, 7), Rec(8, 0, 0, 2),
+                              Rec(12, 0, 0, 2)};
+  controller.Init(records, 4);
+  AffectedTilesInfo info = controller.Remove(controller.FindTileAt(0, 0, 0), controller.FindTileAt(4, 0, 0), true);
+  EXPECT_TRUE(info.HasPowerupSuggested());
+  ASSERT_EQ(controller.RemoveTiles.size(), 1u);
+  EXPECT_EQ(controller.RemoveTiles.back().data[0].Log(), "0-0-0|2-2|1|None-None-Lightning");
+  EXPECT_EQ(controller.RemoveTiles.back().data[1].Log(), "4-0-0|2-2|7|None-None-None");
+  EXPECT_TRUE(pool.GetTiles().empty());
+}
+
 class Recorder final : public IBoardObserver {
  public:
   std::vector<std::string> events;
