@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/UserFile.h"
+#include "data/DataPaths.h"
 
 namespace General {
 
 UserData::UserData(Clock clock) : clock(clock ? std::move(clock) : Clock(SystemNow)) {}
 
-void UserData::Load() {
-  if (!DataUtils::Load(*this)) Reset();
+DataUtils::LoadStatus UserData::Load() { return LoadFrom(Config::LocalDataPath()); }
+
+DataUtils::LoadStatus UserData::LoadFrom(const std::filesystem::path& path) {
+  const auto status = DataUtils::LoadFrom(path, *this);
+  if (status != DataUtils::LoadStatus::Loaded) Reset();
   if (bgmName.empty()) bgmName = DefaultBgName;
+  return status;
 }
 
 void UserData::Save() const { DataUtils::Save(*this); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/LocalTime.h"
+#include "data/UserFile.h"
 
 namespace General {
 
@@ -22,7 +23,9 @@ class UserData {
 
   // Fills the profile from the profile file; Reset() when there is none or it is damaged.
   // An empty bgmName becomes DefaultBgName. Throws when the file exists but cannot be read.
-  void Load();
+  DataUtils::LoadStatus Load();
+  // The same from another profile file; never writes.
+  DataUtils::LoadStatus LoadFrom(const std::filesystem::path& path);
   // Writes the profile file. Throws Mahjong::DataUtils::FileError; the old file is then intact.
   void Save() const;
   // Every field back to a fresh profile, except loadData, doShowRate and sessionCount. No save.

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "data/DataPaths.h"
+#include "data/DataTestSupport.h"
+#include "data/ProfileReport.h"
+#include "data/ProgressFile.h"
+#include "data/UserData.h"
+
+namespace {
+
+using namespace Mahjong;
+using TestSupport::ScopedEnv;
+using TestSupport::TempFolder;
+
+// Every file of a folder with its content, to show that reading changed nothing.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    files[entry.path().string()] = entry.is_regular_file() ? TestSupport::ReadAll(entry.path()) : "<folder>";
+  return files;
+}
+
+class ProfileReportTest : public testing::Test {
+ protected:
+  void SaveSomeProgress() {
+    General::UserData u;
+    u.currentStar = 14;
+    u.currentPack = 2;
+    u.hasMusic = false;
+    u.bgmName = "3_Paper Lanterns";
+    u.Save();
+    PackList packs;
+    packs.Add(1, PackData(1, 24, 12));
+    packs.Add(2, PackData(2, 1, 2));
+    DataUtils::SavePackList(packs, General::Config::PackListPath());
+  }
+
+  TempFolder dir;
+  ScopedEnv env{"LUMORA_DATA_DIR", dir.path().string()};
+};
+
+TEST_F(ProfileReportTest, ShowsTheSavedFieldsAndEveryPack) {
+  SaveSomeProgress();
+  const auto before = Snapshot(dir.path());
+  const auto report = ReadProfileReport(dir.path());
+  EXPECT_EQ(report.profileStatus, General::DataUtils::LoadStatus::Loaded);
+  const auto& profile = report.json["profile"];
+  EXPECT_EQ(profile.size(), 24u) << "every saved field";
+  EXPECT_EQ(profile["currentStar"], 14);
+  EXPECT_EQ(profile["currentPack"], 2);
+  EXPECT_EQ(profile["hasMusic"], false);
+  EXPECT_EQ(profile["hasSound"], true);
+  EXPECT_EQ(profile["bgmName"], "3_Paper Lanterns");
+  EXPECT_FALSE(profile.contains("addedStar")) << "unsaved fields are not part of the profile";
+  EXPECT_EQ(report.json["packs"], nlohmann::ordered_json::parse(R"([{"id":1,"completed":24,"totalStar":12},
+                                                                     {"id":2,"completed":1,"totalStar":2}])"));
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
+TEST_F(ProfileReportTest, ADamagedProfileIsShownFreshAndLeftAsItIs) {
+  SaveSomeProgress();
+  TestSupport::WriteAll(General::Config::LocalDataPath(), "half a profi");
+  TestSupport::WriteAll(General::Config::PackListPath(), "half a pack list");
+  const auto before = Snapshot(dir.path());
+  TestSupport::LogCapture log;
+  const auto report = ReadProfileReport(dir.path());
+  EXPECT_EQ(report.profileStatus, General::DataUtils::LoadStatus::Damaged);
+  EXPECT_EQ(report.json["profile"]["currentStar"], 0);
+  EXPECT_TRUE(report.json["packs"].empty());
+  EXPECT_EQ(Snapshot(dir.path()), before) << "no .bad copy, no repair";
+}
+
+TEST_F(ProfileReportTest, AnEmptyFolderStaysEmpty) {
+  const auto report = ReadProfileReport(dir.path());
+  EXPECT_EQ(report.profileStatus, General::DataUtils::LoadStatus::Missing);
+  EXPECT_EQ(report.json["profile"]["currentPack"], 1);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(ProfileReportTest, TheCreatorsProfileCommandPrintsTheReport) {
+  const std::filesystem::path tool = std::filesystem::path(LUMORA_BINARY_DIR) / "apps/lumora-creator/lumora-creator";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "lumora-creator is not built in this tree";
+  SaveSomeProgress();
+  const auto before = Snapshot(dir.path());
+  FILE* pipe = popen((tool.string() + " profile --json").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0);
+  const auto printed = nlohmann::ordered_json::parse(out);
+  EXPECT_EQ(printed, ReadProfileReport(dir.path()).json);
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
+}  // namespace
