@@ -61,6 +61,7 @@ const LevelData* Database::GetMapData(int mapId) { return levels ? levels->Find(
 Database::SaveResult Database::SaveMapData(int packId, int mapId, int currentStar) {
   if (packId == Config::EventPackId) return SaveEventMapData(mapId, currentStar);
   Init();
+  const int mapsInPack = GameConfigValues::GetTotalMapInPack(packId);  // may load the settings: before any write
   // Writing the maps of another pack into this pack's file would corrupt it.
   if (!levels || levelsPackId != packId) LoadMapDataOfPack(packId);
 
@@ -79,7 +80,7 @@ Database::SaveResult Database::SaveMapData(int packId, int mapId, int currentSta
   const int count = int(levels->size());
   const int sum = starsOf(*levels);
   SaveResult result;
-  result.isFullStars = sum == GameConfigValues::GetTotalMapInPack(packId) * Config::TotalStarPerMap;
+  result.isFullStars = sum == mapsInPack * Config::TotalStarPerMap;
   PackData* pack = packs.Find(packId);
   // Never negative: a damaged level list must not take stars from the player's total.
   result.addedStar = std::max(0, sum - (pack ? pack->TotalStar : sumBefore));
