@@ -1,0 +1,114 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/Assets.h"
+#include "platform/Audio.h"
+
+using namespace Platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A mono 16-bit WAV of `seconds` of silence at 22050 Hz.
+std::vector<std::uint8_t> Wav(float seconds) {
+  const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(seconds * rate), data = samples * 2;
+  std::vector<std::uint8_t> b;
+  auto put = [&](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (char c : std::string("RIFF")) b.push_back(static_cast<std::uint8_t>(c));
+  put(36 + data, 4);
+  for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
+  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+  for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
+  put(data, 4);
+  b.resize(b.size() + data, 0);
+  return b;
+}
+
+// A throw-away assets folder named by LUMORA_ASSETS for the test's lifetime.
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("lumora_platform_assets_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Sounds");
+    fs::create_directories(dir / "Skins");
+    const auto wav = Wav(0.5f);
+    std::ofstream(dir / "Sounds" / "click.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    std::ofstream(dir / "Sounds" / "broken.wav", std::ios::binary) << "not a sound";
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+    IMG_SavePNG(s.get(), (dir / "Skins" / "Bg1.png").string().c_str());
+    setenv("LUMORA_ASSETS", dir.string().c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("LUMORA_ASSETS");
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
+  for (bool device : {false, true}) {
+    SCOPED_TRACE(device ? "dummy audio device" : "no audio");
+    auto engine = PlatformTest::MakeEngine(Backend::Headless, 32, 32, device);
+    EXPECT_EQ(engine->audio().HasDevice(), device);
+    Assets& assets = engine->assets();
+    const Sprite bg = assets.LoadSprite("Skins/Bg1");
+    ASSERT_TRUE(bg.Valid());
+    EXPECT_EQ(bg.Width(), 6);
+    EXPECT_EQ(bg.Height(), 3);
+    EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg.texture);  // loaded once
+    EXPECT_FALSE(assets.LoadSprite("Skins/Bg9").Valid());
+    EXPECT_FALSE(assets.LoadSprite("../etc/passwd").Valid());
+
+    auto clip = assets.LoadAudio("Sounds/click");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    EXPECT_EQ(assets.LoadAudio("Sounds/broken"), nullptr);
+    EXPECT_EQ(assets.LoadAudio("Sounds/missing"), nullptr);
+
+    // Playing is judged on game time, the same with or without a device.
+    GameObject& o = engine->scene().CreateObject("audio");
+    AudioSource& a = o.AddComponent<AudioSource>();
+    AudioSource& b = o.AddComponent<AudioSource>();
+    a.PlayOneShot(clip);
+    b.PlayOneShot(clip);
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_TRUE(b.IsPlaying());
+    EXPECT_EQ(engine->audio().PlayCount(), 2);
+    engine->StepSeconds(0.45f);
+    EXPECT_TRUE(a.IsPlaying());
+    engine->StepSeconds(0.1f);
+    EXPECT_FALSE(a.IsPlaying());
+    b.SetClip(clip);
+    b.SetLoop(true);
+    b.Play();
+    engine->StepSeconds(1);
+    EXPECT_TRUE(b.IsPlaying());
+    o.SetActive(false);  // a disabled player stops
+    EXPECT_FALSE(b.IsPlaying());
+
+    auto made = engine->audio().CreateClip(std::vector<std::int16_t>(44100, 0), "made");
+    EXPECT_NEAR(made->Length(), 0.5f, 1e-4);
+
+    // Once the players and our handle are gone only the cache holds the clip; the sprite stays.
+    o.Destroy();
+    engine->Step();
+    clip.reset();
+    EXPECT_EQ(assets.CachedCount(), 2);
+    assets.UnloadUnused();
+    EXPECT_EQ(assets.CachedCount(), 1);
+    EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg.texture);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "EngineFixture.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Rgba {
+  int r, g, b, a = 255;
+};
+
+// A w x h texture of one colour made by code.
+std::shared_ptr<Texture> Solid(Engine& e, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+  return e.graphics().CreateTexture(*s);
+}
+
+// The pixel at (x, y) with y counted up from the bottom row.
+Rgba PixelAt(SDL_Surface& s, int x, int yUp) {
+  const auto* p = static_cast<const Uint8*>(s.pixels) + (s.h - 1 - yUp) * s.pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void ExpectColor(SDL_Surface& s, int x, int y, Rgba want, int tolerance = 3) {
+  const Rgba got = PixelAt(s, x, y);
+  EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+}
+
+// 64 x 64 pixels showing 2 x 2 world units: 32 pixels per unit, the origin at the centre.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = PlatformTest::MakeEngine(Backend::Headless, 64, 64);
+    GameObject& cam = engine->scene().CreateObject("camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>(1.f).SetBackgroundColor(Color::Hex(0x0000ffff));
+  }
+  SpriteRenderer& Square(const char* name, std::shared_ptr<Texture> tex, Vec3 pos, int order = 0) {
+    GameObject& o = engine->scene().CreateObject(name);
+    o.transform().SetPosition(pos);
+    return o.AddComponent<SpriteRenderer>(Sprite::Whole(std::move(tex), 8), order);  // 8 px: one unit
+  }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThemNearerOnTop) {
+  SpriteRenderer& red = Square("red", Solid(*engine, 8, 8, 255, 0, 0), {0, 0, 0});
+  SpriteRenderer& green = Square("green", Solid(*engine, 8, 8, 0, 255, 0), {0.5f, 0.5f, -1});  // nearer
+  engine->Step();
+  SurfacePtr shot = engine->graphics().Capture();
+  ASSERT_TRUE(shot);
+  ExpectColor(*shot, 2, 2, {0, 0, 255});     // background
+  ExpectColor(*shot, 20, 20, {255, 0, 0});   // red only
+  ExpectColor(*shot, 40, 40, {0, 255, 0});   // overlap: the nearer green wins
+  ExpectColor(*shot, 56, 56, {0, 255, 0});   // green only
+  EXPECT_EQ(engine->spriteBatch().LastOrder(), (std::vector<const SpriteRenderer*>{&red, &green}));
+
+  // Drawing order beats depth; tint and alpha blend over what lies below.
+  red.SetSortingOrder(10);
+  green.SetColor({1, 1, 1, 0.5f});
+  engine->Step();
+  shot = engine->graphics().Capture();
+  ExpectColor(*shot, 40, 40, {255, 0, 0});
+  ExpectColor(*shot, 56, 56, {0, 128, 127}, 4);
+  EXPECT_EQ(engine->spriteBatch().LastOrder(), (std::vector<const SpriteRenderer*>{&green, &red}));
+
+  // Rotated a quarter turn about its centre, a 2:1 sprite covers the other axis.
+  red.gameObject().SetActive(false);
+  green.SetColor(Color::White());
+  green.transform().SetPosition({0, 0, 0});
+  green.transform().SetLocalScale({1.5f, 0.25f, 1});
+  green.transform().SetLocalRotation(90);
+  engine->Step();
+  shot = engine->graphics().Capture();
+  ExpectColor(*shot, 32, 55, {0, 255, 0});
+  ExpectColor(*shot, 50, 32, {0, 0, 255});
+}
+
+TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
+  Square("red", Solid(*engine, 8, 8, 255, 0, 0), {0, 0, 0});
+  GameObject& canvas = engine->scene().CreateObject("canvas");
+  canvas.AddComponent<Canvas>(Vec2{64, 64});
+  GameObject& bar = CreateUiObject(canvas, "bar");
+  auto* rect = bar.GetComponent<RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 0});
+  rect->SetPivot({0.5f, 0});
+  rect->SetSizeDelta({0, 16});  // a full-width bar along the bottom, 16 pixels tall
+  bar.AddComponent<Image>(Color::Hex(0xffff00ff));
+  GameObject& label = CreateUiObject(canvas, "label");
+  label.GetComponent<RectTransform>()->Stretch(0, 40, 0, 0);
+  label.AddComponent<Text>("W", 20.f, Color::White());
+  engine->Step();
+  SurfacePtr shot = engine->graphics().Capture();
+  ExpectColor(*shot, 32, 8, {255, 255, 0});
+  ExpectColor(*shot, 32, 24, {255, 0, 0});
+  // The glyph left some white-ish pixels in the top band.
+  int lit = 0;
+  for (int y = 40; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) lit += PixelAt(*shot, x, y).r > 200;
+  EXPECT_GT(lit, 10);
+
+  const auto path = std::filesystem::temp_directory_path() / "lumora_platform_shot.png";
+  ASSERT_TRUE(engine->SaveScreenshot(path.string()));
+  SurfacePtr loaded(IMG_Load(path.string().c_str()));
+  ASSERT_TRUE(loaded);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  ASSERT_EQ(rgba->w, 64);
+  ExpectColor(*rgba, 32, 8, {255, 255, 0});
+  ExpectColor(*rgba, 32, 24, {255, 0, 0});
+  std::filesystem::remove(path);
+}
+
+TEST(NullBackendTest, RunsTheSameSceneWithoutPixels) {
+  auto engine = PlatformTest::MakeEngine(Backend::Null, 64, 64);
+  GameObject& o = engine->scene().CreateObject("sprite");
+  o.AddComponent<Camera>(1.f);
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));
+  auto tex = engine->graphics().CreateTexture(*s);
+  EXPECT_EQ(tex->Width(), 4);
+  EXPECT_EQ(tex->Handle(), nullptr);
+  o.AddComponent<SpriteRenderer>(Sprite::Whole(tex, 2));
+  engine->StepFrames(3);
+  EXPECT_EQ(engine->graphics().Capture(), nullptr);
+  EXPECT_FALSE(engine->SaveScreenshot("/nonexistent/never.png"));
+}
+
+}  // namespace
