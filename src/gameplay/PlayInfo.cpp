@@ -5,30 +5,30 @@ namespace Mahjong {
 void PlayInfo::StarProgress(float value) {
   if (value == starProgress) return;
   starProgress = value;
-  OnStarProgressChange.Invoke(value);
+  OnStarProgressChange.Raise(value);
 }
 
 void PlayInfo::CurrentScore(float value) {
   if (value <= 0) value = 0;
   if (value == currentScore) return;
   currentScore = value;
-  OnScoreChange.Invoke(value);
+  OnScoreChange.Raise(value);
 }
 
 void PlayInfo::CurrentStar(int value) {
   currentStar = value;
-  OnStarChange.Invoke(value);
+  OnStarChange.Raise(value);
 }
 
 void PlayInfo::TileLeft(int value) {
   tileLeft = value;
-  OnTileLeftChange.Invoke(value);
+  OnTileLeftChange.Raise(value);
 }
 
 void PlayInfo::Clear() {
   if (currentScore != 0) {
     currentScore = 0;
-    OnScoreChange.Invoke(0.0f);
+    OnScoreChange.Raise(0.0f);
   }
   CurrentStar(3);
 }

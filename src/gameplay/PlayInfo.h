@@ -2,7 +2,7 @@
 // The live values of a level in play: the clock (seconds left), the stars it earns, the tiles
 // left, and their change events. Owned by the gameplay screen, changed by the game manager.
 
-#include "gameplay/Event.h"
+#include "platform/Event.h"
 #include "gameplay/StarInfo.h"
 
 namespace Mahjong {
@@ -30,10 +30,10 @@ class PlayInfo {
 
   static int StarsFor(float score, const StarInfo& starInfo);
 
-  Event<float> OnStarProgressChange;
-  Event<float> OnScoreChange;
-  Event<int> OnStarChange;
-  Event<int> OnTileLeftChange;
+  Platform::Event<float> OnStarProgressChange;
+  Platform::Event<float> OnScoreChange;
+  Platform::Event<int> OnStarChange;
+  Platform::Event<int> OnTileLeftChange;
   int totalTile = 0;
 
  private:

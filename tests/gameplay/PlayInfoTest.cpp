@@ -12,10 +12,10 @@ struct Recorder {
   std::vector<float> scores, progress;
   std::vector<int> stars, tiles;
   explicit Recorder(PlayInfo& info) {
-    info.OnScoreChange.Add([this](float v) { scores.push_back(v); });
-    info.OnStarProgressChange.Add([this](float v) { progress.push_back(v); });
-    info.OnStarChange.Add([this](int v) { stars.push_back(v); });
-    info.OnTileLeftChange.Add([this](int v) { tiles.push_back(v); });
+    info.OnScoreChange.Join([this](float v) { scores.push_back(v); });
+    info.OnStarProgressChange.Join([this](float v) { progress.push_back(v); });
+    info.OnStarChange.Join([this](int v) { stars.push_back(v); });
+    info.OnTileLeftChange.Join([this](int v) { tiles.push_back(v); });
   }
   void Reset() { *this = Recorder(); }
 
@@ -108,9 +108,9 @@ TEST(PlayInfo, ProgressStaysCappedAboveTheBudget) {
 TEST(PlayInfo, ListenersLeaveAndNoListenerIsHarmless) {
   PlayInfo info;
   int calls = 0;
-  auto id = info.OnTileLeftChange.Add([&](int) { ++calls; });
+  auto id = info.OnTileLeftChange.Join([&](int) { ++calls; });
   info.TileLeft(2);
-  info.OnTileLeftChange.Remove(id);
+  info.OnTileLeftChange.Leave(id);
   info.TileLeft(2);
   EXPECT_EQ(calls, 1);
 }

@@ -1,0 +1,85 @@
+#include "gameplay/AudioManager.h"
+
+#include <fmt/format.h>
+
+#include "board/Config.h"
+#include "board/DebugLog.h"
+#include "data/Resources.h"
+#include "data/UserData.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace Mahjong {
+
+AudioManager::AudioManager(General::UserData& userData) : userData(userData) {}
+
+AudioManager::~AudioManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void AudioManager::Awake() {
+  if (instance && instance != this) {
+    gameObject().Destroy();
+    return;
+  }
+  instance = this;
+  standardSource = &gameObject().AddComponent<Platform::AudioSource>();
+  musicSource = &gameObject().CreateChild("Music").AddComponent<Platform::AudioSource>();
+  musicSource->SetLoop(true);
+}
+
+void AudioManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void AudioManager::UpdateMusic() {
+  if (!musicSource) return;
+  if (userData.hasMusic && musicSource->Clip())
+    musicSource->Play();
+  else
+    musicSource->Stop();
+}
+
+void AudioManager::UpdateBgMusic(const std::string& bgm) {
+  if (!musicSource) return;
+  const std::string path = fmt::format(fmt::runtime(Config::BgmPathFormat), bgm);
+  SoundClip clip;
+  if (auto bytes = Resources::LoadResourceBytes(path))
+    clip = engine().audio().LoadClip(*bytes, path, true);
+  else
+    ErrorLog("AudioManager: no music at " + path);
+  musicSource->Stop();
+  musicSource->SetClip(clip);
+  if (clip && userData.hasMusic) musicSource->Play();
+}
+
+void AudioManager::PlaySound(const SoundClip& clip) {
+  if (!userData.hasSound || !clip || !standardSource) return;
+  Platform::AudioSource* source;
+  if (!soundSources.empty()) {
+    source = soundSources.back();
+    soundSources.pop_back();
+  } else {
+    source = &gameObject().AddComponent<Platform::AudioSource>();
+    source->SetVolume(standardSource->Volume());
+    ++playerCount;
+  }
+  source->SetClip(clip);
+  source->SetLoop(false);
+  source->Play();
+  StartRoutine(GiveBack(source, clip->Length() + 0.05f));
+}
+
+Platform::Routine AudioManager::GiveBack(Platform::AudioSource* source, float after) {
+  co_await Platform::WaitForSeconds{after};
+  soundSources.push_back(source);
+}
+
+void PlaySfx(SoundClip AssetHolder::*clip) {
+  AssetHolder* bank = AssetHolder::Instance();
+  AudioManager* audio = AudioManager::Instance();
+  if (bank && audio) audio->PlaySound(bank->*clip);
+}
+
+}  // namespace Mahjong

@@ -1,0 +1,461 @@
+#include "gameplay/GameController.h"
+
+#include <cmath>
+
+#include "board/BotController.h"
+#include "board/Config.h"
+#include "board/Tile.h"
+#include "board/TileController.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/CrvPrefabPool.h"
+#include "gameplay/TapRules.h"
+#include "gameplay/TileAssetHolder.h"
+#include "gameplay/TutorialManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Tweens.h"
+
+namespace Mahjong {
+
+using Platform::Routine;
+using V3 = Platform::Vec3;
+using Platform::WaitForSeconds;
+namespace Tweens = Platform::Tweens;
+
+namespace {
+
+constexpr float WaitTime = 0.1f;
+
+V3 ToPlatform(const Mahjong::Vec3& v) { return {v.x, v.y, v.z}; }
+
+Platform::Transform* RootOf(const Tile& tile) {
+  auto* holder = TileAssetHolder::Of(tile);
+  return holder ? &holder->Root() : nullptr;
+}
+
+}  // namespace
+
+GameController::GameController(CrvPrefabPool& fxPrefabPool, TutorialManager& tutorialManager,
+                               Platform::GameObject* block)
+    : fxPrefabPool(fxPrefabPool), tutorialManager(tutorialManager), block(block) {}
+
+GameController::~GameController() = default;
+
+void GameController::Init() {
+  cam = scene().MainCamera();
+  userInput = std::make_unique<UserInput>(engine());
+}
+
+void GameController::Setup(TileController& board, int maxLayer, bool isTut) {
+  isTutorial = isTut;
+  tileController = &board;
+  botController = std::make_unique<BotController>();
+  currentTile = nullptr;
+  layer = maxLayer;
+  isOver = false;
+  availableTiles.clear();
+  MoveCamera(false);
+  isAnim = false;
+  isBlock = false;
+  isWon = false;
+  chainCount = 0;
+  framing.ResetExtent();
+  animCount = 0;
+}
+
+void GameController::SetIsAnim(bool value) {
+  isAnim = value;
+  if (!isBlock && block) block->SetActive(value);
+}
+
+void GameController::SetIsBlock(bool value) {
+  isBlock = value;
+  if (block) block->SetActive(value);
+}
+
+void GameController::MUpdate() {
+  if (isOver || isBlock || !tileController || !cam) return;
+  userInput->MUpdate();
+  const bool tutorial = tutorialManager.IsActive();
+  if (!userInput->IsMouseDown() && !(tutorial && userInput->IsMouseDownOnCanvas())) return;
+  const auto pos = userInput->MousePosition();
+  const V3 world = cam->ScreenToWorldPoint({pos.x, pos.y, 0});
+  Tile* tile = tileController->FindTileAt(world.x, world.y, layer);
+  if (!tile) {
+    if (!isTutorial) OnScreenTap.Raise();
+    return;
+  }
+  if (!tutorialManager.CheckTile(*tile)) return;
+  const auto decision = TapRules::Decide(*tile, currentTile);
+  if (decision.lightning) {
+    tile->isMarkedForDestroy = true;  // goes off once, however often it is tapped
+    StartRoutine(PowerupRemoval(tile));
+  }
+  if (decision.action == TapRules::Action::Blocked) {
+    BlockedFeedback(*tile);
+    return;
+  }
+  PlaySfx(&AssetHolder::select);
+  switch (decision.action) {
+    case TapRules::Action::Deselect:
+      currentTile->Deselect();
+      currentTile->ToggleAnim();
+      currentTile = nullptr;
+      return;
+    case TapRules::Action::Match: {
+      Tile* first = currentTile;
+      first->Deselect();
+      tile->Deselect();
+      if (first->blockerType == BlockerType::Frozen) {
+        if (auto info = tileController->RemoveFrozen(tile, first)) StartRoutine(HandleAfftected(*info, nullptr, nullptr));
+      } else {
+        RunMatchingAnim(first, tile, false);
+        tutorialManager.ShowTutorial2NextStep();
+      }
+      tileController->Flip(true);
+      currentTile = nullptr;
+      return;
+    }
+    case TapRules::Action::Select:
+      if (currentTile && !currentTile->IsBlock()) currentTile->Deselect();
+      break;
+    case TapRules::Action::Blocked:
+      break;
+  }
+  currentTile = tile;
+  tile->Select();
+  tile->ToggleAnim();
+}
+
+void GameController::BlockedFeedback(Tile& tile) {
+  TapRules::CollectBlockers(tile, scratch);
+  for (Tile* t : scratch) t->PosShake(0.45f);
+  tile.PosShake(0.3f);
+  PlaySfx(&AssetHolder::stuck);
+}
+
+void GameController::CheckCurrentTile() {
+  if (!currentTile) return;
+  if (currentTile->CheckBlock()) {
+    currentTile->Deselect();
+    currentTile->ToggleBlockView();
+    currentTile = nullptr;
+  } else {
+    currentTile->Select();
+  }
+}
+
+void GameController::RaiseAddedPoint(V3 position) {
+  Platform::GameObject* text = nullptr;
+  if (auto pool = fxPrefabPool.GetPool("AddedPointText")) text = fxPrefabPool.Spawn(*pool);
+  OnMatchingTiles.Raise(text, position);
+}
+
+void GameController::BombEffect(V3 position) {
+  auto pool = fxPrefabPool.GetPool("tile_bomb");
+  if (!pool) return;
+  Platform::GameObject* bomb = fxPrefabPool.Spawn(*pool);
+  if (!bomb) return;
+  bomb->SetActive(false);
+  bomb->transform().SetPosition(position);
+  Platform::Weak<Platform::GameObject> handle(bomb);
+  // Shown one frame later, so the effect restarts from its beginning.
+  Tweens::Delay(0).SetLink(*bomb).OnComplete([handle] {
+    if (auto* b = handle.Get()) b->SetActive(true);
+  });
+}
+
+void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestroy) {
+  ++animCount;
+  SetIsAnim(true);
+  Platform::Transform* t1 = RootOf(*tile1);
+  Platform::Transform* t2 = RootOf(*tile2);
+  const V3 p1 = ToPlatform(tile1->Pos());
+  const V3 p2 = ToPlatform(tile2->Pos());
+  const V3 center = (p1 + p2) * 0.5f;
+  tile1->StopShake();
+  tile2->StopShake();
+  const bool firstIsRight = p1.x > p2.x;
+  Tile* left = firstIsRight ? tile2 : tile1;
+  Tile* right = firstIsRight ? tile1 : tile2;
+  left->SetupForMatching();
+  right->SetupForMatching();
+
+  // The pair leaves the board at once; the animation only shows it.
+  AffectedTilesInfo info = tileController->Remove(tile1, tile2, false);
+  StartRoutine(HandleAfftected(std::move(info), nullptr, nullptr));
+  const bool noMove = HasNoMove();
+  const bool won = tileController->IsWin();
+  if (won) {
+    isWon = true;
+    SetIsBlock(true);
+  }
+  tileController->AddUndoData(tile1, tile2);
+
+  Platform::GameObject* group = nullptr;
+  if (auto pool = fxPrefabPool.GetPool("TileGroup")) group = fxPrefabPool.Spawn(*pool);
+  if (group) group->SetActive(false);
+
+  Platform::Transform* lt = firstIsRight ? t2 : t1;
+  Platform::Transform* rt = firstIsRight ? t1 : t2;
+  if (!lt || !rt) {
+    // View-less tiles (never in the game): nothing to show, finish at once.
+    StartRoutine(AfterMatch(tile1, tile2, won, noMove, group));
+    return;
+  }
+  const V3 lp = lt->Position();
+  const V3 rp = rt->Position();
+  const float lw = static_cast<float>(left->width) * Config::NodeWidth;
+  const float rw = static_cast<float>(right->width) * Config::NodeWidth;
+  const float spread = 0.03f * std::sqrt(lw * lw + (posZ - lp.z) * (posZ - lp.z));
+  const float close = 0.01f * std::fabs((center.x - static_cast<float>(left->width) * 0.7f) - (lp.x - lw));
+
+  auto seq = Tweens::NewSequence();
+  seq.Append(Tweens::Move(*lt, {lp.x - lw, center.y, posZ}, spread));
+  seq.Join(Tweens::Move(*rt, {rp.x + rw, center.y, posZ - 0.01f}, spread));
+  seq.Append(Tweens::MoveX(*lt, center.x - lw * 0.5f, close));
+  seq.Join(Tweens::MoveX(*rt, center.x + rw * 0.5f, close));
+  seq.AppendInterval(0.05f);
+  Platform::Weak<GameController> self(this);
+  Platform::Weak<Platform::GameObject> groupHandle(group);
+  seq.AppendCallback([self, lt, rt, center, isAutoDestroy, groupHandle] {
+    GameController* c = self.Get();
+    if (!c) return;
+    if (isAutoDestroy) {
+      c->BombEffect(lt->Position());
+      c->BombEffect(rt->Position());
+    }
+    c->RaiseAddedPoint(center + V3{0, Config::NodeHeight, 0});
+    PlaySfx(&AssetHolder::tileClapping);
+    if (auto* g = groupHandle.Get()) {
+      g->transform().SetPosition(center);
+      g->SetActive(true);
+    }
+    c->MoveCamera(true);
+  });
+  seq.AppendInterval(0.2f);
+  seq.Append(Tweens::Scale(*lt, {0, 0, 0}, 0.3f));
+  seq.Join(Tweens::Scale(*rt, {0, 0, 0}, 0.3f));
+  seq.SetLink(*this);
+  seq.OnComplete([self, tile1, tile2, won, noMove, group] {
+    if (auto* c = self.Get()) c->StartRoutine(c->AfterMatch(tile1, tile2, won, noMove, group));
+  });
+}
+
+Routine GameController::AfterMatch(Tile* tile1, Tile* tile2, bool won, bool noMove, Platform::GameObject* group) {
+  Platform::Weak<Platform::GameObject> groupHandle(group);
+  co_await WaitForSeconds{WaitTime};
+  if (--animCount <= 0) SetIsAnim(false);
+  tileController->Release(tile1);
+  tileController->Release(tile2);
+  if (!isOver) {
+    if (won) {
+      ReportOver(true);
+    } else if (noMove && chainCount == 0 && HasNoMove()) {
+      // While a chain runs its end decides; a report now would shuffle tiles still leaving.
+      ReportOver(false);
+    }
+  }
+  co_await WaitForSeconds{WaitTime};
+  if (auto* g = groupHandle.Get()) g->SetActive(false);
+}
+
+void GameController::ReportOver(bool win) {
+  isOver = true;
+  StopCamera();
+  OnGameOver.Raise(win);
+}
+
+bool GameController::HasNoMove() { return TapRules::HasNoMove(*tileController, availableTiles); }
+
+Routine GameController::PowerupRemoval(Tile* tile) {
+  ChainStarted();
+  SetIsAnim(true);
+  tile->Fadeout(0.4f);
+  const V3 p = ToPlatform(tile->Pos());
+  RaiseAddedPoint(p + V3{0, static_cast<float>(tile->height) * Config::NodeHeight, 0});
+  co_await WaitForSeconds{0.4f};
+  if (currentTile == tile) currentTile = nullptr;
+  AffectedTilesInfo info = tileController->Remove(tile, nullptr, true);
+  SetIsAnim(animCount > 0);
+  // The removal may have freed animals that leave by themselves: carry that out first.
+  co_await HandleAfftected(std::move(info), nullptr, nullptr);
+  AffectedTilesInfo bomb;
+  bomb.powerUpSuggestedTiles = tileController->FindSuggestTilesForPowerup();
+  co_await ActivateAffectedTiles(std::move(bomb));
+  ChainEnded();
+}
+
+void GameController::ChainStarted() {
+  ++chainCount;
+  SetIsBlock(true);
+}
+
+void GameController::ChainEnded() {
+  if (--chainCount > 0) return;
+  chainCount = 0;
+  SetIsBlock(isWon);
+  StartRoutine(SettleAfterChain());
+}
+
+Routine GameController::SettleAfterChain() {
+  // A chain may have emptied the board or collected the last objective: report it once every
+  // animation has ended, as a pair's own report would be.
+  co_await Platform::WaitUntil{[this] { return animCount <= 0 && chainCount == 0; }};
+  if (isOver || chainCount > 0) co_return;
+  if (tileController->IsWin()) {
+    isWon = true;
+    SetIsBlock(true);
+    ReportOver(true);
+  } else if (HasNoMove()) {
+    ReportOver(false);
+  }
+}
+
+Routine GameController::HandleAfftected(AffectedTilesInfo info, Tile* tile1, Tile* tile2) {
+  for (Tile* t : info.hiddenTiles) t->ShowContent();
+  if (info.HasSelfDestructive()) {
+    ChainStarted();
+    for (Tile* t : info.selfDestructiveTiles) {
+      co_await WaitForSeconds{WaitTime};
+      co_await SelfDestruct(t);
+    }
+    ChainEnded();
+  }
+  for (const auto& entry : info.charmeleonTiles) {
+    if (!entry.next) continue;
+    entry.next->objectiveType = ObjectiveType::CharmeleonTile;
+    entry.next->RefreshView();
+  }
+  const bool lightningPair = (tile1 && tile1->powerupType == PowerupType::Lightning) ||
+                             (tile2 && tile2->powerupType == PowerupType::Lightning);
+  if (info.HasPowerupSuggested() && lightningPair) co_await AutoDestroyTile(info);
+}
+
+Routine GameController::SelfDestruct(Tile* tile) {
+  tile->RotShake();
+  if (Platform::Transform* root = RootOf(*tile)) {
+    auto* holder = TileAssetHolder::Of(*tile);
+    const V3 p = root->Position();
+    const V3 s = root->LocalScale();
+    auto seq = Tweens::NewSequence();
+    seq.Append(Tweens::Move(*root, {p.x, p.y, posZ}, 0.35f));
+    seq.Append(Tweens::Scale(*root, s * 2.0f, 0.35f).SetEase(Platform::Ease::OutCirc));
+    seq.Insert(0.35f + 0.21f, holder->GetFadeOutSequence(0.14f));
+    co_await seq;
+  }
+  RaiseAddedPoint(ToPlatform(tile->Pos()) + V3{0, static_cast<float>(tile->height) * Config::NodeHeight, 0});
+  co_await WaitForSeconds{WaitTime};
+  if (currentTile == tile) currentTile = nullptr;
+  AffectedTilesInfo next = tileController->Remove(tile, nullptr, true);
+  co_await HandleAfftected(std::move(next), nullptr, nullptr);
+}
+
+Routine GameController::AutoDestroyTile(AffectedTilesInfo info) {
+  const int n = std::min<int>(Config::PowerUpMatchNb, static_cast<int>(info.powerUpSuggestedTiles.size()));
+  for (int i = 0; i < n; ++i) {
+    const auto& entry = info.powerUpSuggestedTiles[i];
+    if (entry.point <= 0) break;
+    // An earlier pair's chain may have taken one of these tiles already.
+    if (entry.tile1->isMarkedForDestroy || !entry.tile2 || entry.tile2->isMarkedForDestroy) continue;
+    entry.tile1->isMarkedForDestroy = true;
+    entry.tile2->isMarkedForDestroy = true;
+    if (currentTile == entry.tile1 || currentTile == entry.tile2) currentTile = nullptr;
+    RunMatchingAnim(entry.tile1, entry.tile2, true);
+    co_await Platform::WaitUntil{[this] { return !isAnim; }};
+  }
+}
+
+Routine GameController::ActivateAffectedTiles(AffectedTilesInfo info) {
+  ChainStarted();
+  co_await AutoDestroyTile(std::move(info));
+  ChainEnded();
+}
+
+bool GameController::ActivateHintHelp() {
+  if (!tileController) return false;
+  auto suggestions = tileController->FindSuggestTilesForPowerup();
+  bool shaken = false;
+  const int n = std::min<int>(Config::PowerUpHintNb, static_cast<int>(suggestions.size()));
+  for (int i = 0; i < n; ++i) {
+    const auto& entry = suggestions[i];
+    if (entry.point <= 0) break;
+    entry.tile1->RotShake();
+    if (entry.tile2) entry.tile2->RotShake();
+    shaken = true;
+  }
+  return shaken;
+}
+
+void GameController::ActivateBomHelp() {
+  if (!tileController) return;
+  AffectedTilesInfo info;
+  info.powerUpSuggestedTiles = tileController->FindSuggestTilesForPowerup();
+  StartRoutine(ActivateAffectedTiles(std::move(info)));
+}
+
+void GameController::ActiveatePath() {
+  if (!tileController || !botController) return;
+  Tile* a = nullptr;
+  Tile* b = nullptr;
+  if (!botController->FindSmart(*tileController, a, b)) return;
+  AffectedTilesInfo info;
+  info.SetupSuggestion(a, b);
+  StartRoutine(ActivateAffectedTiles(std::move(info)));
+}
+
+bool GameController::Undo() {
+  if (!tileController) return false;
+  std::vector<Tile*> restored;
+  if (!tileController->Undo(restored)) return false;
+  auto remaining = std::make_shared<int>(0);
+  Platform::Weak<GameController> self(this);
+  for (Tile* t : restored) {
+    Platform::Transform* root = RootOf(*t);
+    if (!root) continue;
+    const V3 place = root->Position();
+    root->SetPosition(place + V3{0, 60, static_cast<float>(t->layer) * -0.5f});
+    ++*remaining;
+    Tweens::Move(*root, place, 0.2f).SetEase(Platform::Ease::OutCirc).OnKill([self, remaining] {
+      if (--*remaining == 0)
+        if (auto* c = self.Get()) c->MoveCamera(true);
+    });
+  }
+  if (*remaining == 0) MoveCamera(true);
+  CheckCurrentTile();
+  return true;
+}
+
+void GameController::MoveCamera(bool hasAnim) {
+  if (!tileController) return;
+  float left, right, top, bottom;
+  tileController->GetLimit(left, right, top, bottom);
+  MoveCamera(hasAnim, left, right, top, bottom);
+}
+
+void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float topY, float bottomY) {
+  if (!cam) return;
+  Platform::Transform& ct = cam->transform();
+  framing.ComputeOffsets(screenLayout, cam->OrthographicSize());
+  const V3 p = ct.Position();
+  const bool hasTiles = tileController != nullptr && tileController->GetTiles().Count() > 0;
+  auto move = framing.Frame(hasAnim, leftX, rightX, topY, bottomY, {p.x, p.y, p.z, cam->Aspect(), cam->OrthographicSize()},
+                            hasTiles);
+  if (!move) return;
+  if (!hasAnim) {
+    ct.SetPosition({move->x, move->y, move->z});
+    cam->SetOrthographicSize(move->orthoSize);
+    return;
+  }
+  StopCamera();
+  cameraTweens.push_back(Tweens::Move(ct, {move->x, move->y, move->z}, move->duration).SetEase(Platform::Ease::InOutSine));
+  cameraTweens.push_back(Tweens::OrthoSize(*cam, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
+}
+
+void GameController::StopCamera() {
+  for (auto& t : cameraTweens) t.Kill(false);
+  cameraTweens.clear();
+}
+
+}  // namespace Mahjong

@@ -1,0 +1,104 @@
+#pragma once
+// Sets up and runs one level: loads the map, deals it on a worker thread while frames keep
+// running, lays the board with the falling-in animation, runs the clock, sells the helps for
+// seconds of the clock, runs the shuffle flow and passes the controller's reports on.
+
+#include <memory>
+#include <optional>
+
+#include "board/MapData.h"
+#include "gameplay/PlayInfo.h"
+#include "gameplay/ShuffleManager.h"
+#include "gameplay/StarInfo.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+
+namespace General {
+class UserData;
+}
+namespace Platform {
+class GameObject;
+class Transform;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class BoardController;
+class GameController;
+class LevelStartDeal;
+class PoolController;
+class SkinManager;
+class TileController;
+class TutorialManager;
+
+class GameManager : public Platform::Component {
+ public:
+  // block: overlay shown while the level is set up or paused; worldCanvas receives the floating
+  // texts of added seconds. Both may be null.
+  GameManager(GameController& gameController, TutorialManager& tutorialManager, SkinManager& skinManager,
+              General::UserData& userData, Platform::GameObject* block, Platform::Transform* worldCanvas);
+  ~GameManager() override;
+
+  // Once: the board, its pool and the shuffle animation; wires the controller.
+  void Init();
+  // Starts a level. Without a loadable map the error is logged and false is returned.
+  bool Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
+  void Play();
+  void Pause();
+  void Clear();
+  void UpdateSkin(int id);
+
+  void DisplayFreeTile();
+  void ActivateHintHelp();
+  void ActivateUndoHelp();
+  void ActivateShuffleHelp();
+  void ShowAddedPoint(Platform::GameObject* object, const std::string& text, Platform::Vec3 position, float animTime);
+
+  bool IsInteractive() const;
+  bool IsPlaying() const { return isPlaying; }
+  // The level's deal has been laid and the falling-in animation has ended.
+  bool IsReady() const { return ready; }
+  TileController& Tiles() { return *tileController; }
+  GameController& Controller() { return gameController; }
+  const MapData& Map() const { return mapData; }
+  // Seeds the random source of the next level-start deal (repeatable runs); none: unseeded.
+  void SetDealSeed(std::optional<uint64_t> seed) { dealSeed = seed; }
+
+  Platform::Event<bool> OnGameOver;
+  Platform::Event<> OnScreenTap;
+
+ protected:
+  void Update() override;
+
+ private:
+  Platform::Routine SetupPlay(bool isTutorial1, bool isTutorial2, bool isTutorialDaily);
+  Platform::Routine BoardShuffle();
+  void GameOver(bool win);
+  void OnMatch(Platform::GameObject* text, Platform::Vec3 position);
+  void Charge(float price);
+
+  GameController& gameController;
+  TutorialManager& tutorialManager;
+  SkinManager& skinManager;
+  General::UserData& userData;
+  Platform::GameObject* block;
+  Platform::Transform* worldCanvas;
+  std::unique_ptr<ShuffleManager> shuffleManager;
+  std::unique_ptr<PoolController> poolController;
+  std::unique_ptr<BoardController> boardController;
+  std::unique_ptr<TileController> tileController;
+  std::unique_ptr<LevelStartDeal> deal;
+  PlayInfo sparePlayInfo;
+  PlayInfo* playInfo = &sparePlayInfo;
+  StarInfo starInfo;
+  MapData mapData;
+  int layer = 0;
+  bool isPlaying = false;
+  bool isTutorial1 = false;
+  bool ready = false;
+  std::optional<uint64_t> dealSeed;
+  Platform::RoutineHandle setupRoutine;
+};
+
+}  // namespace Mahjong

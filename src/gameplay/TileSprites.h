@@ -1,0 +1,53 @@
+#pragma once
+// The pictures of the active tile set on the view side: the set's ArtConfig "Tilesets/{id}" and
+// its atlas, the kind counts handed to the rules (TileUtils), the tints, and the look-ups by
+// picture key, blocker, wrap side, power-up and fence door. Main thread only.
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/Types.h"
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+namespace Mahjong {
+
+class TileSprites {
+ public:
+  // Loads set `id` at the atlas level nearest above pixelsPerUnit screen pixels per world unit
+  // (0: full size). False (logged, nothing changed) when the set cannot be read.
+  static bool RefreshData(int id, float pixelsPerUnit = 0);
+  // Reloads the current set at the level that fits; true when the level changed.
+  static bool ChooseLevel(float pixelsPerUnit);
+  static bool Loaded() { return loaded; }
+  static int CurrentSet() { return currentSet; }
+  static int CurrentDivisor() { return divisor; }
+
+  // The face picture of a tile: the animal tiles by objective, the rest by kind.
+  static const Platform::Sprite& GetSprite(int type, ObjectiveType objective);
+  static const Platform::Sprite& GetSprite(ObjectiveType objective);
+  static const Platform::Sprite& GetPowerupSprite(PowerupType powerup);
+  static const Platform::Sprite& GetBlockerSprite(BlockerType blocker);
+  // Wrap side pictures in the order left, right, top, bottom.
+  static const Platform::Sprite& GetWrapSprite(bool upgraded, int side);
+  // door: the Direction of the fence's door.
+  static const Platform::Sprite& GetFenceSprite(Direction door, bool open);
+
+  static inline Platform::Color SelectedColor{1, 1, 1, 1};
+  static inline Platform::Color BlockedColor{0.6f, 0.6f, 0.6f, 1};
+  static inline Platform::Color NormalColor{1, 1, 1, 1};
+  static inline Platform::Sprite BgSample, Shadow, BlankTile, Body, Glow, Background;
+
+ private:
+  static inline std::unordered_map<int, Platform::Sprite> tileDict;
+  static inline std::unordered_map<int, Platform::Sprite> blockers, powerups;
+  static inline std::array<Platform::Sprite, 4> normalWraps, upgradedWraps, fences, openFences;
+  static inline Platform::Sprite none;
+  static inline bool loaded = false;
+  static inline int currentSet = -1;
+  static inline int divisor = 1;
+};
+
+}  // namespace Mahjong
