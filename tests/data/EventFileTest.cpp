@@ -3,6 +3,7 @@
 #include "data/DataTestSupport.h"
 #include "data/EventFile.h"
 #include "data/FileIO.h"
+#include "data/MapFile.h"
 #include "data/PlayerFile.h"
 #include "data/event_generated.h"
 
@@ -85,6 +86,33 @@ TEST(EventFile, GetEventMapEmbedsAMapFileWithItsStarLine) {
   EXPECT_EQ(root->max(), 40);
   EXPECT_EQ(root->star(), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->mapData()->data()), root->mapData()->size()), map);
+}
+
+TEST(EventFile, AnEventMapSavedAndReadBackEmbedsALoadableMap) {
+  TempFolder dir;
+  ExtraMapInfo info;
+  info.mapId = 3;
+  info.playMode = PlayMode::Classic;
+  const std::vector<TileData> tiles = {
+      TileData(0, 0, 2, 2, 0, 0, ObjectiveType::None, BlockerType::None, PowerupType::None, true, 0),
+      TileData(2, 0, 2, 2, 0, 0, ObjectiveType::None, BlockerType::Frozen, PowerupType::None, true, 0),
+      TileData(1, 0, 2, 2, 1, 0, ObjectiveType::PandaTile, BlockerType::None, PowerupType::None, true, 0)};
+  const auto mapFile = DataUtils::SaveTiles(info, tiles);
+  const auto original = DataUtils::LoadMap(mapFile);
+
+  EventLevelData level(3, 20, 40, 60, 90, {mapFile.begin(), mapFile.end()}, 0);
+  level.finishedCount = 4;
+  DataUtils::SaveEventLevel(level, 2, dir.path() / "3.bytes");
+  const auto event = DataUtils::GetEventData(dir.path());
+  ASSERT_TRUE(event);
+  const EventLevelData* back = event->levels.Find(3);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->star, 2);
+  EXPECT_EQ(back->finishedCount, 4);
+  const std::vector<std::uint8_t> embedded(back->data.begin(), back->data.end());
+  const MapData map = DataUtils::LoadMap(embedded);
+  ASSERT_EQ(map.tiles.size(), original.tiles.size());
+  EXPECT_TRUE(map.IsEqual(original, int(original.tiles.size())));
 }
 
 }  // namespace
