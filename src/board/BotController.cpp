@@ -1,8 +1,11 @@
 #include "board/BotController.h"
 
+#include <cstdint>
+
 #include "board/AffectedTilesInfo.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
+#include "board/TileUtils.h"
 
 namespace Mahjong {
 
@@ -27,10 +30,6 @@ bool IsBlockerPair(const Tile* a, const Tile* b) {
   return !HasObjective(a) && !HasObjective(b) && (HasBlocker(a) || HasBlocker(b));
 }
 
-bool IsPlainPair(const Tile* a, const Tile* b) {
-  return !HasObjective(a) && !HasObjective(b) && !HasBlocker(a) && !HasBlocker(b);
-}
-
 template <typename Sort>
 bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Tile*& outA, Tile*& outB) {
   for (int i = n - 2; i >= 0; --i) {
@@ -47,9 +46,46 @@ bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Til
   return false;
 }
 
+// Between two choosable tiles with neither objective nor blocker, CanMatch comes down to the
+// power-ups and the kind rule; this key folds both in, so the plain pairs are found by
+// comparing integers: equal keys match, except the two that never match anything.
+// Keys are wider than kinds, so no kind collides with the four values outside its range.
+constexpr int64_t NeverMatches = INT64_MIN;
+constexpr int64_t NotPlain = INT64_MIN + 1;
+constexpr int64_t Group1 = INT64_MIN + 2;
+constexpr int64_t Group2 = INT64_MIN + 3;
+
+int64_t PlainKey(const Tile& t) {
+  if (HasObjective(&t) || HasBlocker(&t)) return NotPlain;
+  if (t.powerupType != PowerupType::None) return NeverMatches;
+  const int singles = TileUtils::MaxSingleIndex;
+  const int group1End = singles + TileUtils::MaxGroup1Index;
+  const int group2End = group1End + TileUtils::MaxGroup2Index;
+  if (t.type < singles) return t.type;
+  if (t.type < group1End) return Group1;
+  if (t.type < group2End) return Group2;
+  return NeverMatches;
+}
+
+bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
+  for (int i = n - 2; i >= 0; --i) {
+    const int64_t key = keys[i];
+    if (key == NeverMatches || key == NotPlain) continue;
+    for (int j = n - 1; j > i; --j) {
+      if (keys[j] == key) {
+        outA = list[i];
+        outB = list[j];
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-BotController::BotController() : availableTiles(TileController::TileCapacity) {}
+BotController::BotController()
+    : availableTiles(TileController::TileCapacity), keys_(std::make_unique<int64_t[]>(TileController::TileCapacity)) {}
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
   int steps = 0;
@@ -137,9 +173,12 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
 
   bool anyObjective = false;
   bool anyBlocker = false;
+  int64_t* keys = keys_.get();
   for (int i = 0; i < n; ++i) {
-    anyObjective |= HasObjective(list[i]);
-    anyBlocker |= HasBlocker(list[i]);
+    const Tile* t = list[i];
+    anyObjective |= HasObjective(t);
+    anyBlocker |= HasBlocker(t);
+    keys[i] = PlainKey(*t);
   }
 
   Tile* a = nullptr;
@@ -166,7 +205,7 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
     }
     found = true;
   }
-  if (!found) found = FindLast(tileController, list, n, IsPlainPair, a, b);
+  if (!found) found = FindLastPlain(list, keys, n, a, b);
   if (!found) return false;
 
   AffectedTilesInfo info = tileController.Remove(a, b, true);

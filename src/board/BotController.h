@@ -2,6 +2,9 @@
 // The automatic player: plays a board by itself without views or animation. The dealer uses
 // the smart player, the creator's win-rate test the dumb one, the path help the hint search.
 
+#include <cstdint>
+#include <memory>
+
 #include "board/FixedList.h"
 
 namespace Mahjong {
@@ -28,6 +31,7 @@ class BotController {
   void GatherAvailable(const TileController& tileController, bool reverse);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
   FixedList<Tile*> availableTiles;
+  std::unique_ptr<int64_t[]> keys_;  // the plain-match key of each available tile, same order
 };
 
 }  // namespace Mahjong

@@ -280,10 +280,12 @@ std::vector<TileData> RandomSpecialBoard(Random& random) {
     for (int y = l; y + 2 <= 18 - l; y += 2) {
       for (int x = l; x + 2 <= 16 - l; x += 2) {
         if (random.Next(3) == 0) continue;
-        TileData r = Rec(x, y, l, random.Next(8));
+        // Mostly a few single kinds; some near and in the two groups, and past the last kind.
+        const int kind = random.Next(4) == 0 ? 30 + random.Next(15) : random.Next(8);
+        TileData r = Rec(x, y, l, kind);
         if (random.Next(6) == 0) r.objectiveType = objectives[random.Next(5)];
         if (random.Next(6) == 0) r.blockerType = blockers[random.Next(5)];
-        if (random.Next(40) == 0) r.powerupType = PowerupType::Time;
+        if (random.Next(30) == 0) r.powerupType = random.Next(2) == 0 ? PowerupType::Time : PowerupType::Move;
         records.push_back(r);
       }
     }

@@ -1,0 +1,94 @@
+// Trial games run by the hundred per level start: once the pool and the lists are warm, a
+// deal, a trial board and a game of either player must not touch the heap.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "board/BoardObserver.h"
+#include "board/BoardTestSupport.h"
+#include "board/BotController.h"
+#include "board/GameUtils.h"
+#include "board/ShuffleUtils.h"
+
+namespace Lumora::Test {
+namespace {
+
+// Three stacked layers of 72, 56 and 42 tiles.
+std::vector<TileData> ThreeLayers() {
+  std::vector<TileData> records;
+  const int sizes[3][2] = {{8, 9}, {7, 8}, {6, 7}};
+  for (int l = 0; l < 3; ++l)
+    for (int r = 0; r < sizes[l][1]; ++r)
+      for (int c = 0; c < sizes[l][0]; ++c) records.push_back(Rec(l + 2 * c, l + 2 * r, l, 0));
+  return records;
+}
+
+class BotTrialHeapTest : public BoardTest {
+ protected:
+  void SetUp() override { Utils::Rand().Seed(31); }
+  BotController bot;
+};
+
+TEST_F(BotTrialHeapTest, DealTrialBoardAndGamesNeverAllocateOnceWarm) {
+  map.tiles = ThreeLayers();
+  const int n = static_cast<int>(map.tiles.size());
+  int removed = 0;
+  auto round = [&] {
+    ShuffleUtils::ShuffleTileType(bot, controller, map.tiles.data(), n);
+    controller.Init(map, n, false, false);
+    bot.PlaySmart(controller);
+    removed += n - controller.GetTiles().Count();
+    controller.Clear(true);
+    controller.Init(map, n, false, false);
+    bot.PlayDump(controller);
+    removed += n - controller.GetTiles().Count();
+    controller.Clear(true);
+  };
+  for (int i = 0; i < 3; ++i) round();
+  const size_t before = AllocationCount();
+  removed = 0;
+  for (int i = 0; i < 40; ++i) round();
+  EXPECT_EQ(AllocationCount() - before, 0u);
+  EXPECT_GT(removed, 40 * 2 * 60);  // the games went deep, not only a step or two
+}
+
+// Stops a search after a given number of removals, a few trial games in.
+class StopAfterRemovals final : public IBoardObserver {
+ public:
+  explicit StopAfterRemovals(int limit) : limit_(limit) {}
+  std::atomic<bool> stop{false};
+  void OnPairRemoved(const Tile&, const Tile*) override {
+    if (++removals_ == limit_) stop.store(true);
+  }
+  void OnFrozenThawed(const Tile&, const Tile&) override {}
+
+ private:
+  int limit_;
+  int removals_ = 0;
+};
+
+TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) {
+  // Never won (a hidden panda on top): a search plays all 500 trials unless stopped.
+  map.tiles = ThreeLayers();
+  map.tiles.push_back(Rec(6, 6, 3, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
+  GameUtils::GenMapCore(map, controller, &pool);
+
+  // A search makes its player (two lists) and, once, its trial tiles (the last search dropped
+  // its own).
+  size_t before = AllocationCount();
+  GameUtils::GenMapCore(map, controller, &pool);
+  const size_t full = AllocationCount() - before;
+  EXPECT_LE(full, map.tiles.size() + 2);
+
+  StopAfterRemovals stopper(100);
+  controller.observer = &stopper;
+  before = AllocationCount();
+  EXPECT_FALSE(GameUtils::GenMapCore(map, controller, &pool, &stopper.stop));
+  EXPECT_EQ(AllocationCount() - before, full);
+}
+
+}  // namespace
+}  // namespace Lumora::Test
