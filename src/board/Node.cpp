@@ -11,6 +11,4 @@ Node::Node(int /*index*/, int x, int y, int totalLayer) : gridX(x), gridY(y), to
                                 std::to_string(totalLayer));
 }
 
-void Node::Clear() { occupation_.fill(nullptr); }
-
 }  // namespace Mahjong

@@ -21,7 +21,7 @@ class Node {
   int gridX = 0;
   int gridY = 0;
 
-  void Clear();
+  void Clear() { occupation_.fill(nullptr); }
   // Null when layer is at or above the node's layer count (or below 0).
   Tile* GetOccupied(int layer) const {
     return static_cast<unsigned>(layer) < static_cast<unsigned>(totalLayer_) ? occupation_[layer] : nullptr;

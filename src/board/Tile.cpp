@@ -49,9 +49,8 @@ void Tile::Refresh(int tileType, ObjectiveType objective, BlockerType blocker, P
   RefreshView();
 }
 
-void Tile::Refresh() {
-  for (int i = 0; i < nodeLength; ++i) nodes[i] = nullptr;
-}
+// All 16 slots: a fixed-size clear is a few stores, cheaper than a call for the slots in use.
+void Tile::Refresh() { nodes.fill(nullptr); }
 
 void Tile::RefreshTransform() {
   if (!HasView()) return;

@@ -119,18 +119,27 @@ void TileController::Release(Tile* tile) { pool_.Release(tile); }
 void TileController::HandleNodesAndTile(Tile* tile, bool connect) {
   const int w = tile->width;
   const int h = tile->height;
-  const int top = tile->gridL + tile->layer;
+  const int bottom = tile->gridL;
+  const int top = bottom + tile->layer;
   Tile* occupant = connect ? tile : nullptr;
-  const bool inside = board_.Contains(tile->gridX, tile->gridY) &&
-                      board_.Contains(tile->gridX + w - 1, tile->gridY + h - 1);
-  for (int r = 0; r < h; ++r) {
+  const int boardWidth = board_.width();
+  if (!board_.Contains(tile->gridX, tile->gridY) || !board_.Contains(tile->gridX + w - 1, tile->gridY + h - 1)) {
+    // Only an undo move may reach past the board (AddTile keeps tiles inside): skip the missing cells.
+    for (int r = 0; r < h; ++r) {
+      for (int c = 0; c < w; ++c) {
+        Node* node = board_.FindNodeAt(tile->gridX + c, tile->gridY + r);
+        if (node == nullptr) continue;
+        for (int l = bottom; l < top; ++l) node->SetOccupied(l, occupant);
+        if (connect) tile->AddNode(node, r * w + c);
+      }
+    }
+    return;
+  }
+  Node* row = &board_.nodes()[static_cast<size_t>(tile->gridX + tile->gridY * boardWidth)];
+  for (int r = 0; r < h; ++r, row += boardWidth) {
     for (int c = 0; c < w; ++c) {
-      // AddTile keeps tiles inside the board; only an undo move may reach past it.
-      Node* node = inside ? &board_.nodes()[static_cast<size_t>(tile->gridX + c + (tile->gridY + r) * board_.width())]
-                          : board_.FindNodeAt(tile->gridX + c, tile->gridY + r);
-      if (node == nullptr) continue;
-      for (int l = tile->gridL; l < top; ++l) node->SetOccupied(l, occupant);
-      if (connect) tile->AddNode(node, r * w + c);
+      for (int l = bottom; l < top; ++l) row[c].SetOccupied(l, occupant);
+      if (connect) tile->AddNode(&row[c], r * w + c);
     }
   }
 }
