@@ -1,0 +1,20 @@
+#pragma once
+// The skin pictures beside a tile set: the background under the board, its small sample for
+// the settings screen, and the selection glow.
+
+#include "TileGeometry.h"
+#include "TileStyle.h"
+
+namespace AssetGen {
+
+constexpr int BackgroundWidth = 720;
+constexpr int BackgroundHeight = 1280;
+constexpr int SampleWidth = 144;
+constexpr int SampleHeight = 256;
+
+// A soft vertical gradient with the set's faint pattern and a light in the middle.
+Image DrawBackground(const TileStyle& style);
+// The background shrunk for the settings screen, with rounded corners.
+Image DrawBackgroundSample(const Image& background);
+
+}  // namespace AssetGen
