@@ -28,10 +28,6 @@ bool InEnum(E value, int last) {
   return v >= -1 && v <= last;
 }
 
-bool IsDealt(const TileData& t) {
-  return t.objectiveType == ObjectiveType::None || t.objectiveType == ObjectiveType::CharmeleonTile;
-}
-
 void StableSortByLayer(std::vector<TileData>& tiles) {
   std::stable_sort(tiles.begin(), tiles.end(),
                    [](const TileData& a, const TileData& b) { return a.gridL < b.gridL; });
@@ -119,7 +115,6 @@ std::optional<std::string> FindMapProblem(const MapData& map) {
   std::array<int, W * H * L> owner;  // index of the tile in each cell, -1 when empty
   owner.fill(-1);
   int fence = -1;
-  int dealt = 0;
   for (int i = 0; i < static_cast<int>(map.tiles.size()); ++i) {
     const TileData& t = map.tiles[i];
     if (!InEnum(t.objectiveType, static_cast<int>(ObjectiveType::FenceTile)))
@@ -151,10 +146,7 @@ std::optional<std::string> FindMapProblem(const MapData& map) {
         }
       }
     }
-    if (IsDealt(t)) ++dealt;
   }
-  if (dealt % 2 != 0)
-    return fmt::format("{} tiles are dealt (plain and chameleon), an odd number, so no deal can pair them", dealt);
   return std::nullopt;
 }
 

@@ -50,8 +50,7 @@ MapData LoadMap(const std::filesystem::path& path);
 // index in map.tiles and its cell ("tile 3 at 4-2-0: ..."), or nullopt when they can. Refused:
 // a play mode or fence side outside its enum, a special type outside its enum, a size other than
 // 2 x 2 or 4 x 4, a cell outside the board (the fence spans two layers), two tiles sharing a
-// cell, a second fence, and an odd number of dealt tiles (plain and chameleon), which no deal
-// can pair.
+// cell, and a second fence.
 std::optional<std::string> FindMapProblem(const MapData& map);
 
 // The map-level values of a map, as a writer takes them.

@@ -195,7 +195,6 @@ TEST(MapFile, TilesThatCannotBeLaidAreNamed) {
       {"objective 10", {Rec(0, 0, 0, 1, static_cast<O>(10)), Rec(2, 0, 0), Rec(4, 0, 0)}, "objective 10"},
       {"blocker -2", {Rec(0, 0, 0, 1, O::None, static_cast<B>(-2)), Rec(2, 0, 0)}, "blocker -2"},
       {"power-up 4", {Rec(0, 0, 0, 1, O::None, B::None, static_cast<P>(4)), Rec(2, 0, 0)}, "power-up 4"},
-      {"odd dealt count", {Rec(0, 0, 0), Rec(2, 0, 0, 1, O::CharmeleonTile), Rec(4, 0, 0)}, "3 tiles are dealt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
