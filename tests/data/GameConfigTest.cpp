@@ -28,9 +28,10 @@ TEST(GameConfig, ShippedAssetDescribesSixPacksOfTwentyFourMaps) {
   EXPECT_GT(c.maxDailyCount, 0);
   EXPECT_GT(c.matchedTilesScore, 0);
   for (int cost : {c.undoCost, c.shuffleCost, c.hintCost, c.displayCost}) EXPECT_GT(cost, 0);
-  ASSERT_EQ(c.bgmNames.size(), 3u);
+  ASSERT_GE(c.bgmNames.size(), 3u);
   EXPECT_EQ(c.bgmNames[0], General::UserData::DefaultBgName) << "a fresh profile's track is in the list";
-  for (const auto& name : c.bgmNames) EXPECT_NE(name.find('_'), std::string::npos) << name;
+  for (std::size_t i = 0; i < c.bgmNames.size(); ++i)
+    EXPECT_EQ(c.bgmNames[i].rfind(std::to_string(i + 1) + "_", 0), 0u) << c.bgmNames[i] << ": number, '_', title";
   EXPECT_GT(c.rateUsLv, 1);
 }
 

@@ -30,7 +30,7 @@ class ProfileReportTest : public testing::Test {
     u.currentStar = 14;
     u.currentPack = 2;
     u.hasMusic = false;
-    u.bgmName = "3_Paper Lanterns";
+    u.bgmName = "3_Bamboo Breeze";
     u.Save();
     PackList packs;
     packs.Add(1, PackData(1, 24, 12));
@@ -53,7 +53,7 @@ TEST_F(ProfileReportTest, ShowsTheSavedFieldsAndEveryPack) {
   EXPECT_EQ(profile["currentPack"], 2);
   EXPECT_EQ(profile["hasMusic"], false);
   EXPECT_EQ(profile["hasSound"], true);
-  EXPECT_EQ(profile["bgmName"], "3_Paper Lanterns");
+  EXPECT_EQ(profile["bgmName"], "3_Bamboo Breeze");
   EXPECT_FALSE(profile.contains("addedStar")) << "unsaved fields are not part of the profile";
   EXPECT_EQ(report.json["packs"], nlohmann::ordered_json::parse(R"([{"id":1,"completed":24,"totalStar":12},
                                                                      {"id":2,"completed":1,"totalStar":2}])"));

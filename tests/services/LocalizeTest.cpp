@@ -76,7 +76,7 @@ TEST_F(LocalizeTest, ShippedTableHasEveryKeyTheGameAsksForInEveryLanguage) {
       "settings_music", "settings_sound", "settings_tileset", "settings_track", "settings_rate", "win_title",
       "win_next", "win_replay", "win_home", "allstars_title", "packdone_title", "quit_title", "quit_confirm",
       "dailywait_title", "dailywait_watch", "rankup_title", "ranks_title", "rate_title", "rate_now", "rate_later",
-      "bgm_1", "bgm_2", "bgm_3", "loading_text"};
+      "bgm_1", "bgm_2", "bgm_3", "bgm_4", "loading_text"};
   for (const char* key : asked) {
     const LocalizeData* row = LocalizeUtils::Find(key);
     ASSERT_NE(row, nullptr) << key;
