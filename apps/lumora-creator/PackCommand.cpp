@@ -1,0 +1,134 @@
+// lumora-creator pack: the game's level packs from a generation run: one map per row of the
+// sheet (inside the row's target window), and each pack's star table.
+
+#include <iostream>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "Command.h"
+#include "board/Config.h"
+#include "board/DebugLog.h"
+#include "creator/LevelEditorConfig.h"
+#include "creator/PackBuilder.h"
+#include "creator/ProgressBar.h"
+#include "creator/Workers.h"
+#include "data/FileIO.h"
+#include "data/MapFile.h"
+
+namespace Creator {
+namespace {
+
+struct Args {
+  std::string spec;
+  std::string from;
+  std::string out;
+  int plays = Mahjong::LevelEditorConfig::DefaultTestPlays;
+  uint64_t seed = 1;
+  int threads = 0;
+};
+
+int Run(const Args& a) {
+  using namespace Mahjong;
+  SetLogSink([](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) std::cerr << line << '\n';
+  });
+  std::vector<MainMapInfo> rows;
+  std::map<int, std::map<int, const MainMapInfo*>> packs;  // pack -> map -> row
+  try {
+    rows = GetDataFrom(a.spec);
+    for (const auto& r : rows) {
+      auto [p, m] = ShippedAs(r);
+      if (!packs[p].emplace(m, &r).second) throw SpecRowError(r.line, 4, fmt::format("pack {} map {} is given twice", p, m));
+    }
+  } catch (const SpecRowError& e) {
+    throw BadInput(fmt::format("{}: {}", a.spec, e.what()));
+  } catch (const std::runtime_error& e) {
+    throw BadInput(e.what());
+  }
+
+  std::vector<std::string> missing;
+  std::map<int, std::map<int, MapData>> shipped;
+  {
+    ProgressBar bar("pick", static_cast<long>(rows.size()), std::cerr, ProgressBar::IsTerminal(std::cerr));
+    for (auto& [p, maps] : packs) {
+      for (auto& [m, row] : maps) {
+        std::vector<std::string> rejected;
+        auto pick = PickMap(*row, a.from, WinRateTest::PlaySeed(a.seed, p * 1000 + m), &rejected);
+        bar.Advance();
+        if (!pick) {
+          missing.push_back(fmt::format("row {} (line {}, pack {} map {}): no map inside {}% +- 10{}", row->lvId,
+                                        row->line, p, m, std::lround(row->winRate * 100),
+                                        rejected.empty() ? "" : " that ships (" + rejected.front() + ")"));
+          continue;
+        }
+        auto dir = std::filesystem::path(a.out) / std::to_string(p);
+        std::filesystem::create_directories(dir);
+        auto bytes = DataUtils::LoadFile(pick->path);
+        DataUtils::WriteToFile(dir / std::to_string(m), bytes);
+        std::cout << fmt::format("pack {} map {}: {} (win rate {}%, target {}%)\n", p, m,
+                                 pick->path.filename().string(), pick->winRate, std::lround(row->winRate * 100));
+        shipped[p][m] = std::move(pick->map);
+      }
+    }
+  }
+  for (const auto& line : missing) std::cerr << "lumora-creator: " << line << '\n';
+  if (!missing.empty()) return ExitFailed;
+
+  // Maps that no row builds (the hand-written tutorials) must already be in the pack.
+  for (auto& [p, maps] : shipped) {
+    int last = maps.rbegin()->first;
+    for (int m = 1; m <= last; ++m) {
+      if (maps.count(m)) continue;
+      auto path = std::filesystem::path(a.out) / std::to_string(p) / std::to_string(m);
+      MapData map;
+      try {
+        map = DataUtils::LoadMap(path);
+      } catch (const std::exception& e) {
+        throw BadInput(fmt::format("pack {} map {}: no row builds it and {}", p, m, e.what()));
+      }
+      if (auto problem = FindShippingProblem(map, true)) throw BadInput(fmt::format("{}: {}", path.string(), *problem));
+      if (!StartsInTime(map, false, a.seed)) throw BadInput(fmt::format("{}: the level start runs out of time", path.string()));
+      std::cout << fmt::format("pack {} map {}: {} (kept, faces as written)\n", p, m, path.string());
+      maps[m] = std::move(map);
+    }
+  }
+
+  Workers workers(a.threads);
+  long total = 0;
+  for (auto& [p, maps] : shipped) total += static_cast<long>(maps.size()) * a.plays;
+  ProgressBar bar("stars", total, std::cerr, ProgressBar::IsTerminal(std::cerr));
+  for (auto& [p, maps] : shipped) {
+    std::vector<StarLine> lines;
+    for (auto& [m, map] : maps) {
+      auto info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), a.plays,
+                                      WinRateTest::PlaySeed(a.seed, p * 1000 + m), [&](int n) { bar.Advance(n); });
+      if (info.totalWin == 0) throw BadInput(fmt::format("pack {} map {}: the AI test won no play", p, m));
+      lines.push_back(ComputeStars(info, a.plays, Config::MatchedTilesScore));
+    }
+    std::string text = StarTableText(lines);
+    DataUtils::WriteToFile(std::filesystem::path(a.out) / std::to_string(p) / "star",
+                           std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  }
+  std::string counts;
+  for (auto& [p, maps] : shipped) counts += fmt::format("{}{}", counts.empty() ? "" : ",", maps.size());
+  std::cout << fmt::format("{} packs, maps per pack: {}\n", shipped.size(), counts);
+  return ExitOk;
+}
+
+const CommandRegistration registration(26, [](CLI::App& app) {
+  auto args = std::make_shared<Args>();
+  auto* cmd = app.add_subcommand("pack",
+                                 "Pick one generated map per sheet row (cell 1 the pack, cell 4 the map) inside its "
+                                 "target window and write the packs with their star tables");
+  cmd->add_option("spec", args->spec, "The specification sheet the maps were generated from")->required();
+  cmd->add_option("--from", args->from, "The generate command's output folder")->required();
+  cmd->add_option("--out", args->out, "The packs folder (assets/Packs)")->required();
+  cmd->add_option("--plays", args->plays, "Plays of the AI test behind the star table")->check(CLI::PositiveNumber);
+  cmd->add_option("--seed", args->seed, "Seed of the checks and tests (default 1)");
+  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
+  return [args] { return Run(*args); };
+});
+
+}  // namespace
+}  // namespace Creator

@@ -1,0 +1,128 @@
+#include "creator/PackBuilder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <fmt/format.h>
+
+#include "board/BotController.h"
+#include "board/GameUtils.h"
+#include "creator/MapSummary.h"
+#include "data/MapFile.h"
+
+namespace Mahjong {
+
+StarLine ComputeStars(const TestInfo& info, int plays, float matchedTilesScore) {
+  const double r = plays > 0 ? static_cast<double>(info.totalWin) / plays : 0.0;
+  const double pairs = info.totalWin > 0 ? static_cast<double>(info.totalTile) / info.totalWin / 2.0 : 0.0;
+  const double pace = 2.0 + 4.0 * (1.0 - r);
+  StarLine s;
+  s.max = static_cast<int>(std::ceil(pairs * 1.5 * pace / 5.0 - 1e-9) * 5.0);
+  auto left = [&](double p) { return static_cast<int>(std::lround(s.max - pairs * p + pairs * matchedTilesScore)); };
+  s.star1 = left(1.5 * pace);
+  s.star2 = left(1.25 * pace);
+  s.star3 = left(pace);
+  return s;
+}
+
+std::string StarTableText(const std::vector<StarLine>& lines) {
+  std::string text = "map,star1,star2,star3,max\n";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const StarLine& s = lines[i];
+    text += fmt::format("{},{},{},{},{}\n", i + 1, s.star1, s.star2, s.star3, s.max);
+  }
+  return text;
+}
+
+std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial) {
+  int dealtPerLayer[Config::MaxLayer] = {};
+  bool hasLayer[Config::MaxLayer] = {};
+  int dealt = 0, animals = 0;
+  for (const TileData& t : map.tiles) {
+    if (t.gridL < 0 || t.gridL >= Config::MaxLayer) return fmt::format("tile {} lies outside the layers", t.Log());
+    hasLayer[t.gridL] = true;
+    if (t.objectiveType == ObjectiveType::None || t.objectiveType == ObjectiveType::CharmeleonTile) {
+      ++dealt;
+      ++dealtPerLayer[t.gridL];
+    }
+    if (t.objectiveType != ObjectiveType::None && t.objectiveType != ObjectiveType::FenceTile) ++animals;
+  }
+  for (int l = 0; l < Config::MaxLayer; ++l) {
+    if (hasLayer[l] && dealtPerLayer[l] < 2) return fmt::format("layer {} holds no dealt pair", l);
+  }
+  if (dealt % 2 != 0) return fmt::format("{} dealt tiles cannot be paired", dealt);
+  if (map.playMode == PlayMode::Collect && animals == 0) return std::string("a Collect map without animals is won at once");
+  if (tutorial) {
+    BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
+    PoolController pool(false, false);
+    TileController tiles(board, pool);
+    BotController bot;
+    tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
+    bool cleared = bot.PlaySmart(tiles);
+    tiles.Clear(true);
+    if (!cleared) return std::string("the tutorial's own faces cannot be cleared");
+  }
+  return std::nullopt;
+}
+
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs) {
+  BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
+  PoolController pool(false, false);
+  TileController tiles(board, pool);
+  bool inTime = false;
+  {
+    LevelStartDeal deal(map, tiles, &pool, shuffling);
+    deal.Start(GameUtils::MaxTimeCheck, seed);
+    while (!deal.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    inTime = !deal.OutOfTime();
+    if (elapsedMs) *elapsedMs = deal.ElapsedMs();
+    deal.Finish();
+  }
+  tiles.Clear(true);
+  return inTime;
+}
+
+std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
+                                 std::vector<std::string>* rejected) {
+  auto dir = generatedDir / std::to_string(row.lvId);
+  if (!std::filesystem::is_directory(dir)) return std::nullopt;
+  const int target = static_cast<int>(std::lround(row.winRate * 100));
+  struct Candidate {
+    std::filesystem::path path;
+    MapFileName name;
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& f : ListMapFiles(dir)) {
+    auto n = ParseMapFileName(f.stem().string());
+    // The generator's hit test: strictly inside target +- 10 points.
+    if (n && n->winRate > target - 10 && n->winRate < target + 10) candidates.push_back({f, *n});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+    int da = std::abs(a.name.winRate - target), db = std::abs(b.name.winRate - target);
+    return da != db ? da < db : a.name.index < b.name.index;
+  });
+  for (const auto& c : candidates) {
+    MapData map = DataUtils::LoadMap(c.path);
+    if (auto problem = FindShippingProblem(map, false)) {
+      if (rejected) rejected->push_back(fmt::format("{}: {}", c.path.filename().string(), *problem));
+      continue;
+    }
+    if (!StartsInTime(map, true, seed)) {
+      if (rejected) rejected->push_back(fmt::format("{}: the level-start search ran out of time", c.path.filename().string()));
+      continue;
+    }
+    return PickedMap{c.path, std::move(map), c.name.winRate};
+  }
+  return std::nullopt;
+}
+
+std::pair<int, int> ShippedAs(const MainMapInfo& row) {
+  int pack = 0, map = 0;
+  auto cell = [&](int i) { return i < static_cast<int>(row.cells.size()) ? row.cells[i] : std::string(); };
+  if (!ParseIntCell(cell(1), pack) || pack < 1) throw SpecRowError(row.line, 1, "the pack is not a positive number");
+  if (!ParseIntCell(cell(4), map) || map < 1) throw SpecRowError(row.line, 4, "the map is not a positive number");
+  return {pack, map};
+}
+
+}  // namespace Mahjong

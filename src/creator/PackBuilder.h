@@ -1,0 +1,57 @@
+#pragma once
+// Turns a generation run into the game's level packs: picks for every row of the sheet a map
+// whose win rate lies in the row's target window, checks that the game can start it, and derives
+// the pack's star table from the map's size and win rate.
+//
+// Star rule. From the AI test of the map: r the win ratio, P the pairs a won play takes (half
+// the average tiles removed), m the seconds a matched pair adds to the clock. The base pace is
+// b = 2 + 4 (1 - r) seconds per pair. The time budget is max = P * 1.5 b rounded up to 5 s. A
+// player who clears the map at a pace of p seconds per pair ends with max - P p + P m seconds, so
+// the thresholds are that figure at the paces 1.5 b (one star), 1.25 b (two) and b (three),
+// rounded to whole seconds.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/MapData.h"
+#include "creator/MainMapInfo.h"
+#include "creator/WinRateTest.h"
+
+namespace Mahjong {
+
+class Workers;
+
+struct StarLine {
+  int star1 = 0, star2 = 0, star3 = 0, max = 0;
+};
+// The star rule above; info must hold at least one win.
+StarLine ComputeStars(const TestInfo& info, int plays, float matchedTilesScore);
+// "map,star1,star2,star3,max\n" then "n,star1,star2,star3,max\n" for maps 1 to lines.size().
+std::string StarTableText(const std::vector<StarLine>& lines);
+
+// Why the game could not start this map well, or nothing: a layer with tiles but no dealt pair,
+// an odd dealt count, a Collect map without animals. Tutorial maps keep their faces: they must
+// then be clearable as they stand.
+std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial);
+// The level-start search on this map (seeded): true when it dealt within its time limit.
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs = nullptr);
+
+struct PickedMap {
+  std::filesystem::path path;
+  MapData map;
+  int winRate = 0;  // percent, from the file name
+};
+// The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
+// (ties by file index), that pass FindShippingProblem and start in time; the first such map, or
+// nothing. rejected (may be null) collects one line per map refused.
+std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
+                                 std::vector<std::string>* rejected);
+
+// The pack and map a row ships as: cells 1 and 4 of the sheet. Throws SpecRowError when they
+// are not positive whole numbers.
+std::pair<int, int> ShippedAs(const MainMapInfo& row);
+
+}  // namespace Mahjong
