@@ -89,7 +89,10 @@ void BM_DealWithBandChecks(benchmark::State& state) {
 // One level-start search per iteration; run as single searches so the median is the median
 // search.
 void BM_WholeBoardSearch(benchmark::State& state) {
+  static uint64_t repetition = 0;
   Bench bench(static_cast<int>(state.range(0)), 1);
+  // A different search each repetition (the set-up seeds the same numbers every time).
+  Utils::Rand().Seed(1000 + repetition++);
   for (auto _ : state) {
     GameUtils::GenMapCore(bench.map, bench.controller, &bench.pool);
     benchmark::ClobberMemory();

@@ -210,6 +210,24 @@ TEST_F(InGameShuffleTest, ShuffleDealsTheBoardsOwnKindsAndKeepsHistoryAndTint) {
   EXPECT_EQ(log.Count(UnresolvedLine), 0);
 }
 
+TEST_F(InGameShuffleTest, RejectedBandsDealOnlyTheKindsTheAcceptedBandsLeft) {
+  // Band 0: four free tiles. Band 1: A, C, D on layer 1 and B on A, stuck whenever A and B
+  // are paired (a third of the deals), so it is often rejected after band 0 was accepted.
+  // Band 2: two free tiles. Every kind twice: a re-deal of band 1 that forgot what band 0
+  // took would hand a kind out a third time.
+  const std::vector<TileData> records = {Rec(0, 0, 0, 1),  Rec(4, 0, 0, 1),  Rec(8, 0, 0, 2),  Rec(12, 0, 0, 2),
+                                         Rec(0, 6, 1, 3),  Rec(4, 6, 1, 3),  Rec(8, 6, 1, 4),  Rec(0, 6, 2, 4),
+                                         Rec(4, 12, 2, 5), Rec(8, 12, 2, 5)};
+  for (uint64_t seed = 0; seed < 20; ++seed) {
+    controller.Clear(true);
+    BuildMap(records, PlayMode::Classic, Direction::Left, false, true);
+    const std::map<int, int> kinds = LiveKinds();
+    Utils::Rand().Seed(seed);
+    GameUtils::Shuffle(map, controller, board);
+    EXPECT_EQ(LiveKinds(), kinds) << "seed " << seed;
+  }
+}
+
 TEST_F(InGameShuffleTest, FlipTilesKeepTheirFacesThroughAShuffle) {
   // A free flip tile (face down after Init) and one blocked between two tiles (face up),
   // among plain tiles.
@@ -332,6 +350,24 @@ TEST_F(LevelStartDealTest, OutOfTimeStopsTheSearchAndStartsWithABandCheckedDeal)
     EXPECT_NE(kind, 99);
     EXPECT_EQ(count % 2, 0) << kind;
   }
+}
+
+TEST_F(LevelStartDealTest, TheTimersDealRepeatsWithTheSeedToo) {
+  auto outOfTimeDeal = [&](uint64_t seed) {
+    controller.Clear(true);
+    map.tiles = NeverWon(Stacked({{8, 9}, {7, 8}, {6, 7}}));
+    LevelStartDeal deal(map, controller, &pool, true);
+    deal.Start(1, seed);
+    WaitUntilReady(deal);
+    deal.Finish();
+    EXPECT_TRUE(deal.OutOfTime());
+    std::vector<int> types;
+    for (const TileData& r : map.tiles) types.push_back(r.type);
+    return types;
+  };
+  LogLines log;
+  EXPECT_EQ(outOfTimeDeal(4), outOfTimeDeal(4));
+  EXPECT_NE(outOfTimeDeal(4), outOfTimeDeal(6));
 }
 
 TEST_F(LevelStartDealTest, DestroyingARunningDealStopsItAndGivesThePoolItsViewsBack) {
