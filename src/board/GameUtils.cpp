@@ -235,7 +235,9 @@ double MsSince(Clock::time_point begin) {
 LevelStartDeal::LevelStartDeal(MapData& mapData, TileController& tileController, PoolController* pool, bool shuffling)
     : mapData_(mapData), tileController_(tileController), pool_(pool), shuffling_(shuffling) {}
 
-LevelStartDeal::~LevelStartDeal() {
+LevelStartDeal::~LevelStartDeal() { Cancel(); }
+
+void LevelStartDeal::Cancel() {
   if (wake_ != nullptr) {
     std::lock_guard lock(wake_->mutex);
     wake_->cancelled = true;
@@ -257,7 +259,7 @@ void LevelStartDeal::JoinThreads() {
 }
 
 void LevelStartDeal::Start(int timeLimitMs, std::optional<uint64_t> seed) {
-  JoinThreads();
+  Cancel();  // a run still going is abandoned
   wake_ = std::make_unique<Wake>();
   stop_.store(false, std::memory_order_relaxed);
   outOfTime_.store(false, std::memory_order_relaxed);

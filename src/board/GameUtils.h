@@ -4,11 +4,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "board/MapData.h"
 
@@ -45,7 +43,8 @@ class LevelStartDeal {
   LevelStartDeal(const LevelStartDeal&) = delete;
   LevelStartDeal& operator=(const LevelStartDeal&) = delete;
 
-  // timeLimitMs defaults to MaxTimeCheck; seed, when given, seeds the worker's random source.
+  // timeLimitMs defaults to MaxTimeCheck; seed, when given, seeds the worker's random source
+  // (and the timer's with a value made from it). A run still going is abandoned first.
   void Start(int timeLimitMs = GameUtils::MaxTimeCheck, std::optional<uint64_t> seed = std::nullopt);
   bool Poll() const { return !running_.load(std::memory_order_acquire); }
   bool OutOfTime() const { return outOfTime_.load(std::memory_order_acquire); }
@@ -75,6 +74,7 @@ class LevelStartDeal {
   void RunWorker(std::optional<uint64_t> seed, std::chrono::steady_clock::time_point begin);
   void RunTimer(std::optional<uint64_t> seed, std::chrono::steady_clock::time_point begin, int timeLimitMs);
   void JoinThreads();
+  void Cancel();  // stops a run, joins its threads and gives the pool its views back
 };
 
 }  // namespace Mahjong
