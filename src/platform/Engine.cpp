@@ -136,7 +136,10 @@ void Engine::Render() {
   if (graphics_->Mode() == Backend::Null) return;
   const Camera* cam = scene_->MainCamera();
   graphics_->BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
-  if (cam && cam->IsActiveAndEnabled()) batch_.Draw(*scene_, *graphics_, *cam);
+  if (cam && cam->IsActiveAndEnabled())
+    batch_.Draw(*scene_, *graphics_, *cam);
+  else
+    batch_.Invalidate();
   ui_->Draw(*graphics_);
   graphics_->EndFrame();
 }

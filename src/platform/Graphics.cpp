@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Platform {
@@ -36,12 +38,17 @@ Graphics::Graphics(Backend backend, int width, int height, const std::string& ti
     case Backend::Null: break;
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (target_) {
+    retainedLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!retainedLayer_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "No retained layer: %s", SDL_GetError());
+  }
   vertices_.reserve(4096);
   indices_.reserve(6144);
 }
 
 Graphics::~Graphics() {
   life_.reset();  // textures still held elsewhere must not free into a dead renderer
+  if (retainedLayer_) SDL_DestroyTexture(retainedLayer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
@@ -75,10 +82,66 @@ void Graphics::BeginFrame(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
+void Graphics::BeginWorld() {
+  if (!retainedLayer_) return;
+  Flush();
+  SDL_SetRenderTarget(renderer_, retainedLayer_);
+}
+
+void Graphics::EndWorld() {
+  if (!retainedLayer_) return;
+  Flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(retainedLayer_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, retainedLayer_, nullptr, nullptr);
+}
+
+void Graphics::Fill(const Rect& r, Color c) {
+  if (!renderer_) return;
+  Flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+  const SDL_FRect f{r.x, static_cast<float>(height_) - r.y - r.h, r.w, r.h};
+  SDL_RenderFillRectF(renderer_, &f);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color) {
   if (!renderer_) return;
   SDL_Texture* tex = texture ? texture->Handle() : nullptr;
   if (texture && !tex) return;
+  const float h = static_cast<float>(height_);
+  // Rectangles (turned or mirrored, not skewed) go to the renderer's copy, which software
+  // renderers blit far faster than they fill triangles; anything else is triangles.
+  const Vec2 e1 = corners[1] - corners[0], e2 = corners[3] - corners[0];
+  const float len1 = std::sqrt(e1.x * e1.x + e1.y * e1.y), len2 = std::sqrt(e2.x * e2.x + e2.y * e2.y);
+  const float dot = e1.x * e2.x + e1.y * e2.y;
+  if (len1 > 0 && len2 > 0 && std::fabs(dot) <= 1e-4f * len1 * len2) {
+    Flush();
+    const Vec2 c = (corners[0] + corners[2]) * 0.5f;
+    const SDL_FRect dst{c.x - len1 * 0.5f, h - c.y - len2 * 0.5f, len1, len2};
+    const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+    if (!tex) {
+      if (std::fabs(e1.y) < 1e-4f * len1 || std::fabs(e1.x) < 1e-4f * len1) {
+        const bool upright = std::fabs(e1.y) < 1e-4f * len1;
+        const SDL_FRect box = upright ? dst : SDL_FRect{c.x - len2 * 0.5f, h - c.y - len1 * 0.5f, len2, len1};
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+      }
+    } else {
+      const double angle = -std::atan2(e1.y, e1.x) * 57.29577951308232;  // SDL turns clockwise, y down
+      const SDL_Rect src{static_cast<int>(uv.x), static_cast<int>(uv.y), static_cast<int>(uv.w), static_cast<int>(uv.h)};
+      SDL_SetTextureColorMod(tex, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+      SDL_SetTextureAlphaMod(tex, ToByte(color.a));
+      if (std::fabs(angle) < 1e-3 && !mirrored)
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      else
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      return;
+    }
+  }
   if (tex != batchTexture_) {
     Flush();
     batchTexture_ = tex;
@@ -90,7 +153,10 @@ void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const 
     u0 = uv.x / tw, u1 = (uv.x + uv.w) / tw;
     v0 = (uv.y + uv.h) / th, v1 = uv.y / th;  // bottom row of the region, then its top row
   }
-  const float h = static_cast<float>(height_);
+  if (texture) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
   const int base = static_cast<int>(vertices_.size());
   vertices_.push_back({{corners[0].x, h - corners[0].y}, c, {u0, v0}});
   vertices_.push_back({{corners[1].x, h - corners[1].y}, c, {u1, v0}});

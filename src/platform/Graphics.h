@@ -45,6 +45,14 @@ class Graphics {
   std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
 
   void BeginFrame(Color clear);
+  // Software backends keep the world picture between frames (a retained layer) so a frame only
+  // draws the parts that changed; GPU windows draw everything every frame.
+  bool Retained() const { return retainedLayer_ != nullptr; }
+  // World drawing goes into the retained layer between these two; EndWorld puts it on screen.
+  void BeginWorld();
+  void EndWorld();
+  // Fills a rectangle (screen pixels) with a colour, replacing what is there (no blending).
+  void Fill(const Rect& r, Color c);
   // One textured quad; corners counter-clockwise from bottom-left, in screen pixels.
   // uv: the texture region in texture pixels (top-left origin). Null texture fills with colour.
   void DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color);
@@ -72,6 +80,7 @@ class Graphics {
   SDL_Surface* target_ = nullptr;  // headless frame
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  SDL_Texture* retainedLayer_ = nullptr;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

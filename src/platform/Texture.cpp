@@ -4,8 +4,12 @@
 
 namespace Platform {
 
+namespace {
+std::uint64_t nextId = 0;  // textures are made on the main thread only
+}
+
 Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife)
-    : handle_(handle), width_(width), height_(height), backendLife_(std::move(backendLife)) {}
+    : id_(++nextId), handle_(handle), width_(width), height_(height), backendLife_(std::move(backendLife)) {}
 
 Texture::~Texture() {
   if (handle_ && !backendLife_.expired()) SDL_DestroyTexture(handle_);

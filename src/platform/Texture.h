@@ -1,6 +1,7 @@
 #pragma once
 // A picture in the drawing backend's memory. On the null backend it keeps only its size.
 
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -14,12 +15,15 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Unique for the run, unlike addresses, which a new texture may reuse.
+  std::uint64_t Id() const { return id_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Null on the null backend or once the backend is gone.
   SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
 
  private:
+  std::uint64_t id_;
   SDL_Texture* handle_;
   int width_, height_;
   std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
