@@ -41,7 +41,8 @@ MapData Read(std::span<const uint8_t> bytes) {
     aligned.assign(bytes.begin(), bytes.end());
     bytes = aligned;
   }
-  if (bytes.size() < sizeof(flatbuffers::uoffset_t)) throw MapFileError(fmt::format("{} bytes is too short for a map file", bytes.size()));
+  if (bytes.size() < sizeof(flatbuffers::uoffset_t))
+    throw MapFileError(fmt::format("{} bytes is too short for a map file", bytes.size()));
 
   flatbuffers::Verifier verifier(bytes.data(), bytes.size());
   if (!Data::VerifyDBoardBuffer(verifier))

@@ -111,7 +111,8 @@ TEST_F(CreatorCli, ImportRefusesBadJsonNamingFileAndTileAndWritesNothing) {
     const char* mention;
   };
   const std::vector<Case> cases = {
-      {"unknown tile key", "{\"tiles\": [{\"x\": 0, \"y\": 0, \"z\": 1, " + plain + "}]}", "tile 0: unknown key \"z\""},
+      {"unknown tile key", "{\"tiles\": [{\"x\": 0, \"y\": 0, \"z\": 1, " + plain + "}]}",
+       "tile 0: unknown key \"z\""},
       {"unknown map key", "{\"name\": \"x\"}", "unknown key \"name\""},
       {"string for a number", "{\"tiles\": [{\"x\": \"0\", \"y\": 0, " + plain + "}]}", "\"x\" must be a 32-bit integer"},
       {"fraction", "{\"timeLimit\": 1.5}", "\"timeLimit\" must be a 32-bit integer"},
