@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "creator/FolderActions.h"
+#include "creator/MapSummary.h"
+#include "creator/PackBuilder.h"
+#include "creator/ThumbnailDrawer.h"
+#include "creator/Workers.h"
+#include "data/MapFile.h"
+
+using namespace Mahjong;
+namespace fs = std::filesystem;
+
+namespace {
+
+TileData Rec(int x, int y, int l, ObjectiveType o = ObjectiveType::None, BlockerType b = BlockerType::None,
+              int size = 2) {
+  return TileData(x, y, size, size, l, 0, o, b, PowerupType::None, true, 0);
+}
+
+// Twelve flat tiles in two rows, two of them pandas, one pair frozen.
+MapData SmallMap() {
+  MapData m;
+  for (int i = 0; i < 6; ++i) m.tiles.push_back(Rec(i * 2, 0, 0));
+  for (int i = 0; i < 6; ++i) m.tiles.push_back(Rec(i * 2, 2, 0));
+  m.tiles[2].objectiveType = ObjectiveType::PandaTile;
+  m.tiles[9].objectiveType = ObjectiveType::PandaTile;
+  m.tiles[4].blockerType = BlockerType::Frozen;
+  m.tiles[7].blockerType = BlockerType::Frozen;
+  m.tiles.push_back(Rec(2, 0, 1));
+  m.tiles.push_back(Rec(6, 2, 1));
+  return m;
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("lumora-creator-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+void Save(const fs::path& path, const MapData& map) {
+  DataUtils::SaveTiles(path, DataUtils::ToExtraInfo(map), std::span<const TileData>(map.tiles));
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
+  MapData m;
+  m.tiles.push_back(TileData(0, 0, 4, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, true, 0));
+  m.tiles.push_back(Rec(4, 0, 0, ObjectiveType::CharmeleonTile));
+  m.tiles.push_back(Rec(6, 0, 0, ObjectiveType::PandaTile, BlockerType::None, 4));
+  m.tiles.push_back(Rec(13, 15, 0, ObjectiveType::CharmeleonTile, BlockerType::Frozen));
+  m.tiles.push_back(Rec(10, 0, 2, ObjectiveType::None, BlockerType::Frozen));
+  MapListTexts t = DescribeMap(m);
+  EXPECT_EQ(t.objectiveRaw, "[3_2_1x1;0_1_2x2]");
+  EXPECT_EQ(t.blockerRaw, "[1_2_1x1]");
+  EXPECT_EQ(t.powerupRaw, "");
+  EXPECT_EQ(t.width, 7);  // largest gridX 13
+  EXPECT_EQ(t.height, 8);  // largest gridY 15
+  EXPECT_EQ(t.maxLayer, 2);
+  EXPECT_EQ(t.amount, 5);
+  EXPECT_EQ(DataCsvLine("map_1_0_50", m, 0.5), "map_1_0_50,0,[3_2_1x1;0_1_2x2],0,0,[1_2_1x1],,5,0.5,7x8x2\n");
+}
+
+TEST(MapSummary, BrowseOrderFollowsTheWinRateInTheNames) {
+  TempDir dir;
+  for (const char* name : {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes", "notes.bytes", "map_7_3_5.txt"}) {
+    std::ofstream(dir.path / name) << "x";
+  }
+  std::vector<std::string> names;
+  for (const auto& p : BrowseOrder(dir.path)) names.push_back(p.filename().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"map_7_1_42.bytes", "map_7_0_61.bytes", "map_7_2_88.bytes", "notes.bytes"}));
+  EXPECT_FALSE(ParseMapFileName("map_7_x_5"));
+  EXPECT_THROW(BrowseOrder(dir.path / "missing"), std::runtime_error);
+}
+
+TEST(FolderActions, DataCsvHasHeaderAndOneLinePerMap) {
+  TempDir dir;
+  Save(dir.path / "map_3_0_70.bytes", SmallMap());
+  Save(dir.path / "map_3_1_20.bytes", SmallMap());
+  Workers workers(2);
+  auto path = ExportDataCsv(dir.path, workers, 40, 1, {});
+  std::string text = Read(path);
+  EXPECT_EQ(text.rfind(DataCsvHeader, 0), 0u);
+  EXPECT_NE(text.find("\nmap_3_0_70,0,[0_2_1x1],0,0,[1_2_1x1],,14,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nmap_3_1_20,0,"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+}
+
+TEST(FolderActions, ToCollectRetestsAndRenamesMapAndThumbnail) {
+  TempDir dir;
+  MapData map = SmallMap();
+  Save(dir.path / "map_7_2_88.bytes", map);
+  std::ofstream(dir.path / "map_7_2_88.bytes.png") << "png";
+  Workers workers(2);
+  // The new rate is the test's wins * 100 / plays, cut to an integer.
+  MapData collect = map;
+  collect.playMode = PlayMode::Collect;
+  TrialContext ctx;
+  int wins = WinRateTest::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRateTest::PlaySeed(5, 0)).totalWin;
+  auto moves = ConvertToCollect(dir.path, workers, 50, 5, {});
+  ASSERT_EQ(moves.size(), 1u);
+  fs::path expected = dir.path / ("map_7_2_" + std::to_string(wins * 100 / 50) + ".bytes");
+  EXPECT_EQ(moves[0].to, expected);
+  ASSERT_TRUE(fs::exists(expected));
+  EXPECT_EQ(DataUtils::LoadMap(expected).playMode, PlayMode::Collect);
+  auto thumb = expected;
+  thumb += ".png";
+  EXPECT_TRUE(fs::exists(thumb));
+}
+
+TEST(FolderActions, ToCollectChangesNothingWhenAThumbnailIsMissing) {
+  TempDir dir;
+  Save(dir.path / "map_7_0_50.bytes", SmallMap());
+  std::ofstream(dir.path / "map_7_0_50.bytes.png") << "png";
+  Save(dir.path / "map_7_1_60.bytes", SmallMap());
+  Workers workers(1);
+  EXPECT_THROW(ConvertToCollect(dir.path, workers, 20, 1, {}), std::runtime_error);
+  EXPECT_EQ(DataUtils::LoadMap(dir.path / "map_7_0_50.bytes").playMode, PlayMode::Classic);
+  EXPECT_TRUE(fs::exists(dir.path / "map_7_1_60.bytes"));
+}
+
+TEST(Thumbnails, DrawsA1024PictureBesideTheMapAndShadesBlockedTiles) {
+  TempDir dir;
+  MapData map = SmallMap();
+  Save(dir.path / "m.bytes", map);
+  Save(dir.path / "empty.bytes", MapData{});
+  std::ofstream(dir.path / "data.csv") << "Name\n";
+  EXPECT_EQ(DrawThumbnails(dir.path, {}), 1);  // the empty map draws nothing, the sheet is skipped
+  Image png = ReadPng(dir.path / "m.bytes.png");
+  EXPECT_EQ(png.width, 1024);
+  EXPECT_EQ(png.height, 1024);
+  EXPECT_FALSE(fs::exists(dir.path / "empty.bytes.png"));
+
+  ThumbnailDrawer drawer;
+  drawer.Init();
+  EXPECT_EQ(drawer.Atlas().width, 2080);
+  EXPECT_EQ(drawer.Atlas().height, 161);
+  // One free and one blocked plain tile side by side: the blocked one is darker at its centre.
+  TileData t = Rec(4, 4, 0);
+  DrawData freeTile = ThumbnailDrawer::MakeDrawData(t, false);
+  EXPECT_FLOAT_EQ(freeTile.x, 2.25f);
+  EXPECT_FLOAT_EQ(freeTile.layer, 1.0f);
+  EXPECT_FLOAT_EQ(freeTile.objectiveType, 0.0f);
+  EXPECT_FLOAT_EQ(freeTile.blockerType, -1.0f);
+  DrawData blocked = ThumbnailDrawer::MakeDrawData(Rec(6, 4, 0), true);
+  drawer.Paint({freeTile, blocked});
+  const Image& out = drawer.Output();
+  const uint8_t* a = out.At(512 - 65, 512);
+  const uint8_t* b = out.At(512 + 65, 512);
+  EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]);
+}
+
+TEST(PackBuilder, StarRuleFollowsSizeAndWinRate) {
+  TestInfo easy;
+  easy.totalWin = 900;
+  easy.totalTile = 24 * 900;  // 12 pairs
+  StarLine s = ComputeStars(easy, 1000, 1.0f);
+  // pace 2.4 s a pair: budget 12 * 3.6 = 43.2, rounded up to 45
+  EXPECT_EQ(s.max, 45);
+  EXPECT_EQ(s.star3, 28);  // 45 - 28.8 + 12
+  EXPECT_EQ(s.star2, 21);  // 45 - 36 + 12
+  EXPECT_EQ(s.star1, 14);  // 45 - 43.2 + 12
+  TestInfo hard = easy;
+  hard.totalWin = 300;
+  hard.totalTile = 24 * 300;
+  StarLine h = ComputeStars(hard, 1000, 1.0f);
+  EXPECT_GT(h.max, s.max);
+  EXPECT_LT(h.star1, h.star2);
+  EXPECT_LT(h.star2, h.star3);
+  EXPECT_EQ(StarTableText({s}), "map,star1,star2,star3,max\n1,14,21,28,45\n");
+}
+
+TEST(PackBuilder, ShippingChecksRefuseMapsTheGameCannotStartWell) {
+  MapData ok = SmallMap();
+  EXPECT_FALSE(FindShippingProblem(ok, false));
+  MapData animalsOnTop = ok;
+  animalsOnTop.tiles[12].objectiveType = ObjectiveType::PandaTile;
+  animalsOnTop.tiles[13].objectiveType = ObjectiveType::PandaTile;
+  EXPECT_EQ(FindShippingProblem(animalsOnTop, false), "layer 1 holds no dealt pair");
+  MapData collectWithout;
+  for (int i = 0; i < 4; ++i) collectWithout.tiles.push_back(Rec(i * 2, 0, 0));
+  collectWithout.playMode = PlayMode::Collect;
+  EXPECT_TRUE(FindShippingProblem(collectWithout, false));
+  // A tutorial keeps its faces: two different kinds side by side can never be cleared.
+  MapData tutorial;
+  tutorial.tiles = {Rec(0, 0, 0), Rec(2, 0, 0)};
+  tutorial.tiles[1].type = 5;
+  EXPECT_EQ(FindShippingProblem(tutorial, true), "the tutorial's own faces cannot be cleared");
+  tutorial.tiles[1].type = 0;
+  EXPECT_FALSE(FindShippingProblem(tutorial, true));
+}
