@@ -61,7 +61,7 @@ class Engine {
   Assets& assets() { return *assets_; }
   Fonts& fonts() { return *fonts_; }
   UiSystem& ui() { return *ui_; }
-  const SpriteBatch& spriteBatch() const { return batch_; }
+  SpriteBatch& spriteBatch() { return batch_; }
 
   // Runs frames until Quit() or the window closes, with the measured frame time (at most 0.1 s).
   void Run();

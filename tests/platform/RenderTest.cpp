@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "EngineFixture.h"
 #include "platform/Camera.h"
@@ -121,6 +123,51 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
   ExpectColor(*rgba, 32, 8, {255, 255, 0});
   ExpectColor(*rgba, 32, 24, {255, 0, 0});
   std::filesystem::remove(path);
+}
+
+bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
+  for (int y = 0; y < a.h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                    static_cast<std::size_t>(a.w) * 4) != 0)
+      return false;
+  return true;
+}
+
+// The retained layer redraws only what changed; the picture must equal a full redraw.
+TEST_F(RenderTest, PartialRedrawsMatchAFullRedraw) {
+  auto red = Solid(*engine, 8, 8, 255, 0, 0), green = Solid(*engine, 8, 8, 0, 255, 0);
+  SpriteRenderer& a = Square("a", red, {-0.5f, -0.5f, 0});
+  SpriteRenderer& b = Square("b", green, {0.2f, 0.1f, -1});
+  SpriteRenderer& c = Square("c", red, {0.6f, 0.6f, -2});
+  c.transform().SetLocalScale({0.3f, 0.3f, 1});
+  engine->Step();
+  EXPECT_FLOAT_EQ(engine->spriteBatch().LastRedrawnArea(), 64 * 64);  // the first frame draws all
+  engine->Step();
+  EXPECT_FLOAT_EQ(engine->spriteBatch().LastRedrawnArea(), 0);  // nothing changed
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"move the small one", [&] { c.transform().SetPosition({0.4f, 0.5f, -2}); }},
+      {"tint the middle one", [&] { b.SetColor({1, 1, 1, 0.4f}); }},
+      {"turn the middle one", [&] { b.transform().SetLocalRotation(30); }},
+      {"bring the back one forward", [&] { a.SetSortingOrder(5); }},
+      {"hide the small one", [&] { c.gameObject().SetActive(false); }},
+      {"destroy the middle one", [&] { b.gameObject().Destroy(); }},
+  };
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    ch.apply();
+    engine->Step();
+    EXPECT_LT(engine->spriteBatch().LastRedrawnArea(), 64 * 64);
+    SurfacePtr partial = engine->graphics().Capture();
+    engine->spriteBatch().Invalidate();
+    engine->Step();
+    SurfacePtr full = engine->graphics().Capture();
+    EXPECT_TRUE(SamePixels(*partial, *full));
+  }
 }
 
 TEST(NullBackendTest, RunsTheSameSceneWithoutPixels) {
