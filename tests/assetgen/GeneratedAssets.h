@@ -63,8 +63,9 @@ struct TileSetFiles {
                              (s.at("x").get<int>() + s.at("w").get<int>()) / div,
                              (s.at("y").get<int>() + s.at("h").get<int>()) / div};
     AssetGen::Image canvas(width, height);
-    const int dx = static_cast<int>(std::lround(width * 0.5f - s.at("pivotX").get<float>() / div));
-    const int dy = static_cast<int>(std::lround(height * 0.5f - s.at("pivotY").get<float>() / div));
+    // The pivot is a fraction of the region, measured upward from its bottom edge.
+    const int dx = static_cast<int>(std::lround(width * 0.5f - s.at("pivotX").get<float>() * r.Width()));
+    const int dy = static_cast<int>(std::lround(height * 0.5f - (1.0f - s.at("pivotY").get<float>()) * r.Height()));
     canvas.Draw(AssetGen::Crop(pages[level], r), dx, dy);
     return canvas;
   }

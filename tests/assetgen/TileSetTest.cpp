@@ -26,12 +26,19 @@ std::vector<std::string> Names(const TileSetFiles& set, const char* field) {
   return names;
 }
 
-// The tile canvas at a level, from the body's region (every tile picture shares it).
+// A canvas at a level large enough for any tile picture placed by its pivot (the body's
+// region is the largest).
 std::pair<int, int> CanvasSize(const TileSetFiles& set, int level) {
   const auto& body = set.atlas.at("sprites").at("body");
   const int div = AssetGen::LevelDivisors[level];
-  return {2 * static_cast<int>(std::ceil(std::max(body.at("pivotX").get<float>(), body.at("w").get<float>() - body.at("pivotX").get<float>()) / div)) + 2,
-          2 * static_cast<int>(std::ceil(std::max(body.at("pivotY").get<float>(), body.at("h").get<float>() - body.at("pivotY").get<float>()) / div)) + 2};
+  return {2 * body.at("w").get<int>() / div + 2, 2 * body.at("h").get<int>() / div + 2};
+}
+
+// The pixels of a tile body at a level: the measure of how much a picture shows.
+int TileArea(const TileSetFiles& set, int level) {
+  const auto& body = set.atlas.at("sprites").at("body");
+  const int div = AssetGen::LevelDivisors[level];
+  return body.at("w").get<int>() / div * (body.at("h").get<int>() / div);
 }
 
 // Pixels where two pictures differ by more than `threshold`, summed over the four channels.
@@ -159,8 +166,8 @@ TEST_P(EverySet, FacesCarryInkOverALightWash) {
     }
     // Enough ink to read at the smallest level, and the wash (so the tint colours the face)
     // still showing around it.
-    EXPECT_GE(ink, w * h / 25) << name;
-    EXPECT_GE(wash, w * h / 10) << name;
+    EXPECT_GE(ink, TileArea(set, 2) / 20) << name;
+    EXPECT_GE(wash, TileArea(set, 2) / 6) << name;
   }
 }
 
@@ -194,7 +201,7 @@ TEST(TileSets, EachSetHasItsOwnMaterialAndSkin) {
   for (size_t i = 0; i < ids.size(); ++i) {
     for (size_t j = i + 1; j < ids.size(); ++j) {
       const int d = DistinctPixels(Set(ids[i]).OnCanvas("body", 0, w, h), Set(ids[j]).OnCanvas("body", 0, w, h), 0.25f);
-      EXPECT_GE(d, w * h / 20) << "sets " << i << " and " << j << " have near-identical tiles";
+      EXPECT_GE(d, TileArea(Set(0), 0) / 10) << "sets " << i << " and " << j << " have near-identical tiles";
     }
   }
   for (int id : ids) {

@@ -99,8 +99,8 @@ void Atlas::Write(const std::filesystem::path& folder) const {
                                {"y", p.y},
                                {"w", p.trim.Width()},
                                {"h", p.trim.Height()},
-                               {"pivotX", p.sprite->pivotX - p.trim.x0},
-                               {"pivotY", p.sprite->pivotY - p.trim.y0}};
+                               {"pivotX", (p.sprite->pivotX - p.trim.x0) / p.trim.Width()},
+                               {"pivotY", 1.0f - (p.sprite->pivotY - p.trim.y0) / p.trim.Height()}};
   }
   index["sprites"] = std::move(sprites);
   std::ofstream out(folder / "atlas.json");

@@ -42,7 +42,7 @@ class AtlasReader {
                    (s.at("x").get<int>() + s.at("w").get<int>()) / divisor,
                    (s.at("y").get<int>() + s.at("h").get<int>()) / divisor};
     Image part = Crop(pages_.at(divisor), r);
-    float px = s.at("pivotX").get<float>() / divisor, py = s.at("pivotY").get<float>() / divisor;
+    float px = s.at("pivotX").get<float>() * r.Width(), py = (1.0f - s.at("pivotY").get<float>()) * r.Height();
     if (scale != 1.0f) {
       part = Resize(part, std::max(1, static_cast<int>(std::lround(part.Width() * scale))),
                     std::max(1, static_cast<int>(std::lround(part.Height() * scale))));
