@@ -67,7 +67,9 @@ int64_t PlainKey(const Tile& t) {
   return NeverMatches;
 }
 
-bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
+// The last plain pair by comparing every pair from the end; the fallback for kinds the table
+// below has no slot for.
+bool ScanLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
   for (int i = n - 2; i >= 0; --i) {
     const int64_t key = keys[i];
     if (key == NeverMatches || key == NotPlain) continue;
@@ -83,6 +85,40 @@ bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, T
 }
 
 }  // namespace
+
+// The same pair in one walk from the end: the first tile whose key was already met is the
+// latest tile with a partner after it, and the tile met first with that key (the latest one)
+// is its partner.
+bool BotController::FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
+  const int singles = TileUtils::MaxSingleIndex;
+  if (singles + 2 > SeenSlots) return ScanLastPlain(list, keys, n, outA, outB);
+  if (++seenStamp_ == 0) {
+    seenAt_.fill({0, 0});
+    seenStamp_ = 1;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const int64_t key = keys[i];
+    if (key == NeverMatches || key == NotPlain) continue;
+    int slot;
+    if (key >= 0 && key < singles) {
+      slot = static_cast<int>(key);
+    } else if (key == Group1) {
+      slot = singles;
+    } else if (key == Group2) {
+      slot = singles + 1;
+    } else {
+      return ScanLastPlain(list, keys, n, outA, outB);  // a negative kind
+    }
+    Seen& seen = seenAt_[slot];
+    if (seen.stamp == seenStamp_) {
+      outA = list[i];
+      outB = list[seen.index];
+      return true;
+    }
+    seen = {seenStamp_, i};
+  }
+  return false;
+}
 
 BotController::BotController()
     : availableTiles(TileController::TileCapacity), keys_(std::make_unique<int64_t[]>(TileController::TileCapacity)) {}

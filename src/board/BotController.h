@@ -2,6 +2,7 @@
 // The automatic player: plays a board by itself without views or animation. The dealer uses
 // the smart player, the creator's win-rate test the dumb one, the path help the hint search.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -30,8 +31,18 @@ class BotController {
  private:
   void GatherAvailable(const TileController& tileController, bool reverse);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
+  bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB);
+
   FixedList<Tile*> availableTiles;
   std::unique_ptr<int64_t[]> keys_;  // the plain-match key of each available tile, same order
+  // Where each plain kind was last met in one walk of FindLastPlain (valid at seenStamp_).
+  static constexpr int SeenSlots = 256;
+  struct Seen {
+    uint32_t stamp;
+    int index;
+  };
+  std::array<Seen, SeenSlots> seenAt_{};
+  uint32_t seenStamp_ = 0;
 };
 
 }  // namespace Mahjong

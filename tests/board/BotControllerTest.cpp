@@ -269,7 +269,7 @@ class ReferencePlayer {
 };
 
 // A random crowded board with every kind of special tile the player meets.
-std::vector<TileData> RandomSpecialBoard(Random& random) {
+std::vector<TileData> RandomSpecialBoard(Random& random, int round) {
   static constexpr ObjectiveType objectives[] = {ObjectiveType::RabbitTile, ObjectiveType::ElephantTile,
                                                  ObjectiveType::CharmeleonTile, ObjectiveType::PandaTile,
                                                  ObjectiveType::OstrichTile};
@@ -280,8 +280,10 @@ std::vector<TileData> RandomSpecialBoard(Random& random) {
     for (int y = l; y + 2 <= 18 - l; y += 2) {
       for (int x = l; x + 2 <= 16 - l; x += 2) {
         if (random.Next(3) == 0) continue;
-        // Mostly a few single kinds; some near and in the two groups, and past the last kind.
-        const int kind = random.Next(4) == 0 ? 30 + random.Next(15) : random.Next(8);
+        // Mostly a few single kinds; some near and in the two groups, past the last kind, and
+        // now and then a negative one (still a single kind to the kind rule).
+        int kind = random.Next(4) == 0 ? 30 + random.Next(15) : random.Next(8);
+        if (round % 10 == 9 && random.Next(8) == 0) kind = -1 - random.Next(2);
         TileData r = Rec(x, y, l, kind);
         if (random.Next(6) == 0) r.objectiveType = objectives[random.Next(5)];
         if (random.Next(6) == 0) r.blockerType = blockers[random.Next(5)];
@@ -299,7 +301,7 @@ TEST_F(BotControllerTest, PlayersMoveExactlyAsTheFullPairScanOnRandomSpecialBoar
   int thaws = 0;
   int lone = 0;
   for (int round = 0; round < 120; ++round) {
-    const std::vector<TileData> records = RandomSpecialBoard(random);
+    const std::vector<TileData> records = RandomSpecialBoard(random, round);
     const bool isDump = round % 2 == 1;
     auto play = [&](auto&& player) {
       controller.Clear(true);
