@@ -27,8 +27,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void UiSystem::Layout() {
   drawList_.clear();
   canvases_ = engine_.scene().Canvases();
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+  // Insertion sort: stable without the buffer std::stable_sort allocates, and canvases are few.
+  for (std::size_t i = 1; i < canvases_.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases_[j]->SortingOrder() < canvases_[j - 1]->SortingOrder(); --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
   const float w = static_cast<float>(engine_.ScreenWidth()), h = static_cast<float>(engine_.ScreenHeight());
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled()) continue;
