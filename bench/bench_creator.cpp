@@ -7,6 +7,7 @@
 
 #include "Layouts.h"
 #include "board/DebugLog.h"
+#include "board/Tile.h"
 #include "creator/BatchGenerator.h"
 #include "creator/MainMapInfo.h"
 #include "creator/SpecialTileService.h"
@@ -22,8 +23,41 @@ MapData PyramidMap() {
   return map;
 }
 
+// A 144-tile layout as the generator lays it (8 x 9 tiles, 4 layers, both mirrors).
+MapData GeneratedMap() {
+  SetLogSink({});
+  std::vector<std::string> cells(MainMapInfo::CellCount);
+  cells[MainMapInfo::LvIdRowIdx] = "1";
+  cells[MainMapInfo::WidthRowIdx] = "8";
+  cells[MainMapInfo::HeightRowIdx] = "9";
+  cells[MainMapInfo::LayerRowIdx] = "4";
+  cells[MainMapInfo::AmountRowIdx] = "144";
+  cells[MainMapInfo::BaseFillRowIdx] = "70";
+  cells[MainMapInfo::SymmetryRowIdx] = "3";
+  SpecialTileService service;
+  MainMapInfo row(cells, service);
+  MapData map;
+  LevelGenerator gen(
+      row,
+      [](const MapData&, int, int plays, uint64_t) {
+        TestInfo t;
+        t.totalWin = plays;
+        return t;
+      },
+      [&](const ExtraMapInfo&, int, const FixedList<Tile*>& tiles, int length, int) {
+        if (map.tiles.empty())
+          for (int i = 0; i < length; ++i) map.tiles.emplace_back(*tiles.Data()[i]);
+        return std::string();
+      });
+  gen.seed = 7;
+  gen.GenerateCurrentMap(40);
+  return map;
+}
+
+// The bench layouts' stepped pyramid: full 8 x 9 rows that the smart player rarely clears, so
+// every play needs some hundred deals before its dumb play (the hard case).
 void BM_WinRateTest1000Plays144Tiles(benchmark::State& state) {
-  MapData map = PyramidMap();
+  MapData map = state.range(0) == 0 ? GeneratedMap() : PyramidMap();
   TrialContext ctx;
   uint64_t seed = 1;
   int wins = 0;
@@ -33,15 +67,16 @@ void BM_WinRateTest1000Plays144Tiles(benchmark::State& state) {
     benchmark::DoNotOptimize(info);
   }
   state.counters["winRate"] = wins / 1000.0;
+  state.counters["tiles"] = static_cast<double>(map.tiles.size());
 }
-BENCHMARK(BM_WinRateTest1000Plays144Tiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WinRateTest1000Plays144Tiles)->ArgName("pyramid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Plays per second of one test spread over N workers; compare with N = 1 for the scaling.
 void BM_WinRateTestWorkers(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
-  MapData map = PyramidMap();
+  MapData map = GeneratedMap();
   Workers workers(threads);
-  const int plays = 250 * threads;
+  const int plays = 1000 * threads;
   uint64_t seed = 1;
   for (auto _ : state) {
     TestInfo info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), plays, seed++);
