@@ -57,7 +57,8 @@ AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, 
     sprite.y = s.at("y").get<int>() / div;
     sprite.w = std::max(1, w / div);
     sprite.h = std::max(1, h / div);
-    sprite.pivot = {s.at("pivotX").get<float>() / static_cast<float>(w), 1.0f - s.at("pivotY").get<float>() / static_cast<float>(h)};
+    // Pivots are fractions of the region, y up.
+    sprite.pivot = {s.at("pivotX").get<float>(), s.at("pivotY").get<float>()};
     sprite.pixelsPerUnit = fullPpu / static_cast<float>(div);
     out.sprites[setPrefix + name] = std::move(sprite);
   }

@@ -1,0 +1,55 @@
+#include "app/BaseScreen.h"
+
+#include "app/BaseUIMain.h"
+#include "board/Config.h"
+#include "gameplay/AudioManager.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+
+namespace Mahjong {
+
+void BaseScreen::Init() {
+  // The enclosing canvas's size, or the standard screen without one.
+  canvasSize = {Config::StandardScreen[0], Config::StandardScreen[1]};
+  if (auto* canvas = gameObject().GetComponentInParent<Platform::Canvas>()) {
+    const Platform::Vec2 size = canvas->Size();
+    if (size.x > 0 && size.y > 0) canvasSize = size;
+  }
+  isInit = true;
+}
+
+void BaseScreen::Show(std::shared_ptr<const BaseScreenParam>) {
+  if (!isInit) Init();
+  hasAction = false;
+  gameObject().SetActive(true);
+}
+
+void BaseScreen::Hide() { gameObject().SetActive(false); }
+
+void BaseScreen::Back() {
+  Hide();
+  if (onExit) onExit();
+}
+
+bool BaseScreen::CanBack() const { return main == nullptr || !main->HasPopupShowed(); }
+
+void BaseScreen::Update() {
+  if (engine().input().BackKeyDown() && CanBack()) Back();
+}
+
+void BaseScreen::ToAction(std::function<void()> action) {
+  if (hasAction) return;
+  PlaySfx(&AssetHolder::clickBtn);
+  hasAction = true;
+  StartRoutine(DelayedAction(std::move(action)));
+}
+
+Platform::Routine BaseScreen::DelayedAction(std::function<void()> action) {
+  co_await Platform::WaitForSeconds{ButtonPressTime};
+  if (action) action();
+  hasAction = false;
+}
+
+}  // namespace Mahjong

@@ -1,0 +1,110 @@
+#include "app/GamePlayScreen.h"
+
+#include <fmt/format.h>
+
+#include "app/HelpPanelUI.h"
+#include "app/PlayInfoPanelUI.h"
+#include "board/Config.h"
+#include "board/DebugLog.h"
+#include "data/Database.h"
+#include "data/StarTable.h"
+#include "gameplay/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace Mahjong {
+
+GamePlayScreen::GamePlayScreen(GameManager& gameManager, PlayInfoPanelUI& playInfoPanel, HelpPanelUI& helpPanel,
+                               Platform::Button& pauseBtn)
+    : gameManager(gameManager), playInfoPanel(playInfoPanel), helpPanel(helpPanel), pauseBtn(pauseBtn) {}
+
+void GamePlayScreen::Init() {
+  BaseScreen::Init();
+  playInfo = std::make_unique<PlayInfo>();
+  playInfoPanel.Init(*playInfo);
+  helpPanel.OnFreeTileDisplay.Join([this] { gameManager.DisplayFreeTile(); });
+  helpPanel.OnHint.Join([this] { gameManager.ActivateHintHelp(); });
+  helpPanel.OnUndo.Join([this] { gameManager.ActivateUndoHelp(); });
+  helpPanel.OnShuffle.Join([this] { gameManager.ActivateShuffleHelp(); });
+  gameManager.OnGameOver.Join([this](bool win) { OnGameOver(win); });
+  gameManager.OnScreenTap.Join([this] { OnTableTap(); });
+  pauseBtn.onClick.Join([this] { ToAction([this] { Pause(); }); });
+}
+
+std::optional<StarInfo> GamePlayScreen::LoadStarInfo(int pack, int map) {
+  try {
+    const StarValues v = DataUtils::LoadStar(pack, map);
+    if (v.max <= 0) throw std::runtime_error("the time budget is not positive");
+    return StarInfo(v.star1, v.star2, v.star3, v.max);
+  } catch (const std::exception& e) {
+    ErrorLog(fmt::format("GamePlayScreen: no star values for pack {} map {}: {}", pack, map, e.what()));
+    return std::nullopt;
+  }
+}
+
+void GamePlayScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
+  BaseScreen::Show(param);
+  auto p = std::dynamic_pointer_cast<const GamePlayScreenParam>(param);
+  if (!p) return;
+  if (p->isResuming) {
+    gameManager.Play();
+    if (!helpPanel.IsActive()) admobManager.ShowBanner();
+    return;
+  }
+  onGameOver = p->onResult;
+  onPause = p->onPause;
+  onCheat = p->onCheat;
+  packId = p->packId;
+  mapId = p->mapId;
+  isDaily = p->isDaily;
+  playInfo->Clear();
+  levelStarted = false;
+  if (packId == Config::EventPackId) {
+    ErrorLog("GamePlayScreen: the event pack has no star values in this build");
+    return;
+  }
+  auto stars = LoadStarInfo(packId, mapId);
+  if (!stars) return;
+  starInfo = *stars;
+  playInfoPanel.Setup(starInfo);
+  helpPanel.Show(false);
+  admobManager.HideBanner();
+  levelStarted = gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
+}
+
+void GamePlayScreen::Update() {
+  if (gameManager.IsInteractive() && gameManager.IsPlaying() && engine().input().BackKeyDown()) Pause();
+}
+
+void GamePlayScreen::Pause() {
+  gameManager.Pause();
+  if (onPause) onPause(GetResult(false));
+}
+
+ResultInfo GamePlayScreen::GetResult(bool finished) const {
+  int finishedBefore = 0;
+  if (Database::IsInit())
+    if (const LevelData* record = Database::GetMapData(mapId)) finishedBefore = record->FinishedCount;
+  return ResultInfo(packId, mapId, isDaily, playInfo->CurrentStar(),
+                    ResultInfo::Speed(*playInfo, starInfo, Config::MatchedTilesScore), finished, finishedBefore);
+}
+
+void GamePlayScreen::OnGameOver(bool win) {
+  if (win) {
+    if (onGameOver) onGameOver(GetResult(true));
+    return;
+  }
+  // No move left: the level is never lost, the board is reshuffled for its price.
+  gameManager.ActivateShuffleHelp();
+}
+
+void GamePlayScreen::OnTableTap() {
+  if (!helpPanel.IsActive()) {
+    helpPanel.Show(true);
+    admobManager.HideBanner();
+  } else if (admobManager.ShowBanner() > 1) {
+    helpPanel.Hide();
+  }
+}
+
+}  // namespace Mahjong

@@ -1,0 +1,93 @@
+#pragma once
+// The screen shown while a level is played: owns the level's PlayInfo, starts each level on the
+// game manager, wires the help buttons, turns the game manager's reports into results for the app
+// flow, and swaps the help bar and the banner on a tap on the table.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/BannerStandIn.h"
+#include "app/BaseScreen.h"
+#include "gameplay/PlayInfo.h"
+#include "gameplay/ResultInfo.h"
+#include "gameplay/StarInfo.h"
+
+namespace Platform {
+class Button;
+}
+
+namespace Mahjong {
+
+class GameManager;
+class HelpPanelUI;
+class PlayInfoPanelUI;
+
+class GamePlayScreenParam : public BaseScreenParam {
+ public:
+  using ResultCallback = std::function<void(const ResultInfo&)>;
+  GamePlayScreenParam(int packId, int mapId, bool isDaily, ResultCallback onPause, ResultCallback onResult,
+                      std::function<void()> onCheat)
+      : packId(packId),
+        mapId(mapId),
+        isDaily(isDaily),
+        onPause(std::move(onPause)),
+        onResult(std::move(onResult)),
+        onCheat(std::move(onCheat)),
+        isResuming(false) {}
+  // Coming back from the pause screen.
+  GamePlayScreenParam() : isResuming(true) {}
+
+  const int packId = 0;
+  const int mapId = 0;
+  const bool isDaily = false;
+  const ResultCallback onPause;
+  const ResultCallback onResult;
+  const std::function<void()> onCheat;
+  const bool isResuming;
+};
+
+class GamePlayScreen : public BaseScreen {
+ public:
+  GamePlayScreen(GameManager& gameManager, PlayInfoPanelUI& playInfoPanel, HelpPanelUI& helpPanel,
+                 Platform::Button& pauseBtn);
+
+  void Show(std::shared_ptr<const BaseScreenParam> param) override;
+  void Pause();
+  ResultInfo GetResult(bool finished) const;
+  // The thresholds of a map: the pack's star table (normal packs and the daily challenge).
+  // Nothing (logged) when the table has no line for the map.
+  static std::optional<StarInfo> LoadStarInfo(int packId, int mapId);
+
+  PlayInfo& Info() { return *playInfo; }
+  const StarInfo& Stars() const { return starInfo; }
+  int PackId() const { return packId; }
+  int MapId() const { return mapId; }
+  // False when the last Show could not start its level (bad map or star table).
+  bool LevelStarted() const { return levelStarted; }
+
+ protected:
+  void Init() override;
+  void Update() override;
+
+ private:
+  void OnGameOver(bool win);
+  void OnTableTap();
+
+  GameManager& gameManager;
+  PlayInfoPanelUI& playInfoPanel;
+  HelpPanelUI& helpPanel;
+  Platform::Button& pauseBtn;
+  BannerStandIn admobManager;
+  std::unique_ptr<PlayInfo> playInfo;
+  StarInfo starInfo;
+  int packId = 0;
+  int mapId = 0;
+  bool isDaily = false;
+  bool levelStarted = false;
+  GamePlayScreenParam::ResultCallback onPause;
+  std::function<void()> onCheat;
+  GamePlayScreenParam::ResultCallback onGameOver;
+};
+
+}  // namespace Mahjong

@@ -1,0 +1,40 @@
+#pragma once
+// The help bar at the bottom of the gameplay screen: show the free tiles, hint, undo and shuffle,
+// each with its price, on a bar that slides out of sight when the banner takes its place.
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Tween.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class RectTransform;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class HelpPanelUI : public Platform::Component {
+ public:
+  // Builds the bar inside footer and connects each button to its event.
+  static HelpPanelUI& Build(Platform::GameObject& footer);
+
+  void Show(bool anim);
+  void Hide();
+  bool IsActive() const { return isActive; }
+
+  Platform::Event<> OnFreeTileDisplay, OnHint, OnUndo, OnShuffle;
+  Platform::Button* helpLightBtn = nullptr;
+  Platform::Button* helpHintBtn = nullptr;
+  Platform::Button* helpUndoBtn = nullptr;
+  Platform::Button* helpShuffleBtn = nullptr;
+  float hidePosY = -320;
+  float animTime = 0.1f;
+
+ private:
+  Platform::RectTransform* panel = nullptr;
+  Platform::Tween move;
+  bool isActive = true;
+};
+
+}  // namespace Mahjong

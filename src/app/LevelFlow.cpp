@@ -1,0 +1,190 @@
+#include "app/LevelFlow.h"
+
+#include <fmt/format.h>
+
+#include "app/BaseUIMain.h"
+#include "app/EffectTemplates.h"
+#include "app/GamePlayScreen.h"
+#include "app/HelpPanelUI.h"
+#include "app/PlayInfoPanelUI.h"
+#include "app/UiKit.h"
+#include "app/WinningPopup.h"
+#include "board/Config.h"
+#include "board/DebugLog.h"
+#include "board/PoolController.h"
+#include "data/GameConfig.h"
+#include "data/Resources.h"
+#include "data/UserData.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/CrvPrefabPool.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/SkinManager.h"
+#include "gameplay/TileAssetHolder.h"
+#include "gameplay/TileSprites.h"
+#include "gameplay/TutorialManager.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+
+namespace Mahjong {
+
+using namespace Platform;
+
+namespace {
+
+constexpr float HeaderHeight = 330;
+constexpr float FooterHeight = 280;
+constexpr float UiOffset = 16;
+
+GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
+  GameObject& o = scene.CreateObject(name);
+  o.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, order);
+  return o;
+}
+
+GameObject& MakeBlock(GameObject& canvas, const char* name) {
+  GameObject& block = UiKit::Fill(canvas, name);
+  UiKit::Panel(block, Color::Clear());  // invisible, but takes every touch
+  block.SetActive(false);
+  return block;
+}
+
+}  // namespace
+
+LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
+    : engine(engine), userData(userData), tutorialManager(std::make_unique<TutorialManager>()) {
+  try {
+    GameConfigValues::EnsureLoaded();
+  } catch (const std::exception& e) {
+    ErrorLog(std::string("LevelFlow: settings not loaded, defaults used: ") + e.what());
+  }
+  if (!TileSprites::RefreshData(userData.currentSkin)) TileSprites::RefreshData(0);
+  Scene& scene = engine.scene();
+
+  GameObject& camObject = scene.CreateObject("Main Camera");
+  camObject.transform().SetPosition({0, 0, -20});
+  camera = &camObject.AddComponent<Platform::Camera>(14.0f);
+  camera->SetBackgroundColor(Color::Hex(0x14303cff));
+  scene.SetMainCamera(camera);
+
+  GameObject& skin = scene.CreateObject("Skin");
+  skinManager = &skin.AddComponent<SkinManager>();
+  skinManager->SetSkin(TileSprites::CurrentSet() >= 0 ? TileSprites::CurrentSet() : 0);
+
+  GameObject& board = scene.CreateObject("Board");
+  Transform* boardRoot = &board.transform();
+  Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
+
+  GameObject& audio = scene.CreateObject("Audio");
+  audioManager = &audio.AddComponent<AudioManager>(userData);
+  assetHolder = &audio.AddComponent<AssetHolder>();
+  assetHolder->LoadSounds();
+  audioManager->UpdateBgMusic(userData.bgmName);
+
+  GameObject& fx = scene.CreateObject("FxPool");
+  fxPool = &fx.AddComponent<CrvPrefabPool>(EffectTemplates::GamePools());
+  GameObject& worldTexts = scene.CreateObject("WorldTexts");
+
+  // The gameplay screen: header (clock, stars, tiles left, pause) and footer (helps).
+  GameObject& gameCanvas = MakeCanvas(scene, "GameCanvas", 0);
+  GameObject& screenObject = UiKit::Fill(gameCanvas, "GamePlayScreen");
+  GameObject& header = screenObject.CreateChild("Header");
+  header.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{1080, HeaderHeight}, Vec2{0.5f, 1});
+  UiKit::RectOf(header).SetAnchors({0, 1}, {1, 1});
+  UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
+  UiKit::Panel(header, Color::Hex(0x0b1d26c8));
+  auto& playInfoPanel = PlayInfoPanelUI::Build(header);
+  Button& pauseBtn = UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Color::Hex(0x35566aff));
+  GameObject& footer = screenObject.CreateChild("Footer");
+  footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
+  UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
+  UiKit::RectOf(footer).SetSizeDelta({0, FooterHeight});
+  auto& helpPanel = HelpPanelUI::Build(footer);
+
+  GameObject& blockCanvas = MakeCanvas(scene, "BlockCanvas", 5);
+  GameObject& controllerBlock = MakeBlock(blockCanvas, "ControllerBlock");
+  GameObject& managerBlock = MakeBlock(blockCanvas, "ManagerBlock");
+
+  GameObject& managerObject = scene.CreateObject("GameManager");
+  gameController = &managerObject.AddComponent<GameController>(*fxPool, *tutorialManager, &controllerBlock);
+  gameController->Framing().uiOffset = UiOffset;
+  gameManager = &managerObject.AddComponent<GameManager>(*gameController, *tutorialManager, *skinManager, userData,
+                                                         &managerBlock, &worldTexts.transform());
+  gameManager->Init();
+  const Canvas& canvas = *gameCanvas.GetComponent<Canvas>();
+  const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
+  gameController->SetScreenLayout({safeBottom, canvas.Size().y, HeaderHeight, FooterHeight});
+
+  screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
+  screenObject.SetActive(false);
+
+  GameObject& popupCanvas = MakeCanvas(scene, "PopupCanvas", 10);
+  winningPopup = &WinningPopup::Build(popupCanvas);
+  GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
+  UiKit::Panel(pause, Color::Hex(0x000000a0));
+  Button& resume = pause.AddComponent<Button>();
+  UiKit::Label(pause, "Text", "Paused\ntap to go on", 84);
+  resume.onClick.Join([this] { Resume(); });
+  pause.SetActive(false);
+  pauseOverlay = &pause;
+
+  GameObject& ui = scene.CreateObject("UIMain");
+  uiMain = &ui.AddComponent<BaseUIMain>();
+  uiMain->Init({screen}, {winningPopup});
+}
+
+LevelFlow::~LevelFlow() { Factory::viewFactory = nullptr; }
+
+void LevelFlow::SetSeed(std::optional<uint64_t> seed) { gameManager->SetDealSeed(seed); }
+
+bool LevelFlow::PlayLevel(int pack, int map) {
+  packId = pack;
+  mapId = map;
+  pauseOverlay->SetActive(false);
+  auto param = std::make_shared<GamePlayScreenParam>(
+      pack, map, false, [this](const ResultInfo&) { OnPause(); },
+      [this](const ResultInfo& result) { OnResult(result); }, nullptr);
+  uiMain->Show<GamePlayScreen>(param);
+  return screen->LevelStarted();
+}
+
+std::pair<int, int> LevelFlow::NextMap(int pack, int map) {
+  auto exists = [](int p, int m) {
+    return Resources::FindResource(fmt::format(fmt::runtime(Config::NormalMapDataPath), p, m)).has_value();
+  };
+  if (exists(pack, map + 1)) return {pack, map + 1};
+  if (exists(pack + 1, 1)) return {pack + 1, 1};
+  return {1, 1};
+}
+
+void LevelFlow::OnResult(const ResultInfo& result) {
+  if (onWon) onWon(result);
+  const float left = screen->Info().CurrentScore();
+  auto next = [this] {
+    const auto [p, m] = NextMap(packId, mapId);
+    gameManager->Clear();
+    PlayLevel(p, m);
+  };
+  auto replay = [this] {
+    gameManager->Clear();
+    PlayLevel(packId, mapId);
+  };
+  uiMain->ShowPopup<WinningPopup>(std::make_shared<WinningPopupParam>(next, replay, next, result, false, left));
+}
+
+void LevelFlow::OnPause() { pauseOverlay->SetActive(true); }
+
+void LevelFlow::Resume() {
+  pauseOverlay->SetActive(false);
+  uiMain->Show<GamePlayScreen>(std::make_shared<GamePlayScreenParam>());
+}
+
+bool LevelFlow::Paused() const { return pauseOverlay->ActiveSelf(); }
+
+}  // namespace Mahjong

@@ -1,0 +1,86 @@
+#pragma once
+// The game's scene and its flow until the home screen exists: the board camera, the game manager
+// and controller with their effect pool, the gameplay screen, a pause overlay and the plain "won"
+// overlay from which the next map (or the same one again) is played.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gameplay/ResultInfo.h"
+
+namespace General {
+class UserData;
+}
+namespace Platform {
+class Button;
+class Camera;
+class Engine;
+class GameObject;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class AssetHolder;
+class AudioManager;
+class BaseUIMain;
+class CrvPrefabPool;
+class GameController;
+class GameManager;
+class GamePlayScreen;
+class SkinManager;
+class TutorialManager;
+class WinningPopup;
+
+class LevelFlow {
+ public:
+  // Builds the scene into the engine's scene. userData must outlive the flow.
+  LevelFlow(Platform::Engine& engine, General::UserData& userData);
+  ~LevelFlow();
+  LevelFlow(const LevelFlow&) = delete;
+  LevelFlow& operator=(const LevelFlow&) = delete;
+
+  // Opens the gameplay screen on the map; false (logged) when the level cannot start.
+  bool PlayLevel(int packId, int mapId);
+  // The map after this one: the next of the pack, else the first of the next pack, else pack 1 map 1.
+  static std::pair<int, int> NextMap(int packId, int mapId);
+  // Seeds every level-start deal from now on (repeatable runs).
+  void SetSeed(std::optional<uint64_t> seed);
+
+  // Called with each win before the "won" overlay opens.
+  std::function<void(const ResultInfo&)> onWon;
+
+  GameManager& Manager() { return *gameManager; }
+  GameController& Controller() { return *gameController; }
+  GamePlayScreen& Screen() { return *screen; }
+  WinningPopup& Won() { return *winningPopup; }
+  BaseUIMain& Ui() { return *uiMain; }
+  Platform::Camera& Camera() { return *camera; }
+  int PackId() const { return packId; }
+  int MapId() const { return mapId; }
+  bool Paused() const;
+
+ private:
+  void OnResult(const ResultInfo& result);
+  void OnPause();
+  void Resume();
+
+  Platform::Engine& engine;
+  General::UserData& userData;
+  std::unique_ptr<TutorialManager> tutorialManager;
+  Platform::Camera* camera = nullptr;
+  GameController* gameController = nullptr;
+  GameManager* gameManager = nullptr;
+  SkinManager* skinManager = nullptr;
+  CrvPrefabPool* fxPool = nullptr;
+  AudioManager* audioManager = nullptr;
+  AssetHolder* assetHolder = nullptr;
+  BaseUIMain* uiMain = nullptr;
+  GamePlayScreen* screen = nullptr;
+  WinningPopup* winningPopup = nullptr;
+  Platform::GameObject* pauseOverlay = nullptr;
+  int packId = 1;
+  int mapId = 1;
+};
+
+}  // namespace Mahjong

@@ -1,0 +1,117 @@
+#include "app/PlayInfoPanelUI.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/UiKit.h"
+#include "gameplay/PlayInfo.h"
+#include "gameplay/StarInfo.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "platform/Tweens.h"
+
+namespace Mahjong {
+
+using namespace Platform;
+namespace Tweens = Platform::Tweens;
+
+namespace {
+constexpr float BarHeight = 34;
+const Color Gold = Color::Hex(0xffcc33ff);
+}  // namespace
+
+std::string PlayInfoPanelUI::ClockText(float seconds) {
+  const long long ms = std::llround((static_cast<double>(seconds) + 0.5) * 1000.0);
+  const long long total = ms / 1000;
+  return fmt::format("{}:{:02}", (total / 60) % 60, total % 60);
+}
+
+PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
+  auto& panel = header.AddComponent<PlayInfoPanelUI>();
+  // Clock on the left, tiles left on the right, the star bar between them.
+  // Clock and tiles left on the left, the star bar to their right (the pause button sits top right).
+  GameObject& clock = UiKit::Rect(header, "Clock", {0, 0.5f}, {40, 20}, {250, 110});
+  UiKit::RectOf(clock).SetPivot({0, 0.5f});
+  panel.pointTxt = &UiKit::Label(clock, "Text", "0:00", 80, Color::White(), TextAlign::Left);
+  GameObject& tiles = UiKit::Rect(header, "TilesLeft", {0, 0.5f}, {44, -80}, {250, 70});
+  UiKit::RectOf(tiles).SetPivot({0, 0.5f});
+  panel.tileLeftTxt = &UiKit::Label(tiles, "Text", "x0", 50, Color::Hex(0xd8e6eeff), TextAlign::Left);
+
+  GameObject& bar = UiKit::Rect(header, "StarBar", {0, 0.5f}, {330, -50}, {panel.progressBarMaxWidth, BarHeight});
+  UiKit::RectOf(bar).SetPivot({0, 0.5f});
+  UiKit::Panel(bar, Color::Hex(0x00000080)).SetRaycastTarget(false);
+  GameObject& fill = bar.CreateChild("Fill");
+  fill.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{0, BarHeight}, Vec2{0, 0.5f});
+  UiKit::Panel(fill, Gold).SetRaycastTarget(false);
+  panel.starProgressBar = fill.GetComponent<RectTransform>();
+  GameObject& flare = fill.CreateChild("Flare");
+  flare.AddComponent<RectTransform>(Vec2{1, 0.5f}, Vec2{0, 0}, Vec2{26, BarHeight + 18}, Vec2{0.5f, 0.5f});
+  panel.flare = &UiKit::Panel(flare, Color::Hex(0xfff6c0ff));
+  panel.flare->SetRaycastTarget(false);
+  for (int i = 0; i < 3; ++i) {
+    GameObject& mark = bar.CreateChild(fmt::format("Mark{}", i + 1));
+    mark.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{8, BarHeight + 10}, Vec2{0.5f, 0.5f});
+    UiKit::Panel(mark, Color::Hex(0xffffffc0)).SetRaycastTarget(false);
+    panel.marks[i] = mark.GetComponent<RectTransform>();
+    GameObject& slot = UiKit::Rect(mark, "Slot", {0.5f, 1}, {0, 38}, {70, 70});
+    UiKit::Label(slot, "Empty", "\u2606", 62, Color::Hex(0xffffff90));
+    GameObject& star = UiKit::Rect(mark, "Star", {0.5f, 1}, {0, 38}, {70, 70});
+    UiKit::Label(star, "Icon", "\u2605", 66, Gold);
+    panel.stars[i] = &star;
+  }
+  return panel;
+}
+
+void PlayInfoPanelUI::Init(PlayInfo& info) {
+  playInfo = &info;
+  info.OnScoreChange.Join([this](float s) { pointTxt->SetText(ClockText(s)); });
+  info.OnStarProgressChange.Join([this](float p) { UpdateProgressBar(p); });
+  info.OnStarChange.Join([this](int n) { OnStarChange(n); });
+  info.OnTileLeftChange.Join([this](int n) { tileLeftTxt->SetText(fmt::format("x{}", n)); });
+  Tweens::Fade(*flare, 0.5f, 0.8f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+}
+
+void PlayInfoPanelUI::Setup(const StarInfo& starInfo) {
+  for (auto* s : stars) s->SetActive(false);
+  barTween.Kill(false);
+  starProgressBar->SetSizeDelta({0, starProgressBar->SizeDelta().y});
+  const float thresholds[] = {starInfo.star1Point, starInfo.star2Point, starInfo.star3Point};
+  for (int i = 0; i < 3; ++i) {
+    const float x = progressBarMaxWidth * std::clamp(thresholds[i] / starInfo.maxPoint, 0.0f, 1.0f);
+    marks[i]->SetAnchoredPosition({x, marks[i]->AnchoredPosition().y});
+  }
+  currentStar = 0;
+}
+
+void PlayInfoPanelUI::UpdateProgressBar(float progress) {
+  barTween.Kill(false);
+  barTween = Tweens::Size(*starProgressBar, {progressBarMaxWidth * progress, starProgressBar->SizeDelta().y}, 0.2f);
+}
+
+void PlayInfoPanelUI::OnStarChange(int n) {
+  if (n > currentStar) {
+    for (int i = 0; i < n && i < 3; ++i) {
+      if (stars[i]->ActiveSelf()) continue;
+      stars[i]->SetActive(true);
+      Transform& t = stars[i]->transform();
+      t.SetLocalScale({1, 1, 1});
+      auto seq = Tweens::NewSequence();
+      seq.Append(Tweens::Scale(t, 1.6f, 0.3f));
+      seq.AppendInterval(0.1f);
+      seq.Append(Tweens::Scale(t, 1.0f, 0.3f));
+    }
+  } else if (n < currentStar) {
+    for (int i = 2; i >= n && i >= 0; --i) stars[i]->SetActive(false);
+  }
+  currentStar = n;
+}
+
+bool PlayInfoPanelUI::StarShown(int i) const { return stars[i]->ActiveSelf(); }
+const std::string& PlayInfoPanelUI::ClockShown() const { return pointTxt->GetText(); }
+const std::string& PlayInfoPanelUI::TilesShown() const { return tileLeftTxt->GetText(); }
+float PlayInfoPanelUI::BarWidth() const { return starProgressBar->SizeDelta().x; }
+
+}  // namespace Mahjong

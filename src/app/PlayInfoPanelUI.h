@@ -1,0 +1,58 @@
+#pragma once
+// The header of the gameplay screen: the clock, the tiles left, and the star bar with its three
+// star marks, following the events of the level's PlayInfo.
+
+#include <array>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Tween.h"
+
+namespace Platform {
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class PlayInfo;
+struct StarInfo;
+
+class PlayInfoPanelUI : public Platform::Component {
+ public:
+  // Builds the panel's widgets inside header.
+  static PlayInfoPanelUI& Build(Platform::GameObject& header);
+  // "m:ss" of the seconds plus 0.5; whole hours are dropped (59.6 s shows 1:00).
+  static std::string ClockText(float seconds);
+
+  // Joins the PlayInfo's events, once: the screen owns both and they end together.
+  void Init(PlayInfo& info);
+  // The star marks placed at their thresholds; every star hidden, the bar empty.
+  void Setup(const StarInfo& starInfo);
+  void UpdateProgressBar(float progress);
+
+  int CurrentStar() const { return currentStar; }
+  bool StarShown(int i) const;
+  const std::string& ClockShown() const;
+  const std::string& TilesShown() const;
+  float BarWidth() const;
+
+  Platform::Text* pointTxt = nullptr;
+  Platform::Text* tileLeftTxt = nullptr;
+  float progressBarMaxWidth = 600;
+  Platform::RectTransform* starProgressBar = nullptr;
+  Platform::Image* flare = nullptr;
+  std::array<Platform::GameObject*, 3> stars{};
+  std::array<Platform::RectTransform*, 3> marks{};
+
+ private:
+  void OnStarChange(int n);
+
+  PlayInfo* playInfo = nullptr;
+  int currentStar = 0;
+  Platform::Tween barTween;
+};
+
+}  // namespace Mahjong

@@ -1,0 +1,47 @@
+#include "app/UiKit.h"
+
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+
+namespace Mahjong::UiKit {
+
+using namespace Platform;
+
+GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& o = parent.CreateChild(name);
+  o.AddComponent<RectTransform>(anchor, pos, size, anchor);
+  return o;
+}
+
+GameObject& Fill(GameObject& parent, const std::string& name) {
+  GameObject& o = CreateUiObject(parent, name);
+  o.GetComponent<RectTransform>()->Stretch();
+  return o;
+}
+
+Image& Panel(GameObject& object, Color color) { return object.AddComponent<Image>(color); }
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color,
+            TextAlign align) {
+  GameObject& o = Fill(parent, name);
+  Text& t = o.AddComponent<Text>(text, size, color, align);
+  t.SetRaycastTarget(false);
+  t.SetBold(true);
+  return t;
+}
+
+Button& TextButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   const std::string& text, float textSize, Color color) {
+  GameObject& o = Rect(parent, name, anchor, pos, size);
+  Image& bg = o.AddComponent<Image>(color);
+  Button& b = o.AddComponent<Button>();
+  b.SetTargetGraphic(&bg);
+  Label(o, "Label", text, textSize);
+  return b;
+}
+
+RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
+
+}  // namespace Mahjong::UiKit

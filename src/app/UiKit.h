@@ -1,0 +1,33 @@
+#pragma once
+// Small builders of the UI pieces the screens are made of: rectangles, texts, buttons.
+
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Text.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+}  // namespace Platform
+
+namespace Mahjong::UiKit {
+
+// A UI object anchored at `anchor` of its parent, its pivot there too, offset by pos.
+Platform::GameObject& Rect(Platform::GameObject& parent, const std::string& name, Platform::Vec2 anchor,
+                           Platform::Vec2 pos, Platform::Vec2 size);
+// A UI object filling its parent.
+Platform::GameObject& Fill(Platform::GameObject& parent, const std::string& name);
+Platform::Image& Panel(Platform::GameObject& object, Platform::Color color);
+Platform::Text& Label(Platform::GameObject& parent, const std::string& name, const std::string& text, float size,
+                      Platform::Color color = Platform::Color::White(),
+                      Platform::TextAlign align = Platform::TextAlign::Center);
+// A coloured button with a centred label.
+Platform::Button& TextButton(Platform::GameObject& parent, const std::string& name, Platform::Vec2 anchor,
+                             Platform::Vec2 pos, Platform::Vec2 size, const std::string& text, float textSize,
+                             Platform::Color color);
+Platform::RectTransform& RectOf(Platform::GameObject& object);
+
+}  // namespace Mahjong::UiKit

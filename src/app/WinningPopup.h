@@ -1,0 +1,64 @@
+#pragma once
+// The plain "won" overlay until the result popup exists: the stars won, the time left, and the
+// keys (or buttons) to play the next map or replay this one.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/BasePopup.h"
+#include "gameplay/ResultInfo.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class Text;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class WinningPopupParam : public BasePopupParam {
+ public:
+  // onHome is the popup's exit callback.
+  WinningPopupParam(std::function<void()> onHome, std::function<void()> onReplay, std::function<void()> onNext,
+                    ResultInfo resultInfo, bool isDaily, float secondsLeft)
+      : BasePopupParam(std::move(onHome)),
+        onReplay(std::move(onReplay)),
+        onNext(std::move(onNext)),
+        resultInfo(resultInfo),
+        isDaily(isDaily),
+        secondsLeft(secondsLeft) {}
+
+  const std::function<void()> onReplay;
+  const std::function<void()> onNext;
+  const ResultInfo resultInfo;
+  const bool isDaily;
+  const float secondsLeft;
+};
+
+class WinningPopup : public BasePopup {
+ public:
+  // Builds the overlay under the popup's object (a child of a canvas).
+  static WinningPopup& Build(Platform::GameObject& canvas);
+
+  void Show(std::shared_ptr<const BasePopupParam> param) override;
+  const std::string& TitleShown() const;
+  const std::string& StarsShown() const;
+
+ protected:
+  void Init() override;
+  void Update() override;
+
+ private:
+  void Choose(const std::function<void()>* action);
+  Platform::Routine DelayedChoice(std::function<void()> action);
+
+  Platform::Text* title = nullptr;
+  Platform::Text* starsText = nullptr;
+  Platform::Text* detail = nullptr;
+  Platform::Button* nextBtn = nullptr;
+  Platform::Button* replayBtn = nullptr;
+  std::shared_ptr<const WinningPopupParam> current;
+};
+
+}  // namespace Mahjong
