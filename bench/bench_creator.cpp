@@ -27,13 +27,13 @@ MapData PyramidMap() {
 MapData GeneratedMap() {
   SetLogSink({});
   std::vector<std::string> cells(MainMapInfo::CellCount);
-  cells[MainMapInfo::LvIdRowIdx] = "1";
-  cells[MainMapInfo::WidthRowIdx] = "8";
-  cells[MainMapInfo::HeightRowIdx] = "9";
-  cells[MainMapInfo::LayerRowIdx] = "4";
-  cells[MainMapInfo::AmountRowIdx] = "144";
-  cells[MainMapInfo::BaseFillRowIdx] = "70";
-  cells[MainMapInfo::SymmetryRowIdx] = "3";
+  cells[MainMapInfo::LvIdRowIdx] = std::string("1");
+  cells[MainMapInfo::WidthRowIdx] = std::string("8");
+  cells[MainMapInfo::HeightRowIdx] = std::string("9");
+  cells[MainMapInfo::LayerRowIdx] = std::string("4");
+  cells[MainMapInfo::AmountRowIdx] = std::string("144");
+  cells[MainMapInfo::BaseFillRowIdx] = std::string("70");
+  cells[MainMapInfo::SymmetryRowIdx] = std::string("3");
   SpecialTileService service;
   MainMapInfo row(cells, service);
   MapData map;
@@ -102,13 +102,13 @@ void BM_GenerateBatch(benchmark::State& state) {
   for (int i = 0; i < 2 * threads; ++i) {
     std::vector<std::string> cells(MainMapInfo::CellCount);
     cells[MainMapInfo::LvIdRowIdx] = std::to_string(100 + i);
-    cells[MainMapInfo::WidthRowIdx] = "8";
-    cells[MainMapInfo::HeightRowIdx] = "9";
-    cells[MainMapInfo::LayerRowIdx] = "4";
-    cells[MainMapInfo::AmountRowIdx] = "144";
-    cells[MainMapInfo::BaseFillRowIdx] = "80";
-    cells[MainMapInfo::WinRateRowIdx] = "50";
-    cells[MainMapInfo::SymmetryRowIdx] = "3";
+    cells[MainMapInfo::WidthRowIdx] = std::string("8");
+    cells[MainMapInfo::HeightRowIdx] = std::string("9");
+    cells[MainMapInfo::LayerRowIdx] = std::string("4");
+    cells[MainMapInfo::AmountRowIdx] = std::string("144");
+    cells[MainMapInfo::BaseFillRowIdx] = std::string("80");
+    cells[MainMapInfo::WinRateRowIdx] = std::string("50");
+    cells[MainMapInfo::SymmetryRowIdx] = std::string("3");
     rows.emplace_back(cells, service);
   }
   Workers workers(threads);
