@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/SoftwareRaster.h"
+
 namespace Platform {
 
 void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -26,21 +28,12 @@ Graphics::Graphics(Backend backend, int width, int height, const std::string& ti
       renderer_ = SDL_CreateRenderer(window_, -1, flags);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) throw std::runtime_error(std::string("SDL_CreateRenderer: ") + SDL_GetError());
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       Resized();
       break;
     }
-    case Backend::Headless:
-      target_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (!target_) throw std::runtime_error(std::string("SDL_CreateRGBSurface: ") + SDL_GetError());
-      renderer_ = SDL_CreateSoftwareRenderer(target_);
-      if (!renderer_) throw std::runtime_error(std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError());
-      break;
+    case Backend::Headless: raster_ = std::make_unique<SoftwareRaster>(width, height); break;
     case Backend::Null: break;
-  }
-  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (target_) {
-    retainedLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!retainedLayer_) SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "No retained layer: %s", SDL_GetError());
   }
   vertices_.reserve(4096);
   indices_.reserve(6144);
@@ -48,9 +41,7 @@ Graphics::Graphics(Backend backend, int width, int height, const std::string& ti
 
 Graphics::~Graphics() {
   life_.reset();  // textures still held elsewhere must not free into a dead renderer
-  if (retainedLayer_) SDL_DestroyTexture(retainedLayer_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (target_) SDL_FreeSurface(target_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -64,6 +55,7 @@ void Graphics::Resized() {
 }
 
 std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
+  if (raster_) return std::make_shared<Texture>(nullptr, surface.w, surface.h, life_, SoftwareRaster::ToPixels(surface));
   SDL_Texture* t = nullptr;
   if (renderer_) {
     t = SDL_CreateTextureFromSurface(renderer_, &surface);
@@ -76,6 +68,12 @@ std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
 }
 
 void Graphics::BeginFrame(Color clear) {
+  if (raster_) {
+    raster_->SetTarget(false);
+    raster_->SetClip(nullptr);
+    raster_->Clear(clear);
+    return;
+  }
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
@@ -83,21 +81,21 @@ void Graphics::BeginFrame(Color clear) {
 }
 
 void Graphics::BeginWorld() {
-  if (!retainedLayer_) return;
-  Flush();
-  SDL_SetRenderTarget(renderer_, retainedLayer_);
+  if (raster_) raster_->SetTarget(true);
 }
 
 void Graphics::EndWorld() {
-  if (!retainedLayer_) return;
-  Flush();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetTextureBlendMode(retainedLayer_, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, retainedLayer_, nullptr, nullptr);
+  if (!raster_) return;
+  raster_->SetClip(nullptr);
+  raster_->CopyLayerToScreen();
+  raster_->SetTarget(false);
 }
 
 void Graphics::Fill(const Rect& r, Color c) {
+  if (raster_) {
+    raster_->Fill(r, c);
+    return;
+  }
   if (!renderer_) return;
   Flush();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -108,6 +106,10 @@ void Graphics::Fill(const Rect& r, Color c) {
 }
 
 void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color) {
+  if (raster_) {
+    raster_->DrawQuad(texture, corners, uv.x, uv.y, uv.w, uv.h, color);
+    return;
+  }
   if (!renderer_) return;
   SDL_Texture* tex = texture ? texture->Handle() : nullptr;
   if (texture && !tex) return;
@@ -174,6 +176,10 @@ void Graphics::Flush() {
 }
 
 void Graphics::SetClip(const Rect* clip) {
+  if (raster_) {
+    raster_->SetClip(clip);
+    return;
+  }
   if (!renderer_) return;
   Flush();
   if (!clip) {
@@ -197,18 +203,10 @@ void Graphics::EndFrame() {
     }
     pendingShot_.clear();
   }
-  if (window_)
-    SDL_RenderPresent(renderer_);
-  else
-    SDL_RenderFlush(renderer_);  // the software renderer queues its work until told
+  SDL_RenderPresent(renderer_);
 }
 
-SurfacePtr Graphics::Capture() {
-  if (!target_) return nullptr;
-  Flush();
-  SDL_RenderFlush(renderer_);
-  return SurfacePtr(SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0));
-}
+SurfacePtr Graphics::Capture() { return raster_ ? raster_->Capture() : nullptr; }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (window_) {

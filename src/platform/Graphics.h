@@ -1,6 +1,7 @@
 #pragma once
-// The drawing backend: an SDL window, an offscreen software surface (headless) or nothing (null).
-// The same draw calls serve all three, so a headless screenshot shows what the window would.
+// The drawing backend: an SDL window, pixels in memory drawn by our own raster (headless), or
+// nothing (null). The same draw calls serve all three, so a headless screenshot shows what the
+// window would.
 // Coordinates given here are screen pixels with y up (origin at the bottom-left corner).
 
 #include <SDL_render.h>
@@ -16,6 +17,8 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace Platform {
+
+class SoftwareRaster;
 
 enum class Backend { Window, Headless, Null };
 
@@ -45,9 +48,9 @@ class Graphics {
   std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
 
   void BeginFrame(Color clear);
-  // Software backends keep the world picture between frames (a retained layer) so a frame only
-  // draws the parts that changed; GPU windows draw everything every frame.
-  bool Retained() const { return retainedLayer_ != nullptr; }
+  // The headless backend keeps the world picture between frames (a retained layer) so a frame
+  // only draws the parts that changed; a window draws everything every frame.
+  bool Retained() const { return raster_ != nullptr; }
   // World drawing goes into the retained layer between these two; EndWorld puts it on screen.
   void BeginWorld();
   void EndWorld();
@@ -77,10 +80,9 @@ class Graphics {
   int width_, height_;
   float pixelRatio_ = 1;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* target_ = nullptr;  // headless frame
+  std::unique_ptr<SoftwareRaster> raster_;  // headless
   SDL_Renderer* renderer_ = nullptr;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
-  SDL_Texture* retainedLayer_ = nullptr;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -1,8 +1,10 @@
 #pragma once
-// A picture in the drawing backend's memory. On the null backend it keeps only its size.
+// A picture in the drawing backend's memory: an SDL texture (window), its own pixels (headless),
+// or only its size (null backend).
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct SDL_Texture;
 
@@ -10,7 +12,8 @@ namespace Platform {
 
 class Texture {
  public:
-  Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife);
+  Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
+          std::vector<std::uint32_t> pixels = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -21,12 +24,15 @@ class Texture {
   int Height() const { return height_; }
   // Null on the null backend or once the backend is gone.
   SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
+  // Premultiplied 0xAARRGGBB rows, top first, for the headless raster; null elsewhere.
+  const std::uint32_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
  private:
   std::uint64_t id_;
   SDL_Texture* handle_;
   int width_, height_;
   std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
+  std::vector<std::uint32_t> pixels_;
 };
 
 }  // namespace Platform
