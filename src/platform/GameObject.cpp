@@ -40,9 +40,9 @@ void GameObject::Propagate() {
   if (now == activeInHierarchy_) return;  // the children depend on this state only
   activeInHierarchy_ = now;
   ApplyComponentStates();
-  // Careful: OnEnable/OnDisable above may reparent children; walk a copy of the list.
-  const std::vector<Transform*> children = transform_.Children();
-  for (Transform* child : children) child->gameObject().Propagate();
+  // Careful: OnEnable/OnDisable may reparent children, so the list is indexed afresh each step.
+  const auto& children = transform_.Children();
+  for (std::size_t i = 0; i < children.size(); ++i) children[i]->gameObject().Propagate();
 }
 
 void GameObject::ApplyComponentStates() {

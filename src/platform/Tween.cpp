@@ -106,7 +106,7 @@ void TweenCore::GotoLocal(float t) {
   }
   float progress = duration > 0 ? std::clamp(within / duration, 0.f, 1.f) : 1.f;
   if (loopType == LoopType::Yoyo && (loop & 1)) progress = 1 - progress;
-  ApplyEased(curve ? curve(progress) : (IsSequence() ? progress : Evaluate(ease, progress)));
+  ApplyEased(curve ? curve(progress) : Evaluate(ease, progress));
   if (t >= full && !completed) {
     completed = true;
     if (onComplete) onComplete();
