@@ -37,14 +37,16 @@ Sprite Assets::LoadSprite(std::string_view path, float pixelsPerUnit) {
 }
 
 std::shared_ptr<AudioClip> Assets::LoadAudio(std::string_view path, bool streamed) {
-  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  // The same file may be wanted both ways: a streamed clip is cached apart from a decoded one.
+  const std::string key = std::string(path) + (streamed ? "|stream" : "");
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   auto bytes = Mahjong::Resources::LoadResourceBytes(path);
   if (!bytes) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Resource not found: %.*s", static_cast<int>(path.size()), path.data());
     return nullptr;
   }
   auto clip = audio_.LoadClip(*bytes, std::string(path), streamed);
-  if (clip) clips_.emplace(std::string(path), clip);
+  if (clip) clips_.emplace(key, clip);
   return clip;
 }
 

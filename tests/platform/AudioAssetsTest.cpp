@@ -97,14 +97,31 @@ TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
     o.SetActive(false);  // a disabled player stops
     EXPECT_FALSE(b.IsPlaying());
 
+    // Streamed as music: one stream, played like any clip.
+    auto music = assets.LoadAudio("Sounds/click", true);
+    ASSERT_TRUE(music);
+    EXPECT_NE(music, assets.LoadAudio("Sounds/click"));  // not the decoded clip
+    EXPECT_EQ(music->IsMusic(), true);
+    GameObject& m = engine->scene().CreateObject("music");
+    AudioSource& track = m.AddComponent<AudioSource>();
+    track.SetClip(music);
+    track.SetLoop(true);
+    track.Play();
+    engine->StepFrames(3);
+    EXPECT_TRUE(track.IsPlaying());
+    track.Stop();
+    EXPECT_FALSE(track.IsPlaying());
+
     auto made = engine->audio().CreateClip(std::vector<std::int16_t>(44100, 0), "made");
     EXPECT_NEAR(made->Length(), 0.5f, 1e-4);
 
     // Once the players and our handle are gone only the cache holds the clip; the sprite stays.
     o.Destroy();
+    m.Destroy();
     engine->Step();
     clip.reset();
-    EXPECT_EQ(assets.CachedCount(), 2);
+    music.reset();
+    EXPECT_EQ(assets.CachedCount(), 3);
     assets.UnloadUnused();
     EXPECT_EQ(assets.CachedCount(), 1);
     EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg.texture);

@@ -125,6 +125,33 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
   std::filesystem::remove(path);
 }
 
+// A 3 x 3 picture with one-pixel borders, sliced: corners keep their size, the centre stretches.
+TEST_F(RenderTest, SlicedImagesKeepTheirBorders) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const bool corner = x != 1 && y != 1, centre = x == 1 && y == 1;
+      const SDL_Rect px{x, y, 1, 1};
+      SDL_FillRect(s.get(), &px, SDL_MapRGBA(s->format, corner ? 255 : 0, corner || centre ? 0 : 255, centre ? 255 : 0, 255));
+    }
+  Sprite sprite = Sprite::Whole(engine->graphics().CreateTexture(*s));
+  sprite.borderLeft = sprite.borderRight = sprite.borderTop = sprite.borderBottom = 1;
+  GameObject& canvas = engine->scene().CreateObject("canvas");
+  canvas.AddComponent<Canvas>(Vec2{64, 64});
+  GameObject& panel = canvas.CreateChild("panel");
+  panel.AddComponent<RectTransform>(Vec2{0, 0}, Vec2{0, 0}, Vec2{40, 20}, Vec2{0, 0});  // 40 x 20 at the corner
+  panel.AddComponent<Image>(sprite).SetSliced(true, 4);  // borders 4 pixels wide
+  engine->Step();
+  SurfacePtr shot = engine->graphics().Capture();
+  ExpectColor(*shot, 1, 1, {255, 0, 0});    // bottom-left corner
+  ExpectColor(*shot, 38, 18, {255, 0, 0});  // top-right corner
+  ExpectColor(*shot, 20, 1, {0, 255, 0});   // bottom edge
+  ExpectColor(*shot, 1, 10, {0, 255, 0});   // left edge
+  ExpectColor(*shot, 20, 10, {0, 0, 255});  // centre
+  ExpectColor(*shot, 5, 5, {0, 0, 255});
+  ExpectColor(*shot, 41, 10, {0, 0, 255});  // outside: the camera's background
+}
+
 bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
   for (int y = 0; y < a.h; ++y)
     if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
