@@ -152,6 +152,22 @@ TEST_F(RoutineTest, ARoutineMayStopItselfOrDestroyItsOwnObject) {
   EXPECT_EQ(scene().Find("d"), nullptr);
 }
 
+Routine Nested(int& depth) {
+  ++depth;
+  co_await Forever();  // never ends by itself
+}
+
+TEST_F(RoutineTest, StoppingAParentAlsoEndsTheRoutineItAwaits) {
+  int depth = 0;
+  RoutineHandle h = host->StartRoutine(Nested(depth));
+  engine->StepFrames(3);
+  EXPECT_EQ(depth, 1);
+  EXPECT_TRUE(h.IsRunning());
+  host->StopAllRoutines();  // both coroutine frames go (the sanitizer sees any leak or double free)
+  EXPECT_FALSE(h.IsRunning());
+  EXPECT_EQ(engine->routines().Count(), 0);
+}
+
 Routine Throws() {
   co_await NextFrame{};
   throw std::runtime_error("boom");
