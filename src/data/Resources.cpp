@@ -46,28 +46,24 @@ std::optional<std::vector<std::string>> SafeParts(std::string_view resourcePath)
   return parts;
 }
 
-}  // namespace
-
-std::optional<fs::path> AssetsFolder() {
-  if (const char* env = std::getenv("LUMORA_ASSETS"); env != nullptr && *env != '\0') return fs::path(env);
+// The folder named by the variable, else the first folder of that name beside the program
+// or one of its parents.
+std::optional<fs::path> FindFolder(const char* variable, const char* folderName) {
+  if (const char* env = std::getenv(variable); env != nullptr && *env != '\0') return fs::path(env);
   auto exe = RunningProgram();
   if (!exe) return std::nullopt;
   for (fs::path dir = exe->parent_path(); !dir.empty(); dir = dir.parent_path()) {
-    fs::path candidate = dir / "assets";
+    fs::path candidate = dir / folderName;
     if (IsDirectory(candidate)) return candidate;
     if (dir == dir.root_path()) break;
   }
   return std::nullopt;
 }
 
-std::optional<fs::path> FindResource(std::string_view resourcePath) {
-  auto parts = SafeParts(resourcePath);
-  if (!parts) return std::nullopt;
-  auto root = AssetsFolder();
-  if (!root) return std::nullopt;
-  fs::path folder = *root;
-  for (size_t i = 0; i + 1 < parts->size(); ++i) folder /= (*parts)[i];
-  const std::string& name = parts->back();
+std::optional<fs::path> FindIn(const fs::path& root, const std::vector<std::string>& parts) {
+  fs::path folder = root;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) folder /= parts[i];
+  const std::string& name = parts.back();
   fs::path exact = folder / name;
   if (IsRegularFile(exact)) return exact;
 
@@ -79,6 +75,22 @@ std::optional<fs::path> FindResource(std::string_view resourcePath) {
   }
   if (matches.empty()) return std::nullopt;
   return *std::min_element(matches.begin(), matches.end());
+}
+
+}  // namespace
+
+std::optional<fs::path> AssetsFolder() { return FindFolder("LUMORA_ASSETS", "assets"); }
+
+std::optional<fs::path> GeneratedAssetsFolder() { return FindFolder("LUMORA_GENERATED_ASSETS", "assets-gen"); }
+
+std::optional<fs::path> FindResource(std::string_view resourcePath) {
+  auto parts = SafeParts(resourcePath);
+  if (!parts) return std::nullopt;
+  for (const auto& root : {AssetsFolder(), GeneratedAssetsFolder()}) {
+    if (!root) continue;
+    if (auto found = FindIn(*root, *parts)) return found;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> LoadResourceBytes(std::string_view resourcePath) {

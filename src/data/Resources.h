@@ -8,7 +8,10 @@
 //      its parent folders, walking up to the root: an installed game keeps assets/ beside its
 //      bin/ folder, and a program in the build tree (build/x/apps/lumora/lumora) finds the source
 //      tree's assets/.
-// The folder is looked up on every call (cheap), so a test may change LUMORA_ASSETS between calls.
+// Pictures and sounds are generated at build time into a second folder, searched after the first:
+//   LUMORA_GENERATED_ASSETS when set, else the first "assets-gen" found by the same walk up
+//   (build/x/apps/lumora/lumora finds build/x/assets-gen).
+// The folders are looked up on every call (cheap), so a test may change the variables between calls.
 //
 // A resource path is relative, uses '/' and has no empty, "." or ".." part; any other path finds
 // nothing, so a path built from outside input can never reach a file outside the assets folder.
@@ -26,6 +29,9 @@ namespace Mahjong::Resources {
 
 // The assets folder by the rule above; nullopt when none is found.
 std::optional<std::filesystem::path> AssetsFolder();
+
+// The generated-assets folder by the rule above; nullopt when none is found.
+std::optional<std::filesystem::path> GeneratedAssetsFolder();
 
 // The file a resource path names, or nullopt (no assets folder, a refused path, no such file).
 std::optional<std::filesystem::path> FindResource(std::string_view resourcePath);

@@ -82,6 +82,25 @@ TEST(Resources, FoundByPathWithOrWithoutExtensionAndNeverOutsideTheFolder) {
   ::unsetenv("LUMORA_ASSETS");
 }
 
+TEST(Resources, GeneratedAssetsAreSearchedAfterThePackagedOnes) {
+  fs::path packaged = TempFolder("assets");
+  fs::path generated = TempFolder("assets-gen");
+  fs::create_directories(packaged / "Sounds");
+  fs::create_directories(generated / "Sounds");
+  std::ofstream(packaged / "Sounds/win.wav") << "packaged";
+  std::ofstream(generated / "Sounds/win.wav") << "generated";
+  std::ofstream(generated / "Sounds/hint.wav") << "hint";
+  ::setenv("LUMORA_ASSETS", packaged.c_str(), 1);
+  ::setenv("LUMORA_GENERATED_ASSETS", generated.c_str(), 1);
+
+  EXPECT_EQ(Resources::LoadResourceText("Sounds/win"), "packaged");
+  EXPECT_EQ(Resources::LoadResourceText("Sounds/hint"), "hint");
+  EXPECT_EQ(Resources::LoadResourceText("Sounds/../Sounds/hint"), std::nullopt);
+  EXPECT_EQ(Resources::LoadResourceText("Sounds/none"), std::nullopt);
+  ::unsetenv("LUMORA_ASSETS");
+  ::unsetenv("LUMORA_GENERATED_ASSETS");
+}
+
 TEST(Resources, WithoutTheVariableAssetsBesideTheProgramOrAParentAreFound) {
   ::unsetenv("LUMORA_ASSETS");
   auto found = Resources::AssetsFolder();
