@@ -32,6 +32,7 @@ class SequenceCore final : public TweenCore {
   SequenceCore() { ease = Ease::Linear; }
   std::vector<Placed> items;
   float lastStart = 0;
+  float lastSt_ = 0;  // the sequence time last applied
 
   void Place(float at, std::unique_ptr<TweenCore> core) {
     core->inSequence = true;
@@ -53,10 +54,16 @@ class SequenceCore final : public TweenCore {
  protected:
   void ApplyEased(float eased) override {
     const float st = eased * duration;
-    for (auto& p : items) {
+    // Running backwards (yoyo, rewind) the elements are set last to first, so the earliest
+    // element's start value is what remains, as it was before any of them ran.
+    const bool backwards = st < lastSt_;
+    lastSt_ = st;
+    const std::size_t n = items.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      Placed& p = items[backwards ? n - 1 - k : k];
       TweenCore& c = *p.core;
       const float ct = st - p.start - c.delay;
-      // Not reached yet: left alone, unless time ran back over it (yoyo), which puts it at its start once.
+      // Not reached yet: left alone, unless time ran back over it, which puts it at its start once.
       if (ct < 0 && !(c.started && c.lastTime > 0)) continue;
       c.GotoLocal(std::max(ct, 0.f));
     }

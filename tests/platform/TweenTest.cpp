@@ -106,6 +106,18 @@ TEST_F(TweenTest, LoopsRestartAndYoyo) {
   EXPECT_NEAR(xs.back(), 0, 1e-4);
   EXPECT_EQ(engine->tweens().Count(), 0);
 
+  // A yoyo sequence runs back through its elements and ends where it began.
+  Sequence y = Tweens::NewSequence();
+  y.Append(Tweens::MoveX(t(), 1, 0.1f).SetEase(Ease::Linear)).Append(Tweens::MoveX(t(), 2, 0.1f).SetEase(Ease::Linear));
+  y.SetLoops(2, LoopType::Yoyo);
+  engine->StepFrames(12);
+  EXPECT_NEAR(t().Position().x, 2, 1e-4);
+  engine->Step(0.15f);  // one long frame back over the whole second element, into the first
+  EXPECT_NEAR(t().Position().x, 0.5f, 1e-3);
+  engine->StepFrames(4);
+  EXPECT_NEAR(t().Position().x, 0, 1e-4);
+  EXPECT_FALSE(y.IsActive());
+
   // An endless restart loop of a sequence goes back to its start values every loop.
   Sequence s = Tweens::NewSequence();
   s.Append(Tweens::MoveX(t(), 1, 0.1f).SetEase(Ease::Linear)).Append(Tweens::MoveX(t(), 2, 0.1f).SetEase(Ease::Linear));
