@@ -57,7 +57,8 @@ void GameController::Setup(TileController& board, int maxLayer, bool isTut) {
   availableTiles.clear();
   MoveCamera(false);
   isAnim = false;
-  isBlock = false;
+  // The overlay goes too: left up from the last level's win, it would take every tap of this one.
+  SetIsBlock(false);
   isWon = false;
   chainCount = 0;
   framing.ResetExtent();
@@ -250,10 +251,13 @@ Routine GameController::AfterMatch(Tile* tile1, Tile* tile2, bool won, bool noMo
   tileController->Release(tile1);
   tileController->Release(tile2);
   if (!isOver) {
-    if (won) {
+    // A chain that ended meanwhile may have won the level; while one runs, its end decides,
+    // as a report now would shuffle tiles that are still leaving.
+    if (won || (chainCount == 0 && tileController->IsWin())) {
+      isWon = true;
+      SetIsBlock(true);
       ReportOver(true);
     } else if (noMove && chainCount == 0 && HasNoMove()) {
-      // While a chain runs its end decides; a report now would shuffle tiles still leaving.
       ReportOver(false);
     }
   }

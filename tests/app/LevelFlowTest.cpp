@@ -1,0 +1,248 @@
+#include "LevelFixture.h"
+
+#include "app/WinningPopup.h"
+#include "board/Config.h"
+#include "data/GameConfig.h"
+#include "board/BotController.h"
+#include "platform/UiSystem.h"
+#include "gameplay/TapRules.h"
+#include "gameplay/TileAssetHolder.h"
+
+namespace AppTest {
+namespace {
+
+// A row of kinds 1 3 2 1 with kinds 2 and 3 lying on its middle tiles: once the ends are
+// matched, only the two top tiles are free and they do not match.
+TestMap StuckAfterFirstPair() {
+  TestMap m;
+  m.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 3), T(4, 0, 0, 2), T(6, 0, 0, 1), T(2, 0, 1, 2), T(4, 0, 1, 3)};
+  return m;
+}
+
+// Two matching tiles with a panda between them: the pair frees the panda, which leaves by itself.
+TestMap PandaLast(PlayMode mode) {
+  TestMap m;
+  m.mode = mode;
+  m.tiles = {T(0, 0, 0, 4), T(2, 0, 0, 0, ObjectiveType::PandaTile), T(4, 0, 0, 4)};
+  return m;
+}
+
+TestMap Row(int n) {
+  TestMap m;
+  for (int i = 0; i < n; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  return m;
+}
+
+class LevelFlowTest : public LevelFixture {};
+
+TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
+  Start("taps", {{1, {{1, Row(6)}}}});
+  user.isTutorial1 = false;  // pack 1 map 1 keeps the map's kinds: 0 0 1 1 2 2
+  ASSERT_TRUE(StartLevel(1, 1));
+  Tile* left = At(0, 0, 0);
+  Tile* second = At(2, 0, 0);
+  Tile* right = At(10, 0, 0);
+  ASSERT_TRUE(left && second && right);
+  auto* leftView = TileAssetHolder::Of(*left);
+  ASSERT_NE(leftView, nullptr);
+
+  Tap(*left);
+  EXPECT_EQ(Controller().CurrentTile(), left);
+  EXPECT_TRUE(leftView->IsSelectedLook());
+  Tap(*left);
+  EXPECT_EQ(Controller().CurrentTile(), nullptr);
+  EXPECT_FALSE(leftView->IsSelectedLook());
+  Tap(*left);
+  EXPECT_EQ(Controller().CurrentTile(), left);
+  // A blocked tile keeps the selection (and only shakes).
+  Tap(*second);
+  EXPECT_EQ(Controller().CurrentTile(), left);
+  // A free tile that does not match takes the selection.
+  Tap(*right);
+  EXPECT_EQ(Controller().CurrentTile(), right);
+  EXPECT_FALSE(leftView->IsSelectedLook());
+  EXPECT_EQ(Board().GetTiles().Count(), 6);
+}
+
+TEST_F(LevelFlowTest, AMatchTakesThePairAddsTimeAndCountsTiles) {
+  TestMap m;
+  m.tiles = {T(0, 0, 0, 0), T(2, 0, 0, 1), T(4, 0, 0, 1), T(6, 0, 0, 0)};
+  Start("match", {{1, {{1, m}}}});
+  user.isTutorial1 = false;
+  ASSERT_TRUE(StartLevel(1, 1));
+  EXPECT_EQ(Info().TileLeft(), 4);
+  Tile* a = At(0, 0, 0);
+  Tile* b = At(6, 0, 0);
+  Manager().Pause();  // the clock alone moves the score while playing: hold it for the check
+  Manager().Play();
+  Tap(*a);
+  const float before = Info().CurrentScore();
+  Tap(*b);
+  // The pair leaves the board at once; its animation shows it.
+  EXPECT_EQ(Board().GetTiles().Count(), 2);
+  EXPECT_TRUE(Controller().IsAnim());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Info().TileLeft(), 2);
+  // Seconds added at the clap, less the frames played since.
+  EXPECT_GT(Info().CurrentScore(), before + Config::MatchedTilesScore - 1.5f);
+  Tap(*At(2, 0, 0));
+  Tap(*At(4, 0, 0));
+  ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 5));
+  EXPECT_EQ(lastStars, 3);
+}
+
+TEST_F(LevelFlowTest, AutoplayWinsAndShowsTheWonOverlay) {
+  TestMap m;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) m.tiles.push_back(T(2 * x, 2 * y, 0, 0));
+  for (int x = 0; x < 2; ++x) m.tiles.push_back(T(2 + 2 * x, 2, 1, 0));
+  Start("autoplay", {{3, {{1, m}, {2, Row(4)}}}});
+  ASSERT_TRUE(StartLevel(3, 1));
+  EXPECT_EQ(Info().TileLeft(), 14);
+  Autoplayer& player = AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 120));
+  EXPECT_EQ(Board().GetTiles().Count(), 0);
+  EXPECT_EQ(Info().TileLeft(), 0);
+  EXPECT_EQ(player.Taps(), 14);
+  EXPECT_GE(Info().CurrentScore(), 300 - 60);
+  EXPECT_FALSE(Manager().IsPlaying());
+  ASSERT_TRUE(RunUntil([this] { return flow->Ui().CurrentPopup() == &flow->Won(); }, 2));
+  EXPECT_EQ(flow->Won().StarsShown(), "\u2605\u2605\u2605");
+  // The next map starts from the overlay's key.
+  engine->input().InjectKey(SDL_SCANCODE_N, true);
+  engine->Step();
+  engine->input().InjectKey(SDL_SCANCODE_N, false);
+  ASSERT_TRUE(RunUntil([this] { return flow->MapId() == 2 && Manager().IsReady(); }, 5));
+  EXPECT_EQ(Info().TileLeft(), 4);
+  EXPECT_FALSE(flow->Ui().HasPopupShowed());
+}
+
+TEST_F(LevelFlowTest, AChainThatEmptiesTheBoardIsReportedAsWon) {
+  Start("chain", {{2, {{1, PandaLast(PlayMode::Classic)}, {2, PandaLast(PlayMode::Collect)}}}});
+  for (int map : {1, 2}) {
+    wins = 0;
+    ASSERT_TRUE(StartLevel(2, map)) << map;
+    Tap(*At(0, 0, 0));
+    Tap(*At(4, 0, 0));
+    ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 10)) << "map " << map;
+    EXPECT_EQ(Board().objectiveTileNb, 0);
+    EXPECT_EQ(Board().GetTiles().Count(), 0);
+    // The overlay's Next key starts the following map (pack 2 map 2), taps reaching its board.
+    ASSERT_TRUE(RunUntil([this] { return flow->Ui().HasPopupShowed(); }, 2));
+    engine->input().InjectKey(SDL_SCANCODE_N, true);
+    engine->Step();
+    engine->input().InjectKey(SDL_SCANCODE_N, false);
+    ASSERT_TRUE(RunUntil([this] { return !flow->Ui().HasPopupShowed(); }, 2));
+  }
+}
+
+TEST_F(LevelFlowTest, ABoardLeftWithoutAMoveIsReshuffledForItsPrice) {
+  Start("stuck", {{1, {{1, StuckAfterFirstPair()}}}});
+  user.isTutorial1 = false;  // the map's own kinds
+  ASSERT_TRUE(StartLevel(1, 1));
+  Tap(*At(0, 0, 0));
+  Tap(*At(6, 0, 0));
+  // The match ends, no move is left: the board flies off, is dealt anew and drops back.
+  ASSERT_TRUE(RunUntil([this] { return !Manager().IsPlaying(); }, 3));
+  const float charged = Info().CurrentScore();
+  ASSERT_TRUE(Settle(10));
+  EXPECT_EQ(Board().GetTiles().Count(), 4);
+  std::vector<Tile*> scratch;
+  EXPECT_FALSE(TapRules::HasNoMove(Board(), scratch));
+  (void)charged;
+  AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 30));
+  // Time: 300 budget, minus the shuffle price, plus two pairs' seconds, minus the time played.
+  EXPECT_LT(Info().CurrentScore(), 300 - GameConfigValues::ShuffleCost + 3 * Config::MatchedTilesScore);
+}
+
+TEST_F(LevelFlowTest, HelpsAreChargedOnlyWhenTheyAct) {
+  Start("helps", {{4, {{1, Row(8)}}}});
+  ASSERT_TRUE(StartLevel(4, 1));
+  Manager().Pause();  // the clock stands still; helps need play
+  const float start = Info().CurrentScore();
+  Manager().DisplayFreeTile();
+  EXPECT_EQ(Info().CurrentScore(), start);
+  Manager().Play();
+  // Free tiles: every press, on and off.
+  const bool wasOn = Board().CanSeeFreeTile;
+  Manager().DisplayFreeTile();
+  Manager().DisplayFreeTile();
+  EXPECT_EQ(Board().CanSeeFreeTile, wasOn);
+  EXPECT_FLOAT_EQ(Info().CurrentScore(), start - 2 * GameConfigValues::DisplayCost);
+  // Undo with nothing to take back costs nothing.
+  Manager().ActivateUndoHelp();
+  EXPECT_FLOAT_EQ(Info().CurrentScore(), start - 2 * GameConfigValues::DisplayCost);
+  // A pair, then undo: two tiles back, the count raised, the price taken.
+  BotController bot;
+  Tile* a = nullptr;
+  Tile* b = nullptr;
+  ASSERT_TRUE(bot.FindSmart(Board(), a, b));
+  Tap(*a);
+  Tap(*b);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Info().TileLeft(), 6);
+  const float beforeUndo = Info().CurrentScore();
+  Manager().ActivateUndoHelp();
+  EXPECT_EQ(Info().TileLeft(), 8);
+  EXPECT_EQ(Board().GetTiles().Count(), 8);
+  EXPECT_NEAR(Info().CurrentScore(), beforeUndo - GameConfigValues::UndoCost, 1e-3);
+  // Hint: a pair exists, so it is charged.
+  const float beforeHint = Info().CurrentScore();
+  Manager().ActivateHintHelp();
+  EXPECT_NEAR(Info().CurrentScore(), beforeHint - GameConfigValues::HintCost, 1e-3);
+  // Shuffle: charged at once, the same tiles come back and play goes on.
+  ASSERT_TRUE(Settle());
+  const float beforeShuffle = Info().CurrentScore();
+  Manager().ActivateShuffleHelp();
+  EXPECT_NEAR(Info().CurrentScore(), beforeShuffle - GameConfigValues::ShuffleCost, 1e-3);
+  EXPECT_FALSE(Manager().IsPlaying());
+  ASSERT_TRUE(Settle(10));
+  EXPECT_EQ(Board().GetTiles().Count(), 8);
+  for (int i = 0; i < Board().GetTiles().Count(); ++i) {
+    const Tile* t = Board().GetTiles()[i];
+    const Mahjong::Vec3 place = Utils::GetTilePos(t->gridX, t->gridY, t->gridL, t->width, t->height);
+    EXPECT_NEAR(t->Pos().y, place.y, 1e-3) << "tile " << i << " did not land";
+  }
+}
+
+TEST_F(LevelFlowTest, APriceAboveTheSecondsLeftStopsTheClockAtZero) {
+  TestMap m = Row(4);
+  m.max = 3;
+  Start("price", {{4, {{1, m}}}});
+  ASSERT_TRUE(StartLevel(4, 1));
+  Manager().ActivateShuffleHelp();
+  EXPECT_EQ(Info().CurrentScore(), 0);
+  ASSERT_TRUE(Settle(10));
+  engine->StepFrames(30);
+  EXPECT_EQ(Info().CurrentScore(), 0);
+  EXPECT_EQ(Info().CurrentStar(), 0);
+}
+
+TEST_F(LevelFlowTest, TheClockRunsOnlyWhilePlaying) {
+  Start("clock", {{4, {{1, Row(4)}}}});
+  ASSERT_TRUE(flow->PlayLevel(4, 1));
+  // The deal runs on its own thread and the falling-in follows: the clock waits for both.
+  engine->StepFrames(2);
+  EXPECT_FALSE(Manager().IsPlaying());
+  ASSERT_TRUE(RunUntil([this] { return Manager().IsPlaying(); }));
+  const float running = Info().CurrentScore();
+  engine->StepSeconds(1);
+  EXPECT_NEAR(Info().CurrentScore(), running - 1, 0.05f);
+  // The pause button: the clock stops and the pause overlay shows; a tap on it resumes.
+  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+  engine->Step();
+  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+  engine->Step();
+  ASSERT_TRUE(flow->Paused());
+  const float paused = Info().CurrentScore();
+  engine->StepSeconds(1);
+  EXPECT_EQ(Info().CurrentScore(), paused);
+  engine->input().InjectTap({270, 480});
+  engine->StepFrames(3);
+  EXPECT_FALSE(flow->Paused());
+  EXPECT_TRUE(Manager().IsPlaying());
+}
+
+}  // namespace
+}  // namespace AppTest
