@@ -216,7 +216,8 @@ void GameManager::GameOver(bool win) {
 }
 
 void GameManager::OnMatch(Platform::GameObject* text, V3 position) {
-  playInfo->TileLeft(playInfo->TileLeft() - 2);
+  // Every report counts a pair, also a tile that left alone; the count shown never goes below 0.
+  playInfo->TileLeft(std::max(0, playInfo->TileLeft() - 2));
   playInfo->Countdown(-Config::MatchedTilesScore, starInfo);
   ShowAddedPoint(text, fmt::format("+{}", Config::MatchedTilesScore), position, 0.6f);
   // The clock stops at the last match, before its animation ends.

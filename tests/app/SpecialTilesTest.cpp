@@ -1,0 +1,67 @@
+// Every special tile, each on a small map played to the win by the automatic player's taps.
+#include "LevelFixture.h"
+
+namespace AppTest {
+namespace {
+
+struct SpecialCase {
+  const char* name;
+  TestMap map;
+  int tilesLeft;  // the fence stays on the board
+};
+
+TestMap TwoRows(ObjectiveType o, BlockerType b, PowerupType p = PowerupType::None) {
+  TestMap m;
+  for (int y : {0, 4}) {
+    m.tiles.push_back(T(0, y, 0, 1));
+    m.tiles.push_back(T(2, y, 0, 2, o, b, p));
+    m.tiles.push_back(T(4, y, 0, 1));
+  }
+  return m;
+}
+
+std::vector<SpecialCase> Cases() {
+  std::vector<SpecialCase> cases;
+  TestMap panda;
+  panda.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 0, ObjectiveType::PandaTile), T(4, 0, 0, 1), T(0, 4, 0, 3), T(2, 4, 0, 3)};
+  cases.push_back({"panda", panda, 0});
+  cases.push_back({"rabbit", TwoRows(ObjectiveType::RabbitTile, BlockerType::None), 0});
+  TestMap chameleon;
+  chameleon.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 1, ObjectiveType::CharmeleonTile), T(4, 0, 0, 2), T(6, 0, 0, 2)};
+  cases.push_back({"chameleon", chameleon, 0});
+  // The fence's door (bottom) is shut by the pair below it; once the pair is gone the fence
+  // opens and the free ostrich leaves, which frees the other one.
+  TestMap fence;
+  fence.fenceDir = Direction::Bottom;
+  fence.tiles = {T(0, 2, 0, 1), T(2, 2, 0, 1),
+                 T(0, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4, 4),
+                 T(4, 4, 0, 0, ObjectiveType::OstrichTile), T(6, 4, 0, 0, ObjectiveType::OstrichTile)};
+  cases.push_back({"ostrich_and_fence", fence, 1});
+  cases.push_back({"hidden", TwoRows(ObjectiveType::None, BlockerType::Hidden), 0});
+  cases.push_back({"frozen", TwoRows(ObjectiveType::None, BlockerType::Frozen), 0});
+  cases.push_back({"normal_wrap", TwoRows(ObjectiveType::None, BlockerType::NormalWrap), 0});
+  cases.push_back({"upgraded_wrap", TwoRows(ObjectiveType::None, BlockerType::UpgradedWrap), 0});
+  cases.push_back({"flip", TwoRows(ObjectiveType::None, BlockerType::Flip), 0});
+  TestMap lightning;
+  lightning = TwoRows(ObjectiveType::None, BlockerType::None, PowerupType::Lightning);
+  cases.push_back({"lightning", lightning, 0});
+  return cases;
+}
+
+class SpecialTiles : public LevelFixture, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialTiles, AutoplayWinsTheLevel) {
+  const SpecialCase& c = GetParam();
+  Start(std::string("special_") + c.name, {{5, {{1, c.map}}}});
+  ASSERT_TRUE(StartLevel(5, 1));
+  AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 120)) << Board().GetTiles().Count() << " tiles left";
+  EXPECT_EQ(Board().GetTiles().Count(), c.tilesLeft);
+  EXPECT_GE(Info().TileLeft(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSpecialTile, SpecialTiles, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace AppTest
