@@ -13,8 +13,9 @@ namespace Extensions {
 // Fisher-Yates from the end: n-1 draws, the first below n, the last below 2; none for n < 2.
 template <typename Indexable>
 void Shuffle(Indexable&& list, int n) {
+  Random& rand = Utils::Rand();  // once: the thread's source sits behind a guarded lookup
   for (int m = n; m > 1; --m) {
-    int k = Utils::Rand().Next(m);
+    int k = rand.Next(m);
     using std::swap;
     swap(list[k], list[m - 1]);
   }

@@ -16,8 +16,6 @@ uint64_t SplitMix64(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 }  // namespace
 
 Random::Random() {
@@ -36,34 +34,11 @@ void Random::Seed(uint64_t seed) {
   draws_ = 0;
 }
 
-// xoshiro256**
-uint64_t Random::NextU64() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  ++draws_;
-  return result;
-}
-
-int Random::Next(int n) {
-  if (n <= 1) return 0;
-  // Lemire's multiply-and-reject: uniform below n without a modulo bias.
-  const uint32_t range = static_cast<uint32_t>(n);
-  uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
-  uint32_t low = static_cast<uint32_t>(m);
-  if (low < range) {
-    const uint32_t threshold = static_cast<uint32_t>(-range) % range;
-    while (low < threshold) {
-      m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
-      low = static_cast<uint32_t>(m);
-    }
-  }
-  return static_cast<int>(m >> 32);
+uint64_t Random::Reject(uint64_t m, uint32_t range) {
+  const uint32_t threshold = static_cast<uint32_t>(-range) % range;
+  while (static_cast<uint32_t>(m) < threshold)
+    m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
+  return m;
 }
 
 float Random::NextFloat() { return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f); }

@@ -12,7 +12,17 @@ class Random {
   explicit Random(uint64_t seed) { Seed(seed); }
   void Seed(uint64_t seed);
   // Uniform integer in 0 .. n-1; 0 when n is 0 or 1 (no number is drawn then).
-  int Next(int n);
+  // Inline: the list shuffle draws once per element of every trial step.
+  int Next(int n) {
+    if (n <= 1) return 0;
+    // Lemire's multiply-and-reject: uniform below n without a modulo bias; the rejection
+    // branch is taken with a chance below n / 2^32.
+    const uint32_t range = static_cast<uint32_t>(n);
+    uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
+    if (static_cast<uint32_t>(m) < range) [[unlikely]]
+      m = Reject(m, range);
+    return static_cast<int>(m >> 32);
+  }
   // Uniform integer in from .. to-1; from when to <= from + 1.
   int Next(int from, int to) { return from + Next(to - from); }
   // Uniform float in [0, 1).
@@ -21,7 +31,22 @@ class Random {
   uint64_t Draws() const { return draws_; }
 
  private:
-  uint64_t NextU64();
+  static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  // xoshiro256**
+  uint64_t NextU64() {
+    const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 45);
+    ++draws_;
+    return result;
+  }
+  // The rare redraws of Next, kept out of line.
+  uint64_t Reject(uint64_t m, uint32_t range);
   uint64_t s_[4] = {};
   uint64_t draws_ = 0;
 };
