@@ -82,6 +82,31 @@ class FixedList {
       }
     }
   }
+  // Remove(a) followed by Remove(b), in one pass: the elements between and after them move
+  // down once each.
+  void Remove(const T& a, const T& b) {
+    int r = 0;
+    while (r < count_ && !(array_[r] == a) && !(array_[r] == b)) ++r;
+    int w = r;
+    bool needA = true;
+    bool needB = true;
+    for (; r < count_; ++r) {
+      if (needA && array_[r] == a) {
+        needA = false;
+      } else if (needB && array_[r] == b) {
+        needB = false;
+      } else {
+        array_[w++] = std::move(array_[r]);
+        continue;
+      }
+      if (!needA && !needB) {
+        ++r;
+        break;
+      }
+    }
+    for (; r < count_; ++r) array_[w++] = std::move(array_[r]);
+    count_ = w;
+  }
   // Adding to a full list throws and leaves the list unchanged.
   void Add(const T& element) {
     if (count_ >= maxLength_) Detail::ThrowOutOfBound(count_);

@@ -49,8 +49,15 @@ void Tile::Refresh(int tileType, ObjectiveType objective, BlockerType blocker, P
   RefreshView();
 }
 
-// All 16 slots: a fixed-size clear is a few stores, cheaper than a call for the slots in use.
-void Tile::Refresh() { nodes.fill(nullptr); }
+// Slots past nodeLength are never written while connected, so they are empty already; the
+// common 2 x 2 tile clears its four with two stores instead of a call.
+void Tile::Refresh() {
+  if (nodeLength == 4) {
+    nodes[0] = nodes[1] = nodes[2] = nodes[3] = nullptr;
+  } else {
+    nodes.fill(nullptr);
+  }
+}
 
 void Tile::RefreshTransform() {
   if (!HasView()) return;
@@ -74,36 +81,6 @@ void Tile::UpdateGrid(int x, int y, int l) {
 
 void Tile::GetNodes(std::vector<Node*>& list) const {
   for (int i = 0; i < nodeLength; ++i) list.push_back(nodes[i]);
-}
-
-int Tile::GetRelatedNodes(Node** out, bool blockOnly) const {
-  struct Side {
-    int slot;
-    Direction direction;
-    bool blocks;  // a left or right side: kept with blockOnly
-  };
-  static constexpr Side normal[] = {
-      {0, Direction::Left, true}, {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
-      {1, Direction::Right, true}, {2, Direction::Left, true},   {2, Direction::Top, false},
-      {3, Direction::Top, false},  {3, Direction::Right, true},
-  };
-  static constexpr Side big[] = {
-      {0, Direction::Left, true},    {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
-      {2, Direction::Bottom, false}, {3, Direction::Bottom, false}, {3, Direction::Right, true},
-      {7, Direction::Right, true},   {11, Direction::Right, true},  {12, Direction::Left, true},
-      {12, Direction::Top, false},   {4, Direction::Left, true},    {8, Direction::Left, true},
-      {15, Direction::Top, false},   {15, Direction::Right, true},  {13, Direction::Top, false},
-      {14, Direction::Top, false},
-  };
-  const Side* sides = IsBigTile() ? big : normal;
-  const int count = IsBigTile() ? 16 : 8;
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
-    if (blockOnly && !sides[i].blocks) continue;
-    Node* next = nodes[sides[i].slot]->GetNeighbor(sides[i].direction);
-    if (next != nullptr) out[n++] = next;
-  }
-  return n;
 }
 
 bool Tile::CheckBlockAndUnwrap() {

@@ -130,6 +130,11 @@ class Tile final {
   }
   bool isBlock_ = false;
   bool isUp_ = true;
+
+  // Scratch of one removal of the live board: the tile is already in its list of affected
+  // tiles. Cleared again before the removal goes on, so it is false between removals.
+  friend class TileController;
+  bool inAffected_ = false;
 };
 
 // The side rules are the hot path of the automatic player: kept inline.
@@ -163,6 +168,36 @@ inline bool Tile::IsBlockBottom() const {
   static constexpr int big[] = {0, 1, 2, 3};
   static constexpr int normal[] = {0, 1};
   return IsBigTile() ? AnySideNeighbour(big, 4, Direction::Bottom) : AnySideNeighbour(normal, 2, Direction::Bottom);
+}
+
+inline int Tile::GetRelatedNodes(Node** out, bool blockOnly) const {
+  struct Side {
+    int slot;
+    Direction direction;
+    bool blocks;  // a left or right side: kept with blockOnly
+  };
+  static constexpr Side normal[] = {
+      {0, Direction::Left, true}, {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
+      {1, Direction::Right, true}, {2, Direction::Left, true},   {2, Direction::Top, false},
+      {3, Direction::Top, false},  {3, Direction::Right, true},
+  };
+  static constexpr Side big[] = {
+      {0, Direction::Left, true},    {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
+      {2, Direction::Bottom, false}, {3, Direction::Bottom, false}, {3, Direction::Right, true},
+      {7, Direction::Right, true},   {11, Direction::Right, true},  {12, Direction::Left, true},
+      {12, Direction::Top, false},   {4, Direction::Left, true},    {8, Direction::Left, true},
+      {15, Direction::Top, false},   {15, Direction::Right, true},  {13, Direction::Top, false},
+      {14, Direction::Top, false},
+  };
+  const Side* sides = IsBigTile() ? big : normal;
+  const int count = IsBigTile() ? 16 : 8;
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (blockOnly && !sides[i].blocks) continue;
+    Node* next = nodes[sides[i].slot]->GetNeighbor(sides[i].direction);
+    if (next != nullptr) out[n++] = next;
+  }
+  return n;
 }
 
 inline bool Tile::CheckBlock() {

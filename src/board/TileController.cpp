@@ -136,6 +136,21 @@ void TileController::HandleNodesAndTile(Tile* tile, bool connect) {
     return;
   }
   Node* row = &board_.nodes()[static_cast<size_t>(tile->gridX + tile->gridY * boardWidth)];
+  if (w == 2 && h == 2 && top == bottom + 1) {
+    // The common tile, four cells on one layer, without the loops.
+    Node* up = row + boardWidth;
+    row[0].SetOccupied(bottom, occupant);
+    row[1].SetOccupied(bottom, occupant);
+    up[0].SetOccupied(bottom, occupant);
+    up[1].SetOccupied(bottom, occupant);
+    if (connect) {
+      tile->AddNode(&row[0], 0);
+      tile->AddNode(&row[1], 1);
+      tile->AddNode(&up[0], 2);
+      tile->AddNode(&up[1], 3);
+    }
+    return;
+  }
   for (int r = 0; r < h; ++r, row += boardWidth) {
     for (int c = 0; c < w; ++c) {
       for (int l = bottom; l < top; ++l) row[c].SetOccupied(l, occupant);

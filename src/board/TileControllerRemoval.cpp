@@ -41,6 +41,7 @@ AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyI
   AffectedTilesInfo info;
   CollectAffected(tile1, info);
   if (tile2 != nullptr) CollectAffected(tile2, info);
+  for (Tile* tile : affected_) tile->inAffected_ = false;
 
   bool fenceOpened = false;
   for (Tile* tile : affected_) {
@@ -67,11 +68,14 @@ AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyI
     }
   }
 
-  TakeOut(tile1);
   bool suggest = IsSuggestionPowerup(*tile1);
   if (tile2 != nullptr) {
-    TakeOut(tile2);
+    tiles.Remove(tile1, tile2);
+    tile1->Refresh();
+    tile2->Refresh();
     suggest = suggest || IsSuggestionPowerup(*tile2);
+  } else {
+    TakeOut(tile1);
   }
   if (suggest) info.powerUpSuggestedTiles = FindSuggestTilesForPowerup();
 
@@ -91,9 +95,8 @@ void TileController::TakeOut(Tile* tile) {
 }
 
 void TileController::AddAffected(Tile* tile) {
-  if (tile == nullptr || tile->isMarkedForDestroy) return;
-  for (const Tile* known : affected_)
-    if (known == tile) return;
+  if (tile == nullptr || tile->isMarkedForDestroy || tile->inAffected_) return;
+  tile->inAffected_ = true;
   affected_.Add(tile);
 }
 
@@ -127,6 +130,9 @@ void TileController::CollectAffected(Tile* removed, AffectedTilesInfo& info) {
 }
 
 void TileController::CheckSelfDestructiveTile(Tile* tile, AffectedTilesInfo& info) {
+  // Most tiles are no animal that leaves: that test first.
+  if (!TileUtils::IsSelfDestructiveType(tile->objectiveType) && tile->objectiveType != ObjectiveType::OstrichTile)
+    return;
   if (!tile->CanChoose() || tile->isMarkedForDestroy || tile->blockerType != BlockerType::None) return;
   const bool leaves = TileUtils::IsSelfDestructiveType(tile->objectiveType) ||
                       (tile->objectiveType == ObjectiveType::OstrichTile && isFenceOpen);
