@@ -11,6 +11,7 @@
 #include "app/BaseUIMain.h"
 #include "app/GamePlayScreen.h"
 #include "app/LevelFlow.h"
+#include "board/TileController.h"
 #include "board/Utils.h"
 #include "data/UserData.h"
 #include "gameplay/GameController.h"
@@ -74,12 +75,12 @@ int RunHeadless(const Options& o) {
       shot("start.png");
       stage = 1;
     } else if (stage == 1 && pairsSeen >= 3 && manager.IsInteractive() && manager.IsPlaying()) {
-      manager.DisplayFreeTile();
+      // The free tiles shown (a level starts with them shown; a player may have hidden them).
+      if (!manager.Tiles().CanSeeFreeTile) manager.DisplayFreeTile();
       stage = 2;
     } else if (stage == 2 && flow.Controller().CurrentTile() != nullptr) {
       engine.StepFrames(2);
       shot("select.png");
-      manager.DisplayFreeTile();
       stage = 3;
     } else if (stage == 3 && pairsSeen >= 6 && manager.IsInteractive() && manager.IsPlaying()) {
       manager.ActivateShuffleHelp();

@@ -457,6 +457,11 @@ void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float t
   cameraTweens.push_back(Tweens::OrthoSize(*cam, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
 }
 
+float GameController::PixelsPerUnit() const {
+  if (!cam || cam->OrthographicSize() <= 0) return 0;
+  return cam->ScreenSize().y / (2 * cam->OrthographicSize());
+}
+
 void GameController::StopCamera() {
   for (auto& t : cameraTweens) t.Kill(false);
   cameraTweens.clear();

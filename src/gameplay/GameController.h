@@ -55,6 +55,8 @@ class GameController : public Platform::Component {
   void MoveCamera(bool hasAnim);
   void MoveCamera(bool hasAnim, float leftX, float rightX, float topY, float bottomY);
   void StopCamera();
+  // Screen pixels per world unit at the camera's current size (0 without a camera).
+  float PixelsPerUnit() const;
 
   bool IsAnim() const { return isAnim; }
   bool IsBlock() const { return isBlock; }

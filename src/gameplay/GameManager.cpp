@@ -16,6 +16,7 @@
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/SkinManager.h"
+#include "gameplay/TileSprites.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -68,6 +69,9 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   for (const auto& t : mapData.tiles) Utils::CheckLimit(left, right, top, bottom, t.gridX, t.gridY, t.width, t.height, layer);
   gameController.MoveCamera(false, left, right, top, bottom);
   skinManager.SetPos(left, right, top, bottom);
+  // Tile pictures from the atlas level nearest above the size they are drawn at: sharper than
+  // shrinking the full-size ones, and lighter to draw.
+  TileSprites::ChooseLevel(gameController.PixelsPerUnit());
 
   isTutorial1 = !userData.isTutorial1 && GameConfigValues::IsTutorial1(packId, mapId, isDaily);
   const bool isTutorial2 = !userData.isTutorial2 && GameConfigValues::IsTutorial2(packId, mapId, isDaily);

@@ -59,6 +59,8 @@ class GameManager : public Platform::Component {
   bool IsPlaying() const { return isPlaying; }
   // The level's deal has been laid and the falling-in animation has ended.
   bool IsReady() const { return ready; }
+  // The level-start deal is running on its thread.
+  bool Dealing() const { return deal != nullptr; }
   TileController& Tiles() { return *tileController; }
   GameController& Controller() { return gameController; }
   const MapData& Map() const { return mapData; }

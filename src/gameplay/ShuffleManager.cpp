@@ -33,7 +33,7 @@ void ShuffleManager::Order(std::vector<Tile*>& tiles, int seed, bool topFirst) {
 void ShuffleManager::MoveTile(Tile& tile, float time, V3 target) {
   auto* holder = TileAssetHolder::Of(tile);
   if (!holder) {
-    --totalAnimCount;
+    --*totalAnimCount;
     return;
   }
   Platform::Transform& root = holder->Root();
@@ -45,12 +45,14 @@ void ShuffleManager::MoveTile(Tile& tile, float time, V3 target) {
         t->PosShake(0.2f);
       })
       // Counted on kill as well, so a wave never waits for a tile whose tween was cut short.
-      .OnKill([this] { --totalAnimCount; });
+      .OnKill([count = std::weak_ptr<int>(totalAnimCount)] {
+        if (auto c = count.lock()) --*c;
+      });
 }
 
 Platform::Routine ShuffleManager::FallingAnim(std::vector<Tile*> tiles) {
   Order(tiles, Utils::Rand().Next(sortingSeedLength), false);
-  totalAnimCount = static_cast<int>(tiles.size());
+  *totalAnimCount = static_cast<int>(tiles.size());
   std::vector<V3> finals;
   finals.reserve(tiles.size());
   for (Tile* t : tiles) {
@@ -66,12 +68,12 @@ Platform::Routine ShuffleManager::FallingAnim(std::vector<Tile*> tiles) {
     MoveTile(*tiles[i], 0.3f, finals[i]);
     if (i > 0 && k > 0 && i % static_cast<size_t>(k) == 0) co_await Platform::WaitForSeconds{0.03f};
   }
-  while (totalAnimCount > 0) co_await Platform::NextFrame{};
+  while (*totalAnimCount > 0) co_await Platform::NextFrame{};
 }
 
 Platform::Routine ShuffleManager::FlyingAnim(std::vector<Tile*> tiles) {
   Order(tiles, Utils::Rand().Next(sortingSeedLength), true);
-  totalAnimCount = static_cast<int>(tiles.size());
+  *totalAnimCount = static_cast<int>(tiles.size());
   std::vector<V3> places;
   places.reserve(tiles.size());
   for (Tile* t : tiles) {
@@ -84,7 +86,7 @@ Platform::Routine ShuffleManager::FlyingAnim(std::vector<Tile*> tiles) {
     MoveTile(*tiles[i], 0.3f, places[i] + DropHeight(*tiles[i]) + offset);
     if (i > 0 && k > 0 && i % static_cast<size_t>(k) == 0) co_await Platform::WaitForSeconds{0.03f};
   }
-  while (totalAnimCount > 0) co_await Platform::NextFrame{};
+  while (*totalAnimCount > 0) co_await Platform::NextFrame{};
 }
 
 Platform::Routine ShuffleManager::Shuffle(TileController& tileController, DoAnim doAnim, BoardShuffle shuffle,

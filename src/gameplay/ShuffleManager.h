@@ -3,6 +3,7 @@
 // the board deals anew while they are out of sight, and they drop back onto their new places.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Math.h"
@@ -32,9 +33,12 @@ class ShuffleManager {
   // Lowest layer first (or top first), ties by the in-layer ordering of the seed.
   static void Order(std::vector<Tile*>& tiles, int seed, bool topFirst);
 
-  int totalAnimCount = 0;
+  // Tile moves still running in the current wave.
+  int TotalAnimCount() const { return *totalAnimCount; }
 
  private:
+  // Shared with the moves' callbacks, which may run after this manager is gone (engine teardown).
+  std::shared_ptr<int> totalAnimCount = std::make_shared<int>(0);
   void MoveTile(Tile& tile, float time, Platform::Vec3 target);
 };
 

@@ -1,0 +1,141 @@
+// Frame work of the game on the full 16 x 18 x 6 board: one Step of the headless engine (update
+// of every component, routines, tweens and the software renderer's drawing of the 540 x 960
+// frame), while idle, while pairs are matched, and during a reshuffle; and the longest frame while
+// the level-start deal runs on its thread.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/Autoplayer.h"
+#include "app/LevelFlow.h"
+#include "board/Random.h"
+#include "board/TileController.h"
+#include "board/Utils.h"
+#include "data/MapFile.h"
+#include "data/UserData.h"
+#include "gameplay/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Mahjong;
+
+// Six layers, each a grid of 2 x 2 tiles shifted by one cell: 72 + 56 + 42 + 30 + 20 + 12 tiles.
+std::vector<TileData> FullBoard() {
+  std::vector<TileData> tiles;
+  for (int l = 0; l < 6; ++l)
+    for (int y = 0; y < 9 - l; ++y)
+      for (int x = 0; x < 8 - l; ++x)
+        tiles.emplace_back(l + 2 * x, l + 2 * y, 2, 2, l, 0, ObjectiveType::None, BlockerType::None,
+                           PowerupType::None, true, 0);
+  return tiles;
+}
+
+fs::path Assets() {
+  const fs::path dir = fs::temp_directory_path() / "lumora_bench_frame";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Packs" / "1");
+  const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
+  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM"}) fs::create_directory_symlink(gen / e, dir / e);
+  for (const char* e : {"Config", "Localization"})
+    fs::create_directory_symlink(fs::path(LUMORA_SOURCE_DIR) / "assets" / e, dir / e);
+  ExtraMapInfo info;
+  info.mapId = 1;
+  const auto tiles = FullBoard();
+  DataUtils::SaveTiles(dir / "Packs" / "1" / "1", info, std::span<const TileData>(tiles));
+  std::FILE* f = std::fopen((dir / "Packs" / "1" / "star").c_str(), "w");
+  std::fputs("map,star1,star2,star3,max\n1,100,300,500,900\n", f);
+  std::fclose(f);
+  return dir;
+}
+
+struct Game {
+  std::unique_ptr<Platform::Engine> engine;
+  General::UserData user;
+  std::unique_ptr<LevelFlow> flow;
+  double longestDealFrameMs = 0;
+  double longestFallFrameMs = 0;
+  int dealFrames = 0;
+
+  Game() {
+    static const fs::path assets = Assets();
+    setenv("LUMORA_ASSETS", assets.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform::EngineConfig c;
+    c.backend = Platform::Backend::Headless;
+    c.audio = false;
+    c.vsync = false;
+    engine = std::make_unique<Platform::Engine>(c);
+    user.hasSound = user.hasMusic = false;
+    user.isTutorial1 = user.isTutorial2 = true;
+    Utils::Rand().Seed(3);
+    flow = std::make_unique<LevelFlow>(*engine, user);
+    flow->SetSeed(9);
+    if (!flow->PlayLevel(1, 1)) std::abort();
+    // Frames go on while the deal runs on its worker thread: time each of them, and those of the
+    // falling-in that follows.
+    bool dealing = true;
+    while (!flow->Manager().IsReady()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine->Step();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (dealing) {
+        longestDealFrameMs = std::max(longestDealFrameMs, ms);
+        ++dealFrames;
+      } else {
+        longestFallFrameMs = std::max(longestFallFrameMs, ms);
+      }
+      dealing = flow->Manager().Dealing();
+    }
+    engine->StepFrames(10);
+  }
+};
+
+void BM_FrameIdle(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) game.engine->Step();
+  state.counters["tiles"] = game.flow->Manager().Tiles().GetTiles().Count();
+  state.counters["longestDealFrameMs"] = game.longestDealFrameMs;
+  state.counters["dealFrames"] = game.dealFrames;
+  state.counters["longestFallFrameMs"] = game.longestFallFrameMs;
+}
+BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWhileMatching(benchmark::State& state) {
+  Game game;
+  game.engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(game.flow->Manager(), game.flow->Ui(),
+                                                                         game.flow->Camera());
+  for (auto _ : state) {
+    game.engine->Step();
+    if (game.flow->Manager().Tiles().GetTiles().Count() < 40) {
+      state.PauseTiming();
+      game.flow->PlayLevel(1, 1);
+      while (!game.flow->Manager().IsReady()) game.engine->Step();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_FrameWhileMatching)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDuringShuffle(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) {
+    if (game.flow->Manager().IsPlaying()) {
+      state.PauseTiming();
+      game.flow->Manager().ActivateShuffleHelp();
+      state.ResumeTiming();
+    }
+    game.engine->Step();
+  }
+}
+BENCHMARK(BM_FrameDuringShuffle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
