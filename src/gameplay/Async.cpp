@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
 namespace Mahjong {
 
 namespace {
@@ -12,6 +16,17 @@ std::unique_ptr<Async>& InstanceSlot() {
   static std::unique_ptr<Async> instance;
   return instance;
 }
+
+// Runs the scheduler's pass once per frame. Careful: the engine's scene owns it; a new engine
+// gets a new host (and a new scheduler) on the next Instance().
+class AsyncHost : public Platform::Component {
+ protected:
+  void Update() override {
+    if (Async* async = Async::Instance()) async->Pass();
+  }
+};
+
+constexpr const char* HostName = "[Async]";
 
 double SteadySeconds() {
   static const auto start = std::chrono::steady_clock::now();
@@ -70,6 +85,12 @@ Async::Async(Clock realTimeClock) : clock(std::move(realTimeClock)) { realTime =
 Async* Async::Instance() {
   if (!isPlaying) return nullptr;
   auto& slot = InstanceSlot();
+  static Platform::Weak<AsyncHost> host;
+  Platform::Engine* engine = Platform::Engine::TryCurrent();
+  if (engine && !host.Get()) {
+    host = &engine->scene().CreateObject(HostName).AddComponent<AsyncHost>();
+    slot = std::make_unique<Async>([engine] { return engine->time().realtime; });
+  }
   if (!slot) slot = std::make_unique<Async>(&SteadySeconds);
   return slot.get();
 }

@@ -64,8 +64,9 @@ class Async {
   Async(const Async&) = delete;
   Async& operator=(const Async&) = delete;
 
-  // The process-wide scheduler; null when not playing. Made on first use with a steady clock
-  // unless Install gave one (the frame loop installs the engine's real time).
+  // The process-wide scheduler; null when not playing. Made on first use: when an engine runs,
+  // on a hidden host object that passes it every frame on the engine's real time; otherwise
+  // with a steady clock, passed by whoever owns it (tests).
   static Async* Instance();
   static void Install(std::unique_ptr<Async> scheduler);
   static inline bool isPlaying = true;

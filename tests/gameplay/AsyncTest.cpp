@@ -153,3 +153,29 @@ TEST(AsyncStatic, NothingIsScheduledWhenNotPlaying) {
 
 }  // namespace
 }  // namespace Mahjong
+
+#include "platform/Engine.h"
+
+namespace Mahjong {
+namespace {
+
+TEST(AsyncHosted, TheFrameLoopPassesTheSchedulerOnRealTime) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Null;
+  c.audio = false;
+  auto engine = std::make_unique<Platform::Engine>(c);
+  int runs = 0;
+  Async::Call([&] { ++runs; }, 0.5f)->Repeat(1, 0.5f);
+  engine->StepSeconds(0.4f);
+  EXPECT_EQ(runs, 0);
+  engine->StepSeconds(0.2f);
+  EXPECT_EQ(runs, 1);
+  engine->StepSeconds(0.6f);
+  EXPECT_EQ(runs, 2);
+  engine.reset();
+  Async::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace Mahjong
