@@ -1,5 +1,7 @@
 #include "board/BotController.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "board/AffectedTilesInfo.h"
@@ -121,17 +123,21 @@ bool BotController::FindLastPlain(Tile* const* list, const int64_t* keys, int n,
 }
 
 BotController::BotController()
-    : availableTiles(TileController::TileCapacity), keys_(std::make_unique<int64_t[]>(TileController::TileCapacity)) {}
+    : availableTiles(TileController::TileCapacity),
+      scratch_(std::make_unique_for_overwrite<Scratch>()) {
+  static_assert(Capacity == TileController::TileCapacity);
+}
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
   int steps = 0;
+  BeginGame(tileController);
   for (;;) {
     availableTiles.Clear();
     if (tileController.IsWin()) {
       move = 1 + steps;
       return true;
     }
-    GatherAvailable(tileController, false);
+    GatherTracked(false);
     if (!FindMatchedTiles(tileController, true)) {
       move = -1;
       return false;
@@ -146,10 +152,11 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
+  BeginGame(tileController);
   for (;;) {
     availableTiles.Clear();
     if (tileController.IsWin()) return true;
-    GatherAvailable(tileController, true);
+    GatherTracked(true);
     if (!FindMatchedTiles(tileController, false)) return false;
   }
 }
@@ -173,13 +180,15 @@ bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile
   return false;
 }
 
-void BotController::HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile*, Tile*) {
-  // Each self-destructive tile leaves alone and its own effects run before the next one:
-  // a panda freed by a panda leaves in the same step.
+namespace {
+
+// Each self-destructive tile leaves alone (through remove) and its own effects run before the
+// next one: a panda freed by a panda leaves in the same step.
+template <typename RemoveAlone>
+void HandleEffects(AffectedTilesInfo& info, const RemoveAlone& remove) {
   for (size_t i = 0; i < info.selfDestructiveTiles.size(); ++i) {
-    Tile* tile = info.selfDestructiveTiles[i];
-    AffectedTilesInfo next = tileController.Remove(tile, nullptr, true);
-    HandleAfftected(tileController, next, nullptr, nullptr);
+    AffectedTilesInfo next = remove(info.selfDestructiveTiles[i]);
+    HandleEffects(next, remove);
   }
   info.selfDestructiveTiles.clear();
   for (const CharmeleonInfo& handOver : info.charmeleonTiles) {
@@ -187,6 +196,82 @@ void BotController::HandleAfftected(TileController& tileController, AffectedTile
     handOver.next->objectiveType = ObjectiveType::CharmeleonTile;
     handOver.next->RefreshView();
   }
+}
+
+}  // namespace
+
+void BotController::HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile*, Tile*) {
+  HandleEffects(info, [&tileController](Tile* tile) { return tileController.Remove(tile, nullptr, true); });
+}
+
+void BotController::HandleTracked(TileController& tileController, AffectedTilesInfo& info) {
+  HandleEffects(info, [this, &tileController](Tile* tile) { return RemoveTracked(tileController, tile, nullptr); });
+}
+
+void BotController::BeginGame(const TileController& tileController) {
+  const FixedList<Tile*>& tiles = tileController.GetTiles();
+  const int n = tiles.Count();
+  Tile* const* src = tiles.Data();
+  slotWords_ = (n + 63) / 64;
+  for (int i = 0; i < n; ++i) {
+    src[i]->botSlot_ = i;
+    scratch_->slotTiles[i] = src[i];
+  }
+  Resync(tileController);
+}
+
+void BotController::Resync(const TileController& tileController) {
+  const FixedList<Tile*>& tiles = tileController.GetTiles();
+  std::fill(choosable_.begin(), choosable_.begin() + slotWords_, 0);
+  bool flip = false;
+  for (const Tile* tile : tiles) {
+    Track(tile);
+    flip |= tile->blockerType == BlockerType::Flip;
+  }
+  hasFlip_ = flip;
+}
+
+void BotController::Track(const Tile* tile) {
+  const int slot = tile->botSlot_;
+  const uint64_t bit = uint64_t{1} << (slot & 63);
+  uint64_t& word = choosable_[slot >> 6];
+  word = tile->CanChoose() ? word | bit : word & ~bit;
+}
+
+void BotController::Drop(const Tile* tile) {
+  const int slot = tile->botSlot_;
+  choosable_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+}
+
+void BotController::GatherTracked(bool reverse) {
+  if (reverse) {
+    for (int w = slotWords_ - 1; w >= 0; --w) {
+      for (uint64_t bits = choosable_[w]; bits != 0;) {
+        const int top = 63 - std::countl_zero(bits);
+        bits &= ~(uint64_t{1} << top);
+        availableTiles.Add(scratch_->slotTiles[w * 64 + top]);
+      }
+    }
+  } else {
+    for (int w = 0; w < slotWords_; ++w) {
+      for (uint64_t bits = choosable_[w]; bits != 0; bits &= bits - 1)
+        availableTiles.Add(scratch_->slotTiles[w * 64 + std::countr_zero(bits)]);
+    }
+  }
+}
+
+AffectedTilesInfo BotController::RemoveTracked(TileController& tileController, Tile* tile1, Tile* tile2) {
+  // Before the removal: a destructive pool frees the removed tiles.
+  Drop(tile1);
+  if (tile2 != nullptr) Drop(tile2);
+  const bool fenceClosed = tileController.fence != nullptr && !tileController.isFenceOpen;
+  AffectedTilesInfo info = tileController.Remove(tile1, tile2, true);
+  if (fenceClosed && tileController.isFenceOpen) {
+    Resync(tileController);  // the free ostriches anywhere on the board were marked
+  } else {
+    for (const Tile* tile : tileController.affected_) Track(tile);
+  }
+  return info;
 }
 
 void BotController::GatherAvailable(const TileController& tileController, bool reverse) {
@@ -209,7 +294,7 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
 
   bool anyObjective = false;
   bool anyBlocker = false;
-  int64_t* keys = keys_.get();
+  int64_t* keys = scratch_->keys;
   for (int i = 0; i < n; ++i) {
     const Tile* t = list[i];
     anyObjective |= HasObjective(t);
@@ -236,7 +321,9 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
     if (IsFrozen(a) && IsFrozen(b)) {
       // Thawing is a step of its own: both stay on the board and nothing flips.
       std::optional<AffectedTilesInfo> info = tileController.RemoveFrozen(a, b);
-      if (info) HandleAfftected(tileController, *info, nullptr, nullptr);
+      Track(a);  // a thawed animal that leaves is marked
+      Track(b);
+      if (info) HandleTracked(tileController, *info);
       return true;
     }
     found = true;
@@ -244,9 +331,13 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
   if (!found) found = FindLastPlain(list, keys, n, a, b);
   if (!found) return false;
 
-  AffectedTilesInfo info = tileController.Remove(a, b, true);
-  HandleAfftected(tileController, info, a, b);
-  tileController.Flip(true);
+  AffectedTilesInfo info = RemoveTracked(tileController, a, b);
+  HandleTracked(tileController, info);
+  // Flipping walks every tile: skipped on the (usual) board without flip tiles.
+  if (hasFlip_) {
+    tileController.Flip(true);
+    Resync(tileController);
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/Config.h"
 #include "board/FixedList.h"
 
 namespace Mahjong {
@@ -29,12 +30,24 @@ class BotController {
   static void HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile* tile1, Tile* tile2);
 
  private:
+  static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
+
   void GatherAvailable(const TileController& tileController, bool reverse);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
+
+  // A game keeps the set of choosable tiles up to date move by move instead of reading every
+  // tile before each step: only a removal's affected tiles, the removed ones and (rarely)
+  // flips and an opening fence change it, and a game adds no tiles.
+  void BeginGame(const TileController& tileController);
+  void Resync(const TileController& tileController);
+  void Track(const Tile* tile);
+  void Drop(const Tile* tile);
+  void GatherTracked(bool reverse);
+  AffectedTilesInfo RemoveTracked(TileController& tileController, Tile* tile1, Tile* tile2);
+  void HandleTracked(TileController& tileController, AffectedTilesInfo& info);
   bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB);
 
   FixedList<Tile*> availableTiles;
-  std::unique_ptr<int64_t[]> keys_;  // the plain-match key of each available tile, same order
   // Where each plain kind was last met in one walk of FindLastPlain (valid at seenStamp_).
   static constexpr int SeenSlots = 256;
   struct Seen {
@@ -43,6 +56,16 @@ class BotController {
   };
   std::array<Seen, SeenSlots> seenAt_{};
   uint32_t seenStamp_ = 0;
+
+  // Per-tile scratch in one block (a player allocates twice: this and availableTiles).
+  struct Scratch {
+    int64_t keys[Capacity];      // the plain-match key of each available tile, same order
+    Tile* slotTiles[Capacity];   // the live list when the game began
+  };
+  std::unique_ptr<Scratch> scratch_;
+  std::array<uint64_t, Capacity / 64> choosable_{};  // bit per slot: the tile is choosable
+  int slotWords_ = 0;                                // words of choosable_ in use
+  bool hasFlip_ = false;                             // a flip tile is on the board
 };
 
 }  // namespace Mahjong

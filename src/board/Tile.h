@@ -135,6 +135,9 @@ class Tile final {
   // tiles. Cleared again before the removal goes on, so it is false between removals.
   friend class TileController;
   bool inAffected_ = false;
+  // Scratch of the automatic player: the tile's place in the live list when its game began.
+  friend class BotController;
+  int botSlot_ = 0;
 };
 
 // The side rules are the hot path of the automatic player: kept inline.

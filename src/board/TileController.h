@@ -128,6 +128,9 @@ class TileController {
   void CheckSelfDestructiveTile(Tile* tile, AffectedTilesInfo& info);
   void TakeOut(Tile* tile);
 
+  // The automatic player follows each removal through affected_.
+  friend class BotController;
+
   BoardController& board_;
   PoolController& pool_;
   FixedList<Tile*> tiles;
