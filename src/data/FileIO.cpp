@@ -42,8 +42,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 // Unique within the process (counter) and across processes (pid); O_EXCL guards the rest.
 std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter.fetch_add(1));
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + std::string&&.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
 }
 
