@@ -62,7 +62,7 @@ int RunHeadless(const Options& o) {
     if (!engine.SaveScreenshot(path)) std::cerr << "lumora: screenshot failed: " << path << "\n";
   };
   // The screenshot plan: the level at start, a selection with the free tiles shown after the
-  // third pair, the shuffle in flight after the sixth, and the won overlay.
+  // third pair, the fifth pair's match, the shuffle in flight after the sixth, and the won overlay.
   int stage = 0;
   int pairsSeen = 0;
   if (player) player->onPair = [&](int pairs) { pairsSeen = pairs; };
@@ -82,11 +82,18 @@ int RunHeadless(const Options& o) {
       engine.StepFrames(2);
       shot("select.png");
       stage = 3;
-    } else if (stage == 3 && pairsSeen >= 6 && manager.IsInteractive() && manager.IsPlaying()) {
+    } else if (stage == 3 && pairsSeen >= 4 && flow.Controller().IsAnim()) {
+      // A pair flying together, with its added seconds rising.
+      for (int i = 1; i <= 4; ++i) {
+        engine.StepSeconds(0.1f);
+        shot("match" + std::to_string(i) + ".png");
+      }
+      stage = 4;
+    } else if (stage == 4 && pairsSeen >= 6 && manager.IsInteractive() && manager.IsPlaying()) {
       manager.ActivateShuffleHelp();
       engine.StepSeconds(0.15f);
       shot("shuffle.png");
-      stage = 4;
+      stage = 5;
     }
     if (won && wonFrames < 0) wonFrames = 0;
     if (wonFrames >= 0 && ++wonFrames > 40) break;
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
-  app.add_option("--shots", o.shots, "headless: folder for start, select, shuffle and won screenshots");
+  app.add_option("--shots", o.shots, "headless: folder for start, select, match1-4, shuffle and won screenshots");
   app.add_option("--max-seconds", o.maxSeconds, "headless: game seconds before giving up");
   try {
     app.parse(argc, argv);

@@ -185,6 +185,7 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
 
   // The pair leaves the board at once; the animation only shows it.
   AffectedTilesInfo info = tileController->Remove(tile1, tile2, false);
+  RefreshFence();
   StartRoutine(HandleAfftected(std::move(info), nullptr, nullptr));
   const bool noMove = HasNoMove();
   const bool won = tileController->IsWin();
@@ -265,6 +266,11 @@ Routine GameController::AfterMatch(Tile* tile1, Tile* tile2, bool won, bool noMo
   if (auto* g = groupHandle.Get()) g->SetActive(false);
 }
 
+void GameController::RefreshFence() {
+  if (!tileController || !tileController->fence) return;
+  if (auto* holder = TileAssetHolder::Of(*tileController->fence)) holder->ShowFenceOpen(tileController->isFenceOpen);
+}
+
 void GameController::ReportOver(bool win) {
   isOver = true;
   StopCamera();
@@ -282,6 +288,7 @@ Routine GameController::PowerupRemoval(Tile* tile) {
   co_await WaitForSeconds{0.4f};
   if (currentTile == tile) currentTile = nullptr;
   AffectedTilesInfo info = tileController->Remove(tile, nullptr, true);
+  RefreshFence();
   SetIsAnim(animCount > 0);
   // The removal may have freed animals that leave by themselves: carry that out first.
   co_await HandleAfftected(std::move(info), nullptr, nullptr);
@@ -353,6 +360,7 @@ Routine GameController::SelfDestruct(Tile* tile) {
   co_await WaitForSeconds{WaitTime};
   if (currentTile == tile) currentTile = nullptr;
   AffectedTilesInfo next = tileController->Remove(tile, nullptr, true);
+  RefreshFence();
   co_await HandleAfftected(std::move(next), nullptr, nullptr);
 }
 

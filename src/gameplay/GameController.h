@@ -91,6 +91,8 @@ class GameController : public Platform::Component {
   void ChainStarted();
   void ChainEnded();
   void ReportOver(bool win);
+  // The fence's gate shows open once the board has opened it.
+  void RefreshFence();
 
   CrvPrefabPool& fxPrefabPool;
   TutorialManager& tutorialManager;

@@ -16,8 +16,10 @@
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameController.h"
 #include "gameplay/SkinManager.h"
+#include "gameplay/TileAssetHolder.h"
 #include "gameplay/TileSprites.h"
 #include "gameplay/TutorialManager.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/TextRenderer.h"
@@ -72,6 +74,8 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   // Tile pictures from the atlas level nearest above the size they are drawn at: sharper than
   // shrinking the full-size ones, and lighter to draw.
   TileSprites::ChooseLevel(gameController.PixelsPerUnit());
+  TileAssetHolder::FenceDoor = mapData.fenceDir;
+  engine().assets().UnloadUnused();
 
   isTutorial1 = !userData.isTutorial1 && GameConfigValues::IsTutorial1(packId, mapId, isDaily);
   const bool isTutorial2 = !userData.isTutorial2 && GameConfigValues::IsTutorial2(packId, mapId, isDaily);
@@ -141,6 +145,7 @@ void GameManager::Clear() {
 }
 
 void GameManager::UpdateSkin(int id) {
+  TileSprites::RefreshData(id, gameController.PixelsPerUnit());
   skinManager.SetSkin(id);
   tileController->UpdateSkin(id);
   gameController.CheckCurrentTile();
