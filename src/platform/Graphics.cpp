@@ -168,6 +168,7 @@ void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const 
 }
 
 void Graphics::Flush() {
+  if (raster_) raster_->Flush();
   if (!renderer_ || vertices_.empty()) return;
   SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
@@ -192,6 +193,7 @@ void Graphics::SetClip(const Rect* clip) {
 }
 
 void Graphics::EndFrame() {
+  if (raster_) raster_->Flush();
   if (!renderer_) return;
   Flush();
   batchTexture_ = nullptr;
@@ -206,7 +208,11 @@ void Graphics::EndFrame() {
   SDL_RenderPresent(renderer_);
 }
 
-SurfacePtr Graphics::Capture() { return raster_ ? raster_->Capture() : nullptr; }
+SurfacePtr Graphics::Capture() {
+  if (!raster_) return nullptr;
+  raster_->Flush();
+  return raster_->Capture();
+}
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (window_) {

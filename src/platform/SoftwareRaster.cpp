@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Texture.h"
 
@@ -40,20 +45,116 @@ inline std::uint32_t Tint(std::uint32_t texel, std::uint32_t tr, std::uint32_t t
          Mul(texel & 255, tb);
 }
 
-// One row of an upright quad: the texel row is fixed, u steps in 16.16 fixed point.
-template <bool Plain>
-void UprightSpan(std::uint32_t* row, int x0, int x1, const std::uint32_t* texels, std::int32_t fu, std::int32_t du,
-                 std::uint32_t tr, std::uint32_t tg, std::uint32_t tb, std::uint32_t ta) {
-  for (int x = x0; x < x1; ++x, fu += du) {
-    std::uint32_t texel = texels[fu >> 16];
-    if constexpr (!Plain) texel = Tint(texel, tr, tg, tb, ta);
+struct Tinting {
+  std::uint32_t r, g, b, a;  // premultiplied tint channels 0..255
+  bool plain;                // white and opaque: texels as they are
+};
+
+inline std::uint32_t Tinted(std::uint32_t texel, const Tinting& t) {
+  return t.plain ? texel : Tint(texel, t.r, t.g, t.b, t.a);
+}
+
+#if defined(__SSE2__)
+// The same sums as Mul and Over, four pixels at a time in 16-bit lanes.
+inline __m128i MulLanes(__m128i x, __m128i y) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each byte of four pixels times the matching lane of y (b, g, r, a).
+inline __m128i MulBytes(__m128i x, __m128i y) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_packus_epi16(MulLanes(_mm_unpacklo_epi8(x, zero), y), MulLanes(_mm_unpackhi_epi8(x, zero), y));
+}
+
+inline __m128i Over4(__m128i src, __m128i dst) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(src, 24));
+  const __m128i pairs = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+  const __m128i lo = MulLanes(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(pairs, pairs));
+  const __m128i hi = MulLanes(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(pairs, pairs));
+  return _mm_add_epi8(src, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// out[k] = Over(tinted texel, out[k]) for n pixels whose texels are trow[(fu + k du) >> 16].
+void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t fu, std::int32_t du,
+              const Tinting& t) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i tint = _mm_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r),
+                                      static_cast<short>(t.a), static_cast<short>(t.b), static_cast<short>(t.g),
+                                      static_cast<short>(t.r), static_cast<short>(t.a));
+  for (; k + 4 <= n; k += 4, fu += 4 * du) {
+    __m128i src = du == 65536
+                      ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
+                      : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                                       static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
+    if (!t.plain) src = MulBytes(src, tint);
+    auto* at = reinterpret_cast<__m128i*>(out + k);
+    _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
+  }
+#endif
+  for (; k < n; ++k, fu += du) out[k] = Over(Tinted(trow[fu >> 16], t), out[k]);
+}
+
+// out[k] = Over(colour, out[k]).
+void BlendColour(std::uint32_t* out, int n, std::uint32_t colour) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i src = _mm_set1_epi32(static_cast<int>(colour));
+  for (; k + 4 <= n; k += 4) {
+    auto* at = reinterpret_cast<__m128i*>(out + k);
+    _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
+  }
+#endif
+  for (; k < n; ++k) out[k] = Over(colour, out[k]);
+}
+
+// Pixel by pixel from the texel at fu (16.16 fixed point, absolute in the texture row), stepping du.
+void SampledSpan(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t fu, std::int32_t du,
+                 const Tinting& t) {
+  for (int k = 0; k < n; ++k, fu += du) {
+    const std::uint32_t texel = Tinted(trow[fu >> 16], t);
     const std::uint32_t a = texel >> 24;
     if (a == 255)
-      row[x] = texel;
+      out[k] = texel;
     else if (a != 0)
-      row[x] = Over(texel, row[x]);
+      out[k] = Over(texel, out[k]);
   }
 }
+
+// One row of an upright quad, run by run of the texture's alpha classes: clear runs are skipped,
+// opaque ones copied, the rest blended. Over leaves a pixel as it is under a clear texel and
+// replaces it under an opaque one, so this equals blending every pixel.
+void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, const std::uint8_t* runs,
+                 std::int32_t fu, std::int32_t du, const Tinting& t) {
+  if (!runs || du < 0) {
+    SampledSpan(row + x, x1 - x, trow, fu, du, t);
+    return;
+  }
+  while (x < x1) {
+    const int tx = fu >> 16;
+    const std::int64_t end = static_cast<std::int64_t>(tx + runs[tx]) << 16;
+    const int n = du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, (end - fu + du - 1) / du));
+    const std::uint32_t a = trow[tx] >> 24;
+    std::uint32_t* out = row + x;
+    if (a == 255 && (t.plain || t.a == 255)) {
+      if (t.plain && du == 65536) {
+        std::memcpy(out, trow + tx, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+      } else {
+        std::int32_t f = fu;
+        for (int k = 0; k < n; ++k, f += du) out[k] = Tinted(trow[f >> 16], t);
+      }
+    } else if (a != 0) {
+      BlendRun(out, n, trow, fu, du, t);
+    }
+    x += n;
+    fu += n * du;
+  }
+}
+
+inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
 
 }  // namespace
 
@@ -66,7 +167,13 @@ SoftwareRaster::SoftwareRaster(int width, int height)
       clipX1_(width),
       clipY1_(height) {}
 
+void SoftwareRaster::SetTarget(bool layer) {
+  Flush();
+  target_ = layer ? &layer_ : &screen_;
+}
+
 void SoftwareRaster::SetClip(const Rect* clip) {
+  Flush();
   if (!clip) {
     clipX0_ = clipY0_ = 0, clipX1_ = width_, clipY1_ = height_;
     return;
@@ -77,18 +184,27 @@ void SoftwareRaster::SetClip(const Rect* clip) {
   clipY1_ = std::clamp(height_ - static_cast<int>(std::floor(clip->y)), 0, height_);
 }
 
-void SoftwareRaster::Clear(Color c) { std::fill(target_->begin(), target_->end(), Premultiplied(c)); }
+void SoftwareRaster::Clear(Color c) {
+  Flush();
+  std::fill(target_->begin(), target_->end(), Premultiplied(c));
+}
+
+void SoftwareRaster::CopyLayerToScreen() {
+  Flush();
+  screen_ = layer_;
+}
 
 void SoftwareRaster::Fill(const Rect& r, Color c) {
-  const int x0 = std::max(clipX0_, static_cast<int>(std::lround(r.x)));
-  const int x1 = std::min(clipX1_, static_cast<int>(std::lround(r.x + r.w)));
-  const int y0 = std::max(clipY0_, height_ - static_cast<int>(std::lround(r.y + r.h)));
-  const int y1 = std::min(clipY1_, height_ - static_cast<int>(std::lround(r.y)));
-  const std::uint32_t p = Premultiplied(c);
-  for (int y = y0; y < y1; ++y) {
-    std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    std::fill(row + x0, row + std::max(x0, x1), p);
-  }
+  Op op{};
+  op.fill = op.occludes = true;
+  op.bx0 = std::max(clipX0_, static_cast<int>(std::lround(r.x)));
+  op.bx1 = std::min(clipX1_, static_cast<int>(std::lround(r.x + r.w)));
+  op.y0 = std::max(clipY0_, height_ - static_cast<int>(std::lround(r.y + r.h)));
+  op.y1 = std::min(clipY1_, height_ - static_cast<int>(std::lround(r.y)));
+  if (op.bx0 >= op.bx1 || op.y0 >= op.y1) return;
+  op.solid = Premultiplied(c);
+  ops_.push_back(op);
+  if (target_ != &layer_) Flush();
 }
 
 void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float u, float v, float w, float h,
@@ -101,84 +217,217 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   const Vec2 e1 = p1 - o, e2 = p3 - o;
   const float det = e1.x * e2.y - e1.y * e2.x;
   if (std::fabs(det) < 1e-6f) return;
-  // Inverse map: s = (a x + b y + k), t = (d x + e y + m).
-  const float ia = e2.y / det, ib = -e2.x / det, id = -e1.y / det, ie = e1.x / det;
-  const float ik = -(ia * o.x + ib * o.y), im = -(id * o.x + ie * o.y);
+  Op op{};
+  op.texture = texture;
+  op.texels = texels;
+  op.runs = texture ? texture->Runs() : nullptr;
+  op.ia = e2.y / det, op.ib = -e2.x / det, op.id = -e1.y / det, op.ie = e1.x / det;
+  op.ik = -(op.ia * o.x + op.ib * o.y), op.im = -(op.id * o.x + op.ie * o.y);
+  op.upright = op.id == 0 && op.ia > 0;  // neither turned nor mirrored across x: straight texel rows
 
   const Vec2 p2 = flip(c[2]);
   const float minY = std::min({o.y, p1.y, p2.y, p3.y}), maxY = std::max({o.y, p1.y, p2.y, p3.y});
   const float minX = std::min({o.x, p1.x, p2.x, p3.x}), maxX = std::max({o.x, p1.x, p2.x, p3.x});
-  const int y0 = std::max(clipY0_, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
-  const int bx0 = std::max(clipX0_, static_cast<int>(std::floor(minX)));
-  const int bx1 = std::min(clipX1_, static_cast<int>(std::ceil(maxX)));
-  if (y0 >= y1 || bx0 >= bx1) return;
+  op.y0 = std::max(clipY0_, static_cast<int>(std::floor(minY)));
+  op.y1 = std::min(clipY1_, static_cast<int>(std::ceil(maxY)));
+  // Texel positions along a row are reckoned from where the row enters the screen, not the clip,
+  // so a redraw of a clipped part lands on exactly the texels of a whole redraw.
+  op.bx0 = std::max(0, static_cast<int>(std::floor(minX)));
+  op.bx1 = std::min(width_, static_cast<int>(std::ceil(maxX)));
+  if (op.y0 >= op.y1 || std::max(op.bx0, clipX0_) >= std::min(op.bx1, clipX1_)) return;
 
-  const std::uint32_t ta = Byte(color.a);
-  const std::uint32_t tr = Mul(Byte(color.r), ta), tg = Mul(Byte(color.g), ta), tb = Mul(Byte(color.b), ta);
-  const bool plain = ta == 255 && tr == 255 && tg == 255 && tb == 255;
-  const std::uint32_t solid = Premultiplied(color);
-  const int tw = texture ? texture->Width() : 0;
-  // Texture rows run downwards while t runs upwards.
+  op.ta = Byte(color.a);
+  op.tr = Mul(Byte(color.r), op.ta), op.tg = Mul(Byte(color.g), op.ta), op.tb = Mul(Byte(color.b), op.ta);
+  op.plain = op.ta == 255 && op.tr == 255 && op.tg == 255 && op.tb == 255;
+  op.solid = Premultiplied(color);
+  op.u = u, op.v = v, op.w = w, op.h = h;
+  op.umax = static_cast<int>(u + w) - 1, op.vmax = static_cast<int>(v + h) - 1;
+  op.occludes = texture ? op.ta == 255 : op.solid >> 24 == 255;
+  const bool whole = u == std::floor(u) && v == std::floor(v) && w == std::floor(w) && h == std::floor(h);
+  if (target_ == &layer_ && texture && op.occludes && op.upright && whole)
+    op.cores = texture->OpaqueCores(static_cast<int>(u), static_cast<int>(v), static_cast<int>(w), static_cast<int>(h));
+  ops_.push_back(op);
+  if (target_ != &layer_) Flush();
+}
+
+bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
+  span.core0 = span.core1 = 0;
+  if (op.fill) {
+    span.rx0 = span.core0 = op.bx0;
+    span.rx1 = span.core1 = op.bx1;
+    return true;
+  }
+  const float py = static_cast<float>(y) + 0.5f;
+  // s and t along this row are linear in x: find where both lie in [0, 1).
+  const float s0 = op.ib * py + op.ik, t0 = op.ie * py + op.im;
+  float xa = static_cast<float>(op.bx0), xb = static_cast<float>(op.bx1);
+  const auto limit = [&](float start, float slope) {
+    if (std::fabs(slope) < 1e-12f) {
+      if (start + slope * 0.5f < 0 || start >= 1) xb = xa;  // this row misses the quad
+      return;
+    }
+    float lo = (0 - start) / slope - 0.5f, hi = (1 - start) / slope - 0.5f;
+    if (lo > hi) std::swap(lo, hi);
+    xa = std::max(xa, std::ceil(lo));
+    xb = std::min(xb, std::ceil(hi));
+  };
+  limit(s0, op.ia);
+  limit(t0, op.id);
+  span.rx0 = static_cast<int>(xa), span.rx1 = static_cast<int>(xb);
+  if (span.rx0 >= span.rx1) return false;
+  if (!op.texels) {
+    if (op.occludes) span.core0 = span.rx0, span.core1 = span.rx1;
+    return true;
+  }
   constexpr float kFix = 65536.f;
-  const float su = ia * w, sv = -id * h;  // texel steps per pixel along a row
-  const int umax = static_cast<int>(u + w) - 1, vmax = static_cast<int>(v + h) - 1;
-
-  for (int y = y0; y < y1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    // s and t along this row are linear in x: find where both lie in [0, 1).
-    const float s0 = ib * py + ik, t0 = ie * py + im;
-    float xa = static_cast<float>(bx0), xb = static_cast<float>(bx1);
-    const auto limit = [&](float start, float slope) {
-      if (std::fabs(slope) < 1e-12f) {
-        if (start + slope * 0.5f < 0 || start >= 1) xb = xa;  // this row misses the quad
-        return;
+  const float px = static_cast<float>(span.rx0) + 0.5f;
+  const float s = s0 + op.ia * px, t = t0 + op.id * px;
+  const int tw = op.texture->Width();
+  if (op.upright) {
+    // Texture rows run downwards while t runs upwards.
+    const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
+    const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw);
+    span.trow = op.texels + rowStart;
+    span.runs = op.runs ? op.runs + rowStart : nullptr;
+    // Keep the last pixel's texel inside the region whatever the rounding.
+    const int last = span.rx1 - 1 - span.rx0;
+    const float uLast = std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
+    const float uFirst = std::max(op.u + s * op.w, op.u);
+    const std::int32_t du = last > 0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(last)) : 0;
+    const auto fu = static_cast<std::int32_t>(uFirst * kFix);
+    span.fu = fu, span.du = du;
+    if (op.cores && span.runs && du >= 0) {
+      const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
+      const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;
+      if (r0 < r1) {
+        if (du == 0) {
+          if (fu >= r0 && fu < r1) span.core0 = span.rx0, span.core1 = span.rx1;
+        } else {
+          // The pixels k whose texel (fu + k du) >> 16 lies in the run.
+          span.core0 = span.rx0 + static_cast<int>(std::max<std::int64_t>(0, CeilDiv(r0 - fu, du)));
+          span.core1 = span.rx0 + static_cast<int>(std::min<std::int64_t>(last + 1, CeilDiv(r1 - fu, du)));
+        }
       }
-      float lo = (0 - start) / slope - 0.5f, hi = (1 - start) / slope - 0.5f;
-      if (lo > hi) std::swap(lo, hi);
-      xa = std::max(xa, std::ceil(lo));
-      xb = std::min(xb, std::ceil(hi));
-    };
-    limit(s0, ia);
-    limit(t0, id);
-    const int x0 = static_cast<int>(xa), x1 = static_cast<int>(xb);
-    if (x0 >= x1) continue;
+    }
+    return true;
+  }
+  // Turned or mirrored: both texel coordinates step along the row.
+  span.du = static_cast<std::int64_t>(op.ia * op.w * kFix), span.dv = static_cast<std::int64_t>(-op.id * op.h * kFix);
+  span.fu = static_cast<std::int64_t>((op.u + s * op.w) * kFix);
+  span.fv = static_cast<std::int64_t>((op.v + (1 - t) * op.h) * kFix);
+  return true;
+}
+
+void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const {
+  if (op.fill || (!op.texels && op.solid >> 24 == 255)) {
+    std::fill(row + x0, row + x1, op.solid);
+    return;
+  }
+  if (!op.texels) {
+    BlendColour(row + x0, x1 - x0, op.solid);
+    return;
+  }
+  const Tinting tint{op.tr, op.tg, op.tb, op.ta, op.plain};
+  const std::int64_t skip = x0 - span.rx0;
+  if (op.upright) {
+    const auto du = static_cast<std::int32_t>(span.du);
+    UprightSpan(row, x0, x1, span.trow, span.runs, static_cast<std::int32_t>(span.fu) + static_cast<std::int32_t>(skip) * du,
+                du, tint);
+    return;
+  }
+  const int tw = op.texture->Width();
+  std::int64_t fu = span.fu + skip * span.du, fv = span.fv + skip * span.dv;
+  for (int x = x0; x < x1; ++x, fu += span.du, fv += span.dv) {
+    const int tx = std::clamp(static_cast<int>(fu >> 16), static_cast<int>(op.u), op.umax);
+    const int ty = std::clamp(static_cast<int>(fv >> 16), static_cast<int>(op.v), op.vmax);
+    const std::uint32_t texel =
+        Tinted(op.texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], tint);
+    const std::uint32_t a = texel >> 24;
+    if (a == 255)
+      row[x] = texel;
+    else if (a != 0)
+      row[x] = Over(texel, row[x]);
+  }
+}
+
+void SoftwareRaster::Cover(int x0, int x1) {
+  std::size_t i = 0;
+  while (i < covered_.size() && covered_[i].x1 < x0) ++i;
+  std::size_t j = i;
+  int m0 = x0, m1 = x1;
+  for (; j < covered_.size() && covered_[j].x0 <= x1; ++j) m0 = std::min(m0, covered_[j].x0), m1 = std::max(m1, covered_[j].x1);
+  if (i == j) {
+    covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1});
+    return;
+  }
+  covered_[i] = {m0, m1};
+  covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(i + 1), covered_.begin() + static_cast<std::ptrdiff_t>(j));
+}
+
+void SoftwareRaster::Flush() {
+  if (ops_.empty()) return;
+  DrawRows();
+  ops_.clear();
+}
+
+void SoftwareRaster::DrawRows() {
+  const int count = static_cast<int>(ops_.size());
+  byTop_.resize(ops_.size());
+  for (int i = 0; i < count; ++i) byTop_[static_cast<std::size_t>(i)] = i;
+  std::sort(byTop_.begin(), byTop_.end(), [this](int a, int b) {
+    return ops_[static_cast<std::size_t>(a)].y0 != ops_[static_cast<std::size_t>(b)].y0
+               ? ops_[static_cast<std::size_t>(a)].y0 < ops_[static_cast<std::size_t>(b)].y0
+               : a < b;
+  });
+  active_.clear();
+  std::size_t next = 0;
+  for (int y = ops_[static_cast<std::size_t>(byTop_[0])].y0;; ++y) {
+    std::erase_if(active_, [&](int i) { return ops_[static_cast<std::size_t>(i)].y1 <= y; });
+    for (; next < byTop_.size() && ops_[static_cast<std::size_t>(byTop_[next])].y0 <= y; ++next)
+      active_.insert(std::upper_bound(active_.begin(), active_.end(), byTop_[next]), byTop_[next]);
+    if (active_.empty()) {
+      if (next == byTop_.size()) break;
+      y = ops_[static_cast<std::size_t>(byTop_[next])].y0 - 1;
+      continue;
+    }
+    // Front to back: what of each op is not hidden behind a nearer opaque pixel.
+    const std::size_t n = active_.size();
+    if (spans_.size() < n) spans_.resize(n), partBegin_.resize(n), partEnd_.resize(n);
+    parts_.clear();
+    covered_.clear();
+    bool full = false;
+    for (std::size_t j = n; j-- > 0;) {
+      const Op& op = ops_[static_cast<std::size_t>(active_[j])];
+      partBegin_[j] = partEnd_[j] = static_cast<int>(parts_.size());
+      if (full) continue;
+      const int qx0 = std::max(op.bx0, clipX0_), qx1 = std::min(op.bx1, clipX1_);
+      const auto hides = std::find_if(covered_.begin(), covered_.end(), [&](const Part& c) { return c.x1 >= qx1; });
+      if (hides != covered_.end() && hides->x0 <= qx0) continue;  // the op's box is hidden on this row
+      RowSpan& span = spans_[j];
+      if (!RowOf(op, y, span)) continue;
+      const int x0 = std::max(span.rx0, clipX0_), x1 = std::min(span.rx1, clipX1_);
+      if (x0 >= x1) continue;
+      int at = x0;
+      for (const Part& c : covered_) {
+        if (c.x1 <= at) continue;
+        if (c.x0 >= x1) break;
+        if (c.x0 > at) parts_.push_back({at, c.x0});
+        at = std::max(at, c.x1);
+      }
+      if (at < x1) parts_.push_back({at, x1});
+      partEnd_[j] = static_cast<int>(parts_.size());
+      const int c0 = std::max(span.core0, clipX0_), c1 = std::min(span.core1, clipX1_);
+      if (op.occludes && c0 < c1) {
+        Cover(c0, c1);
+        full = covered_.size() == 1 && covered_[0].x0 <= clipX0_ && covered_[0].x1 >= clipX1_;
+      }
+    }
+    // Back to front: draw the parts that show.
     std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    if (!texels) {
-      for (int x = x0; x < x1; ++x) row[x] = Over(solid, row[x]);
-      continue;
-    }
-    const float px = static_cast<float>(x0) + 0.5f;
-    const float s = s0 + ia * px, t = t0 + id * px;
-    if (id == 0 && ia > 0) {
-      // Upright (neither turned nor mirrored across x): the common case, a straight texel row.
-      const int ty = std::clamp(static_cast<int>(v + (1 - t) * h), static_cast<int>(v), vmax);
-      const std::uint32_t* trow = texels + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw);
-      // Keep the last pixel's texel inside the region whatever the rounding.
-      const float uLast = std::min(u + (s + ia * static_cast<float>(x1 - 1 - x0)) * w, static_cast<float>(umax) + 0.999f);
-      const float uFirst = std::max(u + s * w, u);
-      const auto fu = static_cast<std::int32_t>(uFirst * kFix);
-      const auto du = x1 - 1 > x0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(x1 - 1 - x0)) : 0;
-      if (plain)
-        UprightSpan<true>(row, x0, x1, trow, fu, du, tr, tg, tb, ta);
-      else
-        UprightSpan<false>(row, x0, x1, trow, fu, du, tr, tg, tb, ta);
-      continue;
-    }
-    // Fixed-point texel position of the first pixel and its step.
-    auto fu = static_cast<std::int64_t>((u + s * w) * kFix), fv = static_cast<std::int64_t>((v + (1 - t) * h) * kFix);
-    const auto du = static_cast<std::int64_t>(su * kFix), dv = static_cast<std::int64_t>(sv * kFix);
-    for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
-      const int tx = std::clamp(static_cast<int>(fu >> 16), static_cast<int>(u), umax);
-      const int ty = std::clamp(static_cast<int>(fv >> 16), static_cast<int>(v), vmax);
-      std::uint32_t texel = texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)];
-      if (!plain) texel = Tint(texel, tr, tg, tb, ta);
-      const std::uint32_t a = texel >> 24;
-      if (a == 255)
-        row[x] = texel;
-      else if (a != 0)
-        row[x] = Over(texel, row[x]);
-    }
+    for (std::size_t j = 0; j < n; ++j)
+      for (int k = partBegin_[j]; k < partEnd_[j]; ++k)
+        DrawRow(ops_[static_cast<std::size_t>(active_[j])], spans_[j], parts_[static_cast<std::size_t>(k)].x0,
+                parts_[static_cast<std::size_t>(k)].x1, row);
   }
 }
 

@@ -2,6 +2,10 @@
 // The headless backend's own drawing: textured parallelograms (every sprite and UI quad is one)
 // sampled nearest, tinted and alpha-blended into 32-bit pixels in memory. Pixels are kept
 // premultiplied (0xAARRGGBB); y counts up from the bottom row in the calls, as everywhere else.
+//
+// Drawing into the world layer is collected and done row by row at the next Flush: each row is
+// walked front to back first, so pixels that a nearer opaque pixel will replace are never drawn.
+// The picture is the same as drawing every quad in turn; drawing to the screen is done at once.
 
 #include <cstdint>
 #include <vector>
@@ -18,24 +22,67 @@ class SoftwareRaster {
   SoftwareRaster(int width, int height);
 
   // Draws into the retained world layer (true) or the screen (false).
-  void SetTarget(bool layer) { target_ = layer ? &layer_ : &screen_; }
+  void SetTarget(bool layer);
   void SetClip(const Rect* clip);
   void Clear(Color c);
   // Replaces the pixels of the rectangle (clipped) with the colour.
   void Fill(const Rect& r, Color c);
+  // The texture must live until the next Flush.
   void DrawQuad(const Texture* texture, const Vec2 (&corners)[4], float u, float v, float w, float h, Color color);
-  void CopyLayerToScreen() { screen_ = layer_; }
-  // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha.
+  // Draws what has been collected (done by every target, clip and clear change).
+  void Flush();
+  void CopyLayerToScreen();
+  // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha (after a Flush).
   SurfacePtr Capture() const;
 
   // Premultiplied 0xAARRGGBB pixels of a surface, for a texture.
   static std::vector<std::uint32_t> ToPixels(SDL_Surface& surface);
 
  private:
+  // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
+  struct Op {
+    const Texture* texture;
+    const std::uint32_t* texels;
+    const std::uint8_t* runs;
+    const std::uint16_t* cores;  // per region row: the longest opaque run, begin and end column
+    bool fill, upright;
+    int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
+    // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
+    float ia, ib, ik, id, ie, im;
+    float u, v, w, h;
+    int umax, vmax;
+    std::uint32_t solid;  // the fill or untextured colour, premultiplied
+    std::uint32_t tr, tg, tb, ta;
+    bool plain;     // untinted: texels as they are
+    bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
+  };
+  // Where one row of an op lies and how it samples; rx0 is the first pixel of the whole row.
+  struct RowSpan {
+    int rx0, rx1;
+    std::int64_t fu, fv, du, dv;  // 16.16 texel position at rx0 and steps (fv, dv for turned quads)
+    const std::uint32_t* trow;    // upright: the texel row
+    const std::uint8_t* runs;
+    int core0, core1;             // pixels that the op surely makes opaque
+  };
+  struct Part {
+    int x0, x1;
+  };
+  bool RowOf(const Op& op, int y, RowSpan& span) const;
+  void DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const;
+  void DrawRows();
+  // Adds [x0, x1) to the row's covered pixels (sorted, apart).
+  void Cover(int x0, int x1);
+
   int width_, height_;
   std::vector<std::uint32_t> screen_, layer_;
   std::vector<std::uint32_t>* target_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // rows counted from the top, half-open
+  // Kept between flushes so a frame allocates nothing once they have grown.
+  std::vector<Op> ops_;
+  std::vector<int> byTop_, active_;
+  std::vector<RowSpan> spans_;
+  std::vector<Part> parts_, covered_;
+  std::vector<int> partBegin_, partEnd_;
 };
 
 }  // namespace Platform

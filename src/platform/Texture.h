@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Texture;
@@ -26,6 +27,14 @@ class Texture {
   SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
   // Premultiplied 0xAARRGGBB rows, top first, for the headless raster; null elsewhere.
   const std::uint32_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+  // Beside Pixels(): for each texel, how many texels from it to the end of its row's run of like
+  // alpha (clear, partly covered or opaque), at most 255. Lets the raster skip, copy or blend
+  // whole runs.
+  const std::uint8_t* Runs() const { return runs_.empty() ? nullptr : runs_.data(); }
+  // For each row of the region, the longest run of opaque texels in it: begin and end column
+  // (equal when there is none), two values a row. Found on first use and kept; null when there are
+  // no pixels or the region lies outside.
+  const std::uint16_t* OpaqueCores(int x, int y, int w, int h) const;
 
  private:
   std::uint64_t id_;
@@ -33,6 +42,8 @@ class Texture {
   int width_, height_;
   std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
   std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> runs_;
+  mutable std::unordered_map<std::uint64_t, std::vector<std::uint16_t>> cores_;
 };
 
 }  // namespace Platform
