@@ -244,5 +244,29 @@ TEST_F(LevelFlowTest, TheClockRunsOnlyWhilePlaying) {
   EXPECT_TRUE(Manager().IsPlaying());
 }
 
+TestMap FullBoard() {
+  TestMap m;
+  for (int l = 0; l < 6; ++l)
+    for (int y = 0; y < 9 - l; ++y)
+      for (int x = 0; x < 8 - l; ++x) m.tiles.push_back(T(l + 2 * x, l + 2 * y, l, 0));
+  m.max = 900;
+  return m;
+}
+
+TEST_F(LevelFlowTest, TheFullBoardIsDealtShuffledTwiceAndPlayed) {
+  Start("full", {{6, {{1, FullBoard()}}}});
+  ASSERT_TRUE(StartLevel(6, 1));
+  EXPECT_EQ(Board().GetTiles().Count(), 232);
+  for (int round = 0; round < 2; ++round) {
+    Manager().ActivateShuffleHelp();
+    ASSERT_TRUE(Settle(20)) << "round " << round;
+    EXPECT_EQ(Board().GetTiles().Count(), 232);
+  }
+  AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return Info().TileLeft() <= 200; }, 60));
+  Manager().ActivateShuffleHelp();
+  ASSERT_TRUE(Settle(20));
+}
+
 }  // namespace
 }  // namespace AppTest
