@@ -125,14 +125,19 @@ BENCHMARK(BM_FrameWhileMatching)->Unit(benchmark::kMillisecond);
 
 void BM_FrameDuringShuffle(benchmark::State& state) {
   Game game;
+  double longest = 0;
   for (auto _ : state) {
     if (game.flow->Manager().IsPlaying()) {
       state.PauseTiming();
       game.flow->Manager().ActivateShuffleHelp();
       state.ResumeTiming();
     }
+    const auto t0 = std::chrono::steady_clock::now();
     game.engine->Step();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  // The frame in which the board deals anew (on the main thread, under the animation).
+  state.counters["longestFrameMs"] = longest;
 }
 BENCHMARK(BM_FrameDuringShuffle)->Unit(benchmark::kMillisecond);
 
