@@ -6,6 +6,7 @@
 #include "app/EffectTemplates.h"
 #include "app/GamePlayScreen.h"
 #include "app/HelpPanelUI.h"
+#include "app/MainThreadHost.h"
 #include "app/PlayInfoPanelUI.h"
 #include "app/UiKit.h"
 #include "app/WinningPopup.h"
@@ -133,6 +134,8 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
   pauseOverlay = &pause;
+
+  scene.CreateObject("MainThread").AddComponent<MainThreadHost>();
 
   GameObject& ui = scene.CreateObject("UIMain");
   uiMain = &ui.AddComponent<BaseUIMain>();

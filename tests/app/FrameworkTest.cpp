@@ -192,3 +192,27 @@ TEST_F(FrameworkTest, AScreenWithoutACanvasHasTheStandardSize) {
 
 }  // namespace
 }  // namespace AppTest
+
+#include <thread>
+
+#include "app/MainThreadHost.h"
+#include "services/ThreadManager.h"
+
+namespace AppTest {
+namespace {
+
+TEST_F(FrameworkTest, WorkFromOtherThreadsRunsOnePerFrameInOrder) {
+  engine->scene().CreateObject("MainThread").AddComponent<Mahjong::MainThreadHost>();
+  std::vector<int> ran;
+  std::thread other([&] {
+    for (int i = 0; i < 3; ++i) General::ThreadManager::AddActions([&ran, i] { ran.push_back(i); });
+  });
+  other.join();
+  engine->Step();
+  EXPECT_EQ(ran, std::vector<int>{0});
+  engine->StepFrames(2);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace AppTest
