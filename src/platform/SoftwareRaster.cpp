@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -111,6 +112,19 @@ void BlendColour(std::uint32_t* out, int n, std::uint32_t colour) {
   for (; k < n; ++k) out[k] = Over(colour, out[k]);
 }
 
+// How many pixels k >= 0 have fu + k du < end, for 0 < du and end - fu < 2^32: ceil((end - fu) / du)
+// through reciprocal = ceil(2^32 / du), which gives the quotient or one more, then made exact.
+inline std::int64_t PixelsBefore(std::int64_t end, std::int64_t fu, std::int64_t du, std::uint64_t reciprocal) {
+  if (end <= fu) return 0;
+  const auto a = static_cast<std::uint64_t>(end - fu);
+  auto k = static_cast<std::int64_t>((a * reciprocal) >> 32);
+  if (static_cast<std::uint64_t>(k * du) < a)
+    ++k;
+  else if (static_cast<std::uint64_t>((k - 1) * du) >= a)
+    --k;
+  return k;
+}
+
 // Pixel by pixel from the texel at fu (16.16 fixed point, absolute in the texture row), stepping du.
 void SampledSpan(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t fu, std::int32_t du,
                  const Tinting& t) {
@@ -125,28 +139,28 @@ void SampledSpan(std::uint32_t* out, int n, const std::uint32_t* trow, std::int3
 }
 
 // One row of an upright quad, run by run of the texture's alpha classes: clear runs are skipped,
-// opaque ones copied, the rest blended. Over leaves a pixel as it is under a clear texel and
+// opaque ones copied, mixed ones blended. Over leaves a pixel as it is under a clear texel and
 // replaces it under an opaque one, so this equals blending every pixel.
 void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, const std::uint8_t* runs,
-                 std::int32_t fu, std::int32_t du, const Tinting& t) {
+                 std::int32_t fu, std::int32_t du, std::uint64_t reciprocal, const Tinting& t) {
   if (!runs || du < 0) {
     SampledSpan(row + x, x1 - x, trow, fu, du, t);
     return;
   }
   while (x < x1) {
     const int tx = fu >> 16;
-    const std::int64_t end = static_cast<std::int64_t>(tx + runs[tx]) << 16;
-    const int n = du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, (end - fu + du - 1) / du));
-    const std::uint32_t a = trow[tx] >> 24;
+    const std::int64_t end = static_cast<std::int64_t>(tx + (runs[tx] & Texture::kRunMask)) << 16;
+    const int n = du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, PixelsBefore(end, fu, du, reciprocal)));
+    const int kind = runs[tx] >> 6;
     std::uint32_t* out = row + x;
-    if (a == 255 && (t.plain || t.a == 255)) {
+    if (kind == Texture::kOpaque && (t.plain || t.a == 255)) {
       if (t.plain && du == 65536) {
         std::memcpy(out, trow + tx, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
       } else {
         std::int32_t f = fu;
         for (int k = 0; k < n; ++k, f += du) out[k] = Tinted(trow[f >> 16], t);
       }
-    } else if (a != 0) {
+    } else if (kind != Texture::kClear) {
       BlendRun(out, n, trow, fu, du, t);
     }
     x += n;
@@ -154,7 +168,17 @@ void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, c
   }
 }
 
-inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+// Narrows [xa, xb) to the pixels of a row whose centre has start + slope x in [0, 1).
+void Limit(float start, float slope, float& xa, float& xb) {
+  if (std::fabs(slope) < 1e-12f) {
+    if (start + slope * 0.5f < 0 || start >= 1) xb = xa;  // this row misses the quad
+    return;
+  }
+  float lo = (0 - start) / slope - 0.5f, hi = (1 - start) / slope - 0.5f;
+  if (lo > hi) std::swap(lo, hi);
+  xa = std::max(xa, std::ceil(lo));
+  xb = std::min(xb, std::ceil(hi));
+}
 
 }  // namespace
 
@@ -246,12 +270,32 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   const bool whole = u == std::floor(u) && v == std::floor(v) && w == std::floor(w) && h == std::floor(h);
   if (target_ == &layer_ && texture && op.occludes && op.upright && whole)
     op.cores = texture->OpaqueCores(static_cast<int>(u), static_cast<int>(v), static_cast<int>(w), static_cast<int>(h));
+  op.steady = texels && op.upright && op.ib == 0;
+  if (op.steady) {
+    // s does not change down the quad (0 y), so neither do the row's pixels and texel columns.
+    const float s0 = op.ib * 0.5f + op.ik;
+    float xa = static_cast<float>(op.bx0), xb = static_cast<float>(op.bx1);
+    Limit(s0, op.ia, xa, xb);
+    op.columns.rx0 = static_cast<int>(xa), op.columns.rx1 = static_cast<int>(xb);
+    if (op.columns.rx0 >= op.columns.rx1) return;
+    Columns(op, s0 + op.ia * (static_cast<float>(op.columns.rx0) + 0.5f), op.columns);
+  }
   ops_.push_back(op);
   if (target_ != &layer_) Flush();
 }
 
+void SoftwareRaster::Columns(const Op& op, float s, RowSpan& span) {
+  constexpr float kFix = 65536.f;
+  // Keep the last pixel's texel inside the region whatever the rounding.
+  const int last = span.rx1 - 1 - span.rx0;
+  const float uLast = std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
+  const float uFirst = std::max(op.u + s * op.w, op.u);
+  const std::int32_t du = last > 0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(last)) : 0;
+  span.fu = static_cast<std::int32_t>(uFirst * kFix), span.du = du;
+  span.reciprocal = du > 0 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(du) - 1) / static_cast<std::uint64_t>(du) : 0;
+}
+
 bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
-  span.core0 = span.core1 = 0;
   if (op.fill) {
     span.rx0 = span.core0 = op.bx0;
     span.rx1 = span.core1 = op.bx1;
@@ -259,62 +303,56 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
   }
   const float py = static_cast<float>(y) + 0.5f;
   // s and t along this row are linear in x: find where both lie in [0, 1).
-  const float s0 = op.ib * py + op.ik, t0 = op.ie * py + op.im;
-  float xa = static_cast<float>(op.bx0), xb = static_cast<float>(op.bx1);
-  const auto limit = [&](float start, float slope) {
-    if (std::fabs(slope) < 1e-12f) {
-      if (start + slope * 0.5f < 0 || start >= 1) xb = xa;  // this row misses the quad
-      return;
+  const float t0 = op.ie * py + op.im;
+  if (op.steady) {
+    if (t0 + op.id * 0.5f < 0 || t0 >= 1) return false;
+    span = op.columns;
+  } else {
+    const float s0 = op.ib * py + op.ik;
+    float xa = static_cast<float>(op.bx0), xb = static_cast<float>(op.bx1);
+    Limit(s0, op.ia, xa, xb);
+    Limit(t0, op.id, xa, xb);
+    span.rx0 = static_cast<int>(xa), span.rx1 = static_cast<int>(xb);
+    if (span.rx0 >= span.rx1) return false;
+    span.core0 = span.core1 = 0;
+    if (!op.texels) {
+      if (op.occludes) span.core0 = span.rx0, span.core1 = span.rx1;
+      return true;
     }
-    float lo = (0 - start) / slope - 0.5f, hi = (1 - start) / slope - 0.5f;
-    if (lo > hi) std::swap(lo, hi);
-    xa = std::max(xa, std::ceil(lo));
-    xb = std::min(xb, std::ceil(hi));
-  };
-  limit(s0, op.ia);
-  limit(t0, op.id);
-  span.rx0 = static_cast<int>(xa), span.rx1 = static_cast<int>(xb);
-  if (span.rx0 >= span.rx1) return false;
-  if (!op.texels) {
-    if (op.occludes) span.core0 = span.rx0, span.core1 = span.rx1;
-    return true;
+    const float px = static_cast<float>(span.rx0) + 0.5f;
+    const float s = s0 + op.ia * px, t = t0 + op.id * px;
+    if (!op.upright) {
+      // Turned or mirrored: both texel coordinates step along the row.
+      constexpr float kFix = 65536.f;
+      span.du = static_cast<std::int64_t>(op.ia * op.w * kFix), span.dv = static_cast<std::int64_t>(-op.id * op.h * kFix);
+      span.fu = static_cast<std::int64_t>((op.u + s * op.w) * kFix);
+      span.fv = static_cast<std::int64_t>((op.v + (1 - t) * op.h) * kFix);
+      return true;
+    }
+    Columns(op, s, span);
   }
-  constexpr float kFix = 65536.f;
-  const float px = static_cast<float>(span.rx0) + 0.5f;
-  const float s = s0 + op.ia * px, t = t0 + op.id * px;
-  const int tw = op.texture->Width();
-  if (op.upright) {
-    // Texture rows run downwards while t runs upwards.
-    const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
-    const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw);
-    span.trow = op.texels + rowStart;
-    span.runs = op.runs ? op.runs + rowStart : nullptr;
-    // Keep the last pixel's texel inside the region whatever the rounding.
-    const int last = span.rx1 - 1 - span.rx0;
-    const float uLast = std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
-    const float uFirst = std::max(op.u + s * op.w, op.u);
-    const std::int32_t du = last > 0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(last)) : 0;
-    const auto fu = static_cast<std::int32_t>(uFirst * kFix);
-    span.fu = fu, span.du = du;
-    if (op.cores && span.runs && du >= 0) {
-      const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
-      const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;
-      if (r0 < r1) {
-        if (du == 0) {
-          if (fu >= r0 && fu < r1) span.core0 = span.rx0, span.core1 = span.rx1;
-        } else {
-          // The pixels k whose texel (fu + k du) >> 16 lies in the run.
-          span.core0 = span.rx0 + static_cast<int>(std::max<std::int64_t>(0, CeilDiv(r0 - fu, du)));
-          span.core1 = span.rx0 + static_cast<int>(std::min<std::int64_t>(last + 1, CeilDiv(r1 - fu, du)));
-        }
+  span.core0 = span.core1 = 0;
+  const float t = t0 + op.id * (static_cast<float>(span.rx0) + 0.5f);
+  // Texture rows run downwards while t runs upwards.
+  const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
+  const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(op.texture->Width());
+  span.trow = op.texels + rowStart;
+  span.runs = op.runs ? op.runs + rowStart : nullptr;
+  if (op.cores && span.runs && span.du >= 0) {
+    const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
+    const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;
+    if (r0 < r1) {
+      if (span.du == 0) {
+        if (span.fu >= r0 && span.fu < r1) span.core0 = span.rx0, span.core1 = span.rx1;
+      } else {
+        // The pixels k whose texel (fu + k du) >> 16 lies in the run.
+        const std::int64_t k0 = PixelsBefore(r0, span.fu, span.du, span.reciprocal);
+        const std::int64_t k1 = PixelsBefore(r1, span.fu, span.du, span.reciprocal);
+        span.core0 = span.rx0 + static_cast<int>(k0);
+        span.core1 = span.rx0 + static_cast<int>(std::min<std::int64_t>(span.rx1 - span.rx0, k1));
       }
     }
-    return true;
   }
-  // Turned or mirrored: both texel coordinates step along the row.
-  span.du = static_cast<std::int64_t>(op.ia * op.w * kFix), span.dv = static_cast<std::int64_t>(-op.id * op.h * kFix);
-  span.fu = static_cast<std::int64_t>((op.u + s * op.w) * kFix);
-  span.fv = static_cast<std::int64_t>((op.v + (1 - t) * op.h) * kFix);
   return true;
 }
 
@@ -332,7 +370,7 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
   if (op.upright) {
     const auto du = static_cast<std::int32_t>(span.du);
     UprightSpan(row, x0, x1, span.trow, span.runs, static_cast<std::int32_t>(span.fu) + static_cast<std::int32_t>(skip) * du,
-                du, tint);
+                du, span.reciprocal, tint);
     return;
   }
   const int tw = op.texture->Width();
@@ -371,23 +409,29 @@ void SoftwareRaster::Flush() {
 }
 
 void SoftwareRaster::DrawRows() {
-  const int count = static_cast<int>(ops_.size());
+  const auto at = [this](int i) -> const Op& { return ops_[static_cast<std::size_t>(i)]; };
   byTop_.resize(ops_.size());
-  for (int i = 0; i < count; ++i) byTop_[static_cast<std::size_t>(i)] = i;
-  std::sort(byTop_.begin(), byTop_.end(), [this](int a, int b) {
-    return ops_[static_cast<std::size_t>(a)].y0 != ops_[static_cast<std::size_t>(b)].y0
-               ? ops_[static_cast<std::size_t>(a)].y0 < ops_[static_cast<std::size_t>(b)].y0
-               : a < b;
-  });
+  for (std::size_t i = 0; i < byTop_.size(); ++i) byTop_[i] = static_cast<int>(i);
+  std::sort(byTop_.begin(), byTop_.end(), [&](int a, int b) { return at(a).y0 != at(b).y0 ? at(a).y0 < at(b).y0 : a < b; });
   active_.clear();
   std::size_t next = 0;
-  for (int y = ops_[static_cast<std::size_t>(byTop_[0])].y0;; ++y) {
-    std::erase_if(active_, [&](int i) { return ops_[static_cast<std::size_t>(i)].y1 <= y; });
-    for (; next < byTop_.size() && ops_[static_cast<std::size_t>(byTop_[next])].y0 <= y; ++next)
-      active_.insert(std::upper_bound(active_.begin(), active_.end(), byTop_[next]), byTop_[next]);
+  int firstEnd = 0;  // the first row past an active op
+  for (int y = at(byTop_[0]).y0;; ++y) {
+    if (y >= firstEnd) {
+      std::erase_if(active_, [y](const Active& a) { return a.y1 <= y; });
+      firstEnd = INT_MAX;
+      for (const Active& a : active_) firstEnd = std::min(firstEnd, a.y1);
+    }
+    for (; next < byTop_.size() && at(byTop_[next]).y0 <= y; ++next) {
+      const int i = byTop_[next];
+      const Op& op = at(i);
+      const auto place = std::upper_bound(active_.begin(), active_.end(), i, [](int k, const Active& a) { return k < a.index; });
+      active_.insert(place, Active{i, op.y1, std::max(op.bx0, clipX0_), std::min(op.bx1, clipX1_)});
+      firstEnd = std::min(firstEnd, op.y1);
+    }
     if (active_.empty()) {
       if (next == byTop_.size()) break;
-      y = ops_[static_cast<std::size_t>(byTop_[next])].y0 - 1;
+      y = at(byTop_[next]).y0 - 1;
       continue;
     }
     // Front to back: what of each op is not hidden behind a nearer opaque pixel.
@@ -395,39 +439,39 @@ void SoftwareRaster::DrawRows() {
     if (spans_.size() < n) spans_.resize(n), partBegin_.resize(n), partEnd_.resize(n);
     parts_.clear();
     covered_.clear();
-    bool full = false;
-    for (std::size_t j = n; j-- > 0;) {
-      const Op& op = ops_[static_cast<std::size_t>(active_[j])];
+    std::size_t j = n;
+    for (; j-- > 0;) {
+      const Active& a = active_[j];
       partBegin_[j] = partEnd_[j] = static_cast<int>(parts_.size());
-      if (full) continue;
-      const int qx0 = std::max(op.bx0, clipX0_), qx1 = std::min(op.bx1, clipX1_);
-      const auto hides = std::find_if(covered_.begin(), covered_.end(), [&](const Part& c) { return c.x1 >= qx1; });
-      if (hides != covered_.end() && hides->x0 <= qx0) continue;  // the op's box is hidden on this row
+      if (!covered_.empty()) {
+        const auto hides = std::find_if(covered_.begin(), covered_.end(), [&](const Part& c) { return c.x1 >= a.bx1; });
+        if (hides != covered_.end() && hides->x0 <= a.bx0) continue;  // the op's box is hidden on this row
+      }
+      const Op& op = at(a.index);
       RowSpan& span = spans_[j];
       if (!RowOf(op, y, span)) continue;
       const int x0 = std::max(span.rx0, clipX0_), x1 = std::min(span.rx1, clipX1_);
       if (x0 >= x1) continue;
-      int at = x0;
+      int from = x0;
       for (const Part& c : covered_) {
-        if (c.x1 <= at) continue;
+        if (c.x1 <= from) continue;
         if (c.x0 >= x1) break;
-        if (c.x0 > at) parts_.push_back({at, c.x0});
-        at = std::max(at, c.x1);
+        if (c.x0 > from) parts_.push_back({from, c.x0});
+        from = std::max(from, c.x1);
       }
-      if (at < x1) parts_.push_back({at, x1});
+      if (from < x1) parts_.push_back({from, x1});
       partEnd_[j] = static_cast<int>(parts_.size());
       const int c0 = std::max(span.core0, clipX0_), c1 = std::min(span.core1, clipX1_);
       if (op.occludes && c0 < c1) {
         Cover(c0, c1);
-        full = covered_.size() == 1 && covered_[0].x0 <= clipX0_ && covered_[0].x1 >= clipX1_;
+        if (covered_.size() == 1 && covered_[0].x0 <= clipX0_ && covered_[0].x1 >= clipX1_) break;  // all hidden below
       }
     }
     // Back to front: draw the parts that show.
     std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    for (std::size_t j = 0; j < n; ++j)
+    for (j = j < n ? j : 0; j < n; ++j)
       for (int k = partBegin_[j]; k < partEnd_[j]; ++k)
-        DrawRow(ops_[static_cast<std::size_t>(active_[j])], spans_[j], parts_[static_cast<std::size_t>(k)].x0,
-                parts_[static_cast<std::size_t>(k)].x1, row);
+        DrawRow(at(active_[j].index), spans_[j], parts_[static_cast<std::size_t>(k)].x0, parts_[static_cast<std::size_t>(k)].x1, row);
   }
 }
 

@@ -39,6 +39,15 @@ class SoftwareRaster {
   static std::vector<std::uint32_t> ToPixels(SDL_Surface& surface);
 
  private:
+  // Where one row of an op lies and how it samples; rx0 is the first pixel of the whole row.
+  struct RowSpan {
+    int rx0, rx1;
+    std::int64_t fu, fv, du, dv;  // 16.16 texel position at rx0 and steps (fv, dv for turned quads)
+    std::uint64_t reciprocal;     // upright: ceil(2^32 / du), for counting pixels per texel run
+    const std::uint32_t* trow;    // upright: the texel row
+    const std::uint8_t* runs;
+    int core0, core1;             // pixels that the op surely makes opaque
+  };
   // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
   struct Op {
     const Texture* texture;
@@ -46,6 +55,8 @@ class SoftwareRaster {
     const std::uint8_t* runs;
     const std::uint16_t* cores;  // per region row: the longest opaque run, begin and end column
     bool fill, upright;
+    bool steady;       // upright and unskewed: every row has the same pixels and texel columns
+    RowSpan columns;   // steady: those, worked out once
     int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
     // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
     float ia, ib, ik, id, ie, im;
@@ -56,18 +67,16 @@ class SoftwareRaster {
     bool plain;     // untinted: texels as they are
     bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
   };
-  // Where one row of an op lies and how it samples; rx0 is the first pixel of the whole row.
-  struct RowSpan {
-    int rx0, rx1;
-    std::int64_t fu, fv, du, dv;  // 16.16 texel position at rx0 and steps (fv, dv for turned quads)
-    const std::uint32_t* trow;    // upright: the texel row
-    const std::uint8_t* runs;
-    int core0, core1;             // pixels that the op surely makes opaque
+  // An op that reaches the row being drawn, with what the row walk reads most.
+  struct Active {
+    int index, y1, bx0, bx1;
   };
   struct Part {
     int x0, x1;
   };
   bool RowOf(const Op& op, int y, RowSpan& span) const;
+  // An upright row's texel steps from s at its first pixel.
+  static void Columns(const Op& op, float s, RowSpan& span);
   void DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const;
   void DrawRows();
   // Adds [x0, x1) to the row's covered pixels (sorted, apart).
@@ -79,7 +88,8 @@ class SoftwareRaster {
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // rows counted from the top, half-open
   // Kept between flushes so a frame allocates nothing once they have grown.
   std::vector<Op> ops_;
-  std::vector<int> byTop_, active_;
+  std::vector<int> byTop_;
+  std::vector<Active> active_;
   std::vector<RowSpan> spans_;
   std::vector<Part> parts_, covered_;
   std::vector<int> partBegin_, partEnd_;

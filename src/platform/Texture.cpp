@@ -9,22 +9,31 @@ namespace Platform {
 namespace {
 std::uint64_t nextId = 0;  // textures are made on the main thread only
 
+constexpr int kMinRun = 8;  // shorter clear or opaque runs are cheaper blended with their neighbours
+
 int AlphaClass(std::uint32_t texel) {
   const std::uint32_t a = texel >> 24;
-  return a == 0 ? 0 : a == 255 ? 2 : 1;
+  return a == 0 ? Texture::kClear : a == 255 ? Texture::kOpaque : Texture::kMixed;
 }
 
 std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height) {
   if (width <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return {};
   std::vector<std::uint8_t> runs(pixels.size());
+  std::vector<int> classes(static_cast<std::size_t>(width));
   for (std::size_t row = 0; row < pixels.size(); row += static_cast<std::size_t>(width)) {
-    std::uint32_t length = 0;
-    int cls = -1;
-    for (std::size_t x = static_cast<std::size_t>(width); x-- > 0;) {
-      const int c = AlphaClass(pixels[row + x]);
-      length = c == cls ? std::min<std::uint32_t>(length + 1, 255) : 1;
-      cls = c;
-      runs[row + x] = static_cast<std::uint8_t>(length);
+    for (int x = 0; x < width; ++x) classes[static_cast<std::size_t>(x)] = AlphaClass(pixels[row + static_cast<std::size_t>(x)]);
+    // Short clear and opaque runs become mixed.
+    for (int x = 0; x < width;) {
+      int end = x + 1;
+      while (end < width && classes[static_cast<std::size_t>(end)] == classes[static_cast<std::size_t>(x)]) ++end;
+      if (end - x < kMinRun) std::fill(classes.begin() + x, classes.begin() + end, Texture::kMixed);
+      x = end;
+    }
+    int length = 0;
+    for (int x = width; x-- > 0;) {
+      const bool same = x + 1 < width && classes[static_cast<std::size_t>(x)] == classes[static_cast<std::size_t>(x) + 1];
+      length = same ? std::min(length + 1, static_cast<int>(Texture::kRunMask)) : 1;
+      runs[row + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(classes[static_cast<std::size_t>(x)] << 6 | length);
     }
   }
   return runs;
@@ -51,20 +60,17 @@ const std::uint16_t* Texture::OpaqueCores(int x, int y, int w, int h) const {
   if (!added) return cores.data();
   cores.assign(static_cast<std::size_t>(h) * 2, 0);
   for (int row = 0; row < h; ++row) {
-    const std::size_t start = static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_);
+    const std::uint32_t* texels = pixels_.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_);
     int best = 0;
     for (int at = x; at < x + w;) {
-      const int end = std::min(x + w, at + runs_[start + static_cast<std::size_t>(at)]);
-      int runEnd = end;  // runs longer than the cap continue in the next entry
-      while (pixels_[start + static_cast<std::size_t>(at)] >> 24 == 255 && runEnd < x + w &&
-             pixels_[start + static_cast<std::size_t>(runEnd)] >> 24 == 255)
-        runEnd = std::min(x + w, runEnd + runs_[start + static_cast<std::size_t>(runEnd)]);
-      if (pixels_[start + static_cast<std::size_t>(at)] >> 24 == 255 && runEnd - at > best) {
-        best = runEnd - at;
+      int end = at;
+      while (end < x + w && texels[end] >> 24 == 255) ++end;
+      if (end - at > best) {
+        best = end - at;
         cores[2 * static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(at);
-        cores[2 * static_cast<std::size_t>(row) + 1] = static_cast<std::uint16_t>(runEnd);
+        cores[2 * static_cast<std::size_t>(row) + 1] = static_cast<std::uint16_t>(end);
       }
-      at = runEnd;
+      at = end + 1;
     }
   }
   return cores.data();

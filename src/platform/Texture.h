@@ -27,9 +27,11 @@ class Texture {
   SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
   // Premultiplied 0xAARRGGBB rows, top first, for the headless raster; null elsewhere.
   const std::uint32_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
-  // Beside Pixels(): for each texel, how many texels from it to the end of its row's run of like
-  // alpha (clear, partly covered or opaque), at most 255. Lets the raster skip, copy or blend
+  // Beside Pixels(), for each texel: the class of its row's run (class << 6) and how many texels
+  // from it to the run's end (at most kRunMask). Runs are clear (alpha 0), opaque (alpha 1), or
+  // mixed: anything, short clear and opaque runs included. Lets the raster skip, copy or blend
   // whole runs.
+  static constexpr std::uint8_t kClear = 0, kMixed = 1, kOpaque = 2, kRunMask = 63;
   const std::uint8_t* Runs() const { return runs_.empty() ? nullptr : runs_.data(); }
   // For each row of the region, the longest run of opaque texels in it: begin and end column
   // (equal when there is none), two values a row. Found on first use and kept; null when there are
