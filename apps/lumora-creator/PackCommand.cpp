@@ -54,7 +54,8 @@ int Run(const Args& a) {
     for (auto& [p, maps] : packs) {
       for (auto& [m, row] : maps) {
         std::vector<std::string> rejected;
-        auto pick = PickMap(*row, a.from, WinRateTest::PlaySeed(a.seed, p * 1000 + m), &rejected);
+        // The first level start tried uses the seed the shipped-map test uses.
+        auto pick = PickMap(*row, a.from, 1000ull * p + m, &rejected);
         bar.Advance();
         if (!pick) {
           missing.push_back(fmt::format("row {} (line {}, pack {} map {}): no map inside {}% +- 10{}", row->lvId,

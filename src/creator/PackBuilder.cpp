@@ -108,8 +108,15 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
       if (rejected) rejected->push_back(fmt::format("{}: {}", c.path.filename().string(), *problem));
       continue;
     }
-    if (!StartsInTime(map, true, seed)) {
-      if (rejected) rejected->push_back(fmt::format("{}: the level-start search ran out of time", c.path.filename().string()));
+    double ms = 0;
+    bool fast = true;
+    for (int k = 0; k < ShippedStartTries && fast; ++k) {
+      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms) && ms <= MaxShippedStartMs;
+    }
+    if (!fast) {
+      if (rejected) {
+        rejected->push_back(fmt::format("{}: the level-start search takes {:.0f} ms", c.path.filename().string(), ms));
+      }
       continue;
     }
     return PickedMap{c.path, std::move(map), c.name.winRate};

@@ -44,9 +44,16 @@ struct PickedMap {
   MapData map;
   int winRate = 0;  // percent, from the file name
 };
+// The level-start search of a shipped map must deal it within this many milliseconds here,
+// well inside the game's limit, so that slower machines and checked builds still deal it in time.
+constexpr double MaxShippedStartMs = 400;
+// Level starts tried per candidate (each with its own seed); the slowest one counts.
+constexpr int ShippedStartTries = 3;
+
 // The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
-// (ties by file index), that pass FindShippingProblem and start in time; the first such map, or
-// nothing. rejected (may be null) collects one line per map refused.
+// (ties by file index), that pass FindShippingProblem and whose level-start search takes at most
+// MaxShippedStartMs in each of ShippedStartTries tries (seeded seed, seed + 1e6, ...); the first such map, or nothing. rejected (may be null) collects one line per
+// map refused.
 std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
                                  std::vector<std::string>* rejected);
 

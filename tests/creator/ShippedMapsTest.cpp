@@ -1,0 +1,88 @@
+// Every map the game ships: it loads, the game can deal it at level start in time, and its
+// pack's star table has a sound line for it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "board/BoardController.h"
+#include "board/GameUtils.h"
+#include "board/PoolController.h"
+#include "board/TileController.h"
+#include "data/MapFile.h"
+#include "data/StarTable.h"
+
+using namespace Mahjong;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Packs = fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs";
+
+// Pack 1 maps 1 and 2 are the tutorials: the game keeps their written faces.
+bool IsTutorial(int pack, int map) { return pack == 1 && map <= 2; }
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(ShippedMaps, EveryMapLoadsDealsInTimeAndHasItsStars) {
+  int packs = 0, maps = 0;
+  for (int p = 1; fs::is_directory(Packs / std::to_string(p)); ++p) {
+    ++packs;
+    const fs::path dir = Packs / std::to_string(p);
+    ASSERT_TRUE(fs::is_regular_file(dir / "star")) << dir;
+    const std::string stars = ReadText(dir / "star");
+    for (int m = 1; fs::is_regular_file(dir / std::to_string(m)); ++m) {
+      ++maps;
+      SCOPED_TRACE(::testing::Message() << "pack " << p << " map " << m);
+      MapData map;
+      ASSERT_NO_THROW(map = DataUtils::LoadMap(dir / std::to_string(m)));
+      ASSERT_FALSE(map.tiles.empty());
+
+      int dealt = 0;
+      int dealtPerLayer[Config::MaxLayer] = {}, tilesPerLayer[Config::MaxLayer] = {};
+      for (const TileData& t : map.tiles) {
+        ++tilesPerLayer[t.gridL];
+        if (t.objectiveType == ObjectiveType::None || t.objectiveType == ObjectiveType::CharmeleonTile) {
+          ++dealt;
+          ++dealtPerLayer[t.gridL];
+        }
+      }
+      EXPECT_EQ(dealt % 2, 0);
+      for (int l = 0; l < Config::MaxLayer; ++l) {
+        if (tilesPerLayer[l] > 0) EXPECT_GE(dealtPerLayer[l], 2) << "layer " << l;
+      }
+
+      BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
+      PoolController pool(false, false);
+      TileController tiles(board, pool);
+      {
+        LevelStartDeal deal(map, tiles, &pool, !IsTutorial(p, m));
+        deal.Start(GameUtils::MaxTimeCheck, 1000u * p + m);
+        while (!deal.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_FALSE(deal.OutOfTime());
+        deal.Finish();
+      }
+      EXPECT_EQ(tiles.GetTiles().Count(), static_cast<int>(map.tiles.size()));
+      tiles.Clear(true);
+
+      StarValues s;
+      ASSERT_NO_THROW(s = DataUtils::LoadStar(stars, m));
+      EXPECT_GT(s.max, 0);
+      EXPECT_GT(s.star1, 0);
+      EXPECT_LT(s.star1, s.star2);
+      EXPECT_LT(s.star2, s.star3);
+    }
+  }
+  EXPECT_GE(packs, 6);
+  EXPECT_GE(maps, 6 * 24);
+}
