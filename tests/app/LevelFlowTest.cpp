@@ -202,7 +202,7 @@ TEST_F(LevelFlowTest, HelpsAreChargedOnlyWhenTheyAct) {
   for (int i = 0; i < Board().GetTiles().Count(); ++i) {
     const Tile* t = Board().GetTiles()[i];
     const Mahjong::Vec3 place = Utils::GetTilePos(t->gridX, t->gridY, t->gridL, t->width, t->height);
-    EXPECT_NEAR(t->Pos().y, place.y, 1e-3) << "tile " << i << " did not land";
+    EXPECT_NEAR(t->Pos().y, place.y, 1e-3) << "tile " << i << " did not land " << t->Log();
   }
 }
 
