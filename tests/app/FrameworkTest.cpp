@@ -17,6 +17,7 @@ namespace AppTest {
 namespace {
 
 using namespace Mahjong;
+namespace UiKit = Mahjong::UiKit;
 
 class NoteParam : public BasePopupParam {
  public:
@@ -212,6 +213,48 @@ TEST_F(FrameworkTest, WorkFromOtherThreadsRunsOnePerFrameInOrder) {
   EXPECT_EQ(ran, std::vector<int>{0});
   engine->StepFrames(2);
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
+}  // namespace AppTest
+
+#include "app/FlipElementUI.h"
+#include "app/GameInfoPanelUI.h"
+#include "app/UiKit.h"
+#include "platform/Button.h"
+#include "platform/RectTransform.h"
+
+namespace AppTest {
+namespace {
+
+TEST_F(FrameworkTest, APanelPairSlidesInAndAFlipButtonTurnsToTheOtherFace) {
+  auto& root = engine->scene().CreateObject("Widgets");
+  root.AddComponent<Platform::Canvas>();
+  auto& header = UiKit::Rect(root, "Header", {0.5f, 1}, {0, 0}, {1080, 200});
+  auto& footer = UiKit::Rect(root, "Footer", {0.5f, 0}, {0, 0}, {1080, 200});
+  auto& info = root.AddComponent<GameInfoPanelUI>(UiKit::RectOf(header), UiKit::RectOf(footer), -100, 150, 100, -150);
+  info.Show();
+  EXPECT_EQ(UiKit::RectOf(header).AnchoredPosition().y, 150);
+  engine->StepSeconds(0.15f);
+  EXPECT_NEAR(UiKit::RectOf(header).AnchoredPosition().y, -100, 1e-3);
+  EXPECT_NEAR(UiKit::RectOf(footer).AnchoredPosition().y, 100, 1e-3);
+  info.Hide();
+  EXPECT_EQ(UiKit::RectOf(footer).AnchoredPosition().y, -150);
+
+  auto& flip = UiKit::Rect(root, "Flip", {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto& upBtn = UiKit::TextButton(flip, "Up", {0.5f, 0.5f}, {0, 0}, {200, 100}, "up", 30, Platform::Color::White());
+  auto& downBtn = UiKit::TextButton(flip, "Down", {0.5f, 0.5f}, {0, 0}, {200, 100}, "down", 30, Platform::Color::White());
+  auto& element = flip.AddComponent<FlipElementUI>(upBtn, downBtn, 0.1f);
+  element.Flip(true);
+  element.Toggle(true);  // already up: nothing
+  EXPECT_TRUE(upBtn.Interactable());
+  element.Toggle(false);
+  EXPECT_FALSE(upBtn.Interactable());
+  engine->StepSeconds(0.3f);
+  EXPECT_FALSE(element.Up());
+  EXPECT_FALSE(upBtn.gameObject().ActiveSelf());
+  EXPECT_TRUE(downBtn.gameObject().ActiveSelf());
+  EXPECT_TRUE(downBtn.Interactable());
 }
 
 }  // namespace
