@@ -10,15 +10,26 @@ namespace Mahjong {
 
 namespace Extensions {
 
-// Fisher-Yates from the end: n-1 draws, the first below n, the last below 2; none for n < 2.
+// Fisher-Yates from the end over n places: n-1 draws, the first below n, the last below 2;
+// none for n < 2. swap(k, last) exchanges what stands at the two places.
+template <typename Swap>
+void ShuffleBy(int n, Swap swap) {
+  if (n < 2) return;
+  // The draws come from a copy of the thread's source, written back at the end: the copy's
+  // state stays in registers while the swaps store to memory that might alias it.
+  Random& source = Utils::Rand();
+  Random rand = source;
+  for (int m = n; m > 1; --m) swap(rand.Next(m), m - 1);
+  source = rand;
+}
+
+// The list shuffle of the first n elements.
 template <typename Indexable>
 void Shuffle(Indexable&& list, int n) {
-  Random& rand = Utils::Rand();  // once: the thread's source sits behind a guarded lookup
-  for (int m = n; m > 1; --m) {
-    int k = rand.Next(m);
+  ShuffleBy(n, [&list](int k, int last) {
     using std::swap;
-    swap(list[k], list[m - 1]);
-  }
+    swap(list[k], list[last]);
+  });
 }
 
 // A copy of a stack (kept as a vector, top at the back), the top staying on top.

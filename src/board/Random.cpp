@@ -34,13 +34,6 @@ void Random::Seed(uint64_t seed) {
   draws_ = 0;
 }
 
-uint64_t Random::Reject(uint64_t m, uint32_t range) {
-  const uint32_t threshold = static_cast<uint32_t>(-range) % range;
-  while (static_cast<uint32_t>(m) < threshold)
-    m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
-  return m;
-}
-
 float Random::NextFloat() { return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f); }
 
 }  // namespace Mahjong

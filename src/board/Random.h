@@ -19,8 +19,11 @@ class Random {
     // branch is taken with a chance below n / 2^32.
     const uint32_t range = static_cast<uint32_t>(n);
     uint64_t m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
-    if (static_cast<uint32_t>(m) < range) [[unlikely]]
-      m = Reject(m, range);
+    if (static_cast<uint32_t>(m) < range) [[unlikely]] {
+      const uint32_t threshold = static_cast<uint32_t>(-range) % range;
+      while (static_cast<uint32_t>(m) < threshold)
+        m = static_cast<uint64_t>(static_cast<uint32_t>(NextU64() >> 32)) * range;
+    }
     return static_cast<int>(m >> 32);
   }
   // Uniform integer in from .. to-1; from when to <= from + 1.
@@ -45,8 +48,6 @@ class Random {
     ++draws_;
     return result;
   }
-  // The rare redraws of Next, kept out of line.
-  uint64_t Reject(uint64_t m, uint32_t range);
   uint64_t s_[4] = {};
   uint64_t draws_ = 0;
 };
