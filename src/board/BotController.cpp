@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/AffectedTilesInfo.h"
+#include "board/Extensions.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileUtils.h"
@@ -71,14 +72,14 @@ int64_t PlainKey(const Tile& t) {
 
 // The last plain pair by comparing every pair from the end; the fallback for kinds the table
 // below has no slot for.
-bool ScanLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
+bool ScanLastPlain(const int64_t* keys, int n, int& outI, int& outJ) {
   for (int i = n - 2; i >= 0; --i) {
     const int64_t key = keys[i];
     if (key == NeverMatches || key == NotPlain) continue;
     for (int j = n - 1; j > i; --j) {
       if (keys[j] == key) {
-        outA = list[i];
-        outB = list[j];
+        outI = i;
+        outJ = j;
         return true;
       }
     }
@@ -86,14 +87,55 @@ bool ScanLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, T
   return false;
 }
 
+// Each self-destructive tile leaves alone (through remove) and its own effects run before the
+// next one: a panda freed by a panda leaves in the same step. changed is told of every heir
+// of a chameleon.
+template <typename RemoveAlone, typename Changed>
+void HandleEffects(AffectedTilesInfo& info, const RemoveAlone& remove, const Changed& changed) {
+  for (size_t i = 0; i < info.selfDestructiveTiles.size(); ++i) {
+    AffectedTilesInfo next = remove(info.selfDestructiveTiles[i]);
+    HandleEffects(next, remove, changed);
+  }
+  info.selfDestructiveTiles.clear();
+  for (const CharmeleonInfo& handOver : info.charmeleonTiles) {
+    if (handOver.next == nullptr) continue;
+    handOver.next->objectiveType = ObjectiveType::CharmeleonTile;
+    handOver.next->RefreshView();
+    changed(handOver.next);
+  }
+}
+
+int CountBits(uint64_t v) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+  // Without the popcnt instruction std::popcount calls a library routine.
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+#else
+  return std::popcount(v);
+#endif
+}
+
+template <size_t N>
+bool HasBit(const std::array<uint64_t, N>& bits, int slot) {
+  return (bits[static_cast<size_t>(slot >> 6)] >> (slot & 63)) & 1;
+}
+
+template <size_t N>
+void SetBit(std::array<uint64_t, N>& bits, int slot, bool on) {
+  uint64_t& word = bits[static_cast<size_t>(slot >> 6)];
+  word = (word & ~(uint64_t{1} << (slot & 63))) | (static_cast<uint64_t>(on) << (slot & 63));
+}
+
 }  // namespace
 
 // The same pair in one walk from the end: the first tile whose key was already met is the
 // latest tile with a partner after it, and the tile met first with that key (the latest one)
 // is its partner.
-bool BotController::FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB) {
+bool BotController::FindLastPlain(const int64_t* keys, int n, int& outI, int& outJ) {
   const int singles = TileUtils::MaxSingleIndex;
-  if (singles + 2 > SeenSlots) return ScanLastPlain(list, keys, n, outA, outB);
+  if (singles + 2 > SeenSlots) return ScanLastPlain(keys, n, outI, outJ);
   if (++seenStamp_ == 0) {
     seenAt_.fill({0, 0});
     seenStamp_ = 1;
@@ -109,12 +151,12 @@ bool BotController::FindLastPlain(Tile* const* list, const int64_t* keys, int n,
     } else if (key == Group2) {
       slot = singles + 1;
     } else {
-      return ScanLastPlain(list, keys, n, outA, outB);  // a negative kind
+      return ScanLastPlain(keys, n, outI, outJ);  // a negative kind
     }
     Seen& seen = seenAt_[slot];
     if (seen.stamp == seenStamp_) {
-      outA = list[i];
-      outB = list[seen.index];
+      outI = i;
+      outJ = seen.index;
       return true;
     }
     seen = {seenStamp_, i};
@@ -123,8 +165,7 @@ bool BotController::FindLastPlain(Tile* const* list, const int64_t* keys, int n,
 }
 
 BotController::BotController()
-    : availableTiles(TileController::TileCapacity),
-      scratch_(std::make_unique_for_overwrite<Scratch>()) {
+    : availableTiles(TileController::TileCapacity), scratch_(std::make_unique_for_overwrite<Scratch>()) {
   static_assert(Capacity == TileController::TileCapacity);
 }
 
@@ -132,7 +173,7 @@ bool BotController::PlayDump(TileController& tileController, int& move) {
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
-    availableTiles.Clear();
+    availableTiles.Resize(0);
     if (tileController.IsWin()) {
       move = 1 + steps;
       return true;
@@ -154,7 +195,7 @@ bool BotController::PlayDump(TileController& tileController) {
 bool BotController::PlaySmart(TileController& tileController) {
   BeginGame(tileController);
   for (;;) {
-    availableTiles.Clear();
+    availableTiles.Resize(0);
     if (tileController.IsWin()) return true;
     GatherTracked(true);
     if (!FindMatchedTiles(tileController, false)) return false;
@@ -180,98 +221,15 @@ bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile
   return false;
 }
 
-namespace {
-
-// Each self-destructive tile leaves alone (through remove) and its own effects run before the
-// next one: a panda freed by a panda leaves in the same step.
-template <typename RemoveAlone>
-void HandleEffects(AffectedTilesInfo& info, const RemoveAlone& remove) {
-  for (size_t i = 0; i < info.selfDestructiveTiles.size(); ++i) {
-    AffectedTilesInfo next = remove(info.selfDestructiveTiles[i]);
-    HandleEffects(next, remove);
-  }
-  info.selfDestructiveTiles.clear();
-  for (const CharmeleonInfo& handOver : info.charmeleonTiles) {
-    if (handOver.next == nullptr) continue;
-    handOver.next->objectiveType = ObjectiveType::CharmeleonTile;
-    handOver.next->RefreshView();
-  }
-}
-
-}  // namespace
-
 void BotController::HandleAfftected(TileController& tileController, AffectedTilesInfo& info, Tile*, Tile*) {
-  HandleEffects(info, [&tileController](Tile* tile) { return tileController.Remove(tile, nullptr, true); });
+  HandleEffects(
+      info, [&tileController](Tile* tile) { return tileController.Remove(tile, nullptr, true); }, [](const Tile*) {});
 }
 
 void BotController::HandleTracked(TileController& tileController, AffectedTilesInfo& info) {
-  HandleEffects(info, [this, &tileController](Tile* tile) { return RemoveTracked(tileController, tile, nullptr); });
-}
-
-void BotController::BeginGame(const TileController& tileController) {
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int n = tiles.Count();
-  Tile* const* src = tiles.Data();
-  slotWords_ = (n + 63) / 64;
-  for (int i = 0; i < n; ++i) {
-    src[i]->botSlot_ = i;
-    scratch_->slotTiles[i] = src[i];
-  }
-  Resync(tileController);
-}
-
-void BotController::Resync(const TileController& tileController) {
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  std::fill(choosable_.begin(), choosable_.begin() + slotWords_, 0);
-  bool flip = false;
-  for (const Tile* tile : tiles) {
-    Track(tile);
-    flip |= tile->blockerType == BlockerType::Flip;
-  }
-  hasFlip_ = flip;
-}
-
-void BotController::Track(const Tile* tile) {
-  const int slot = tile->botSlot_;
-  const uint64_t bit = uint64_t{1} << (slot & 63);
-  uint64_t& word = choosable_[slot >> 6];
-  word = tile->CanChoose() ? word | bit : word & ~bit;
-}
-
-void BotController::Drop(const Tile* tile) {
-  const int slot = tile->botSlot_;
-  choosable_[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
-}
-
-void BotController::GatherTracked(bool reverse) {
-  if (reverse) {
-    for (int w = slotWords_ - 1; w >= 0; --w) {
-      for (uint64_t bits = choosable_[w]; bits != 0;) {
-        const int top = 63 - std::countl_zero(bits);
-        bits &= ~(uint64_t{1} << top);
-        availableTiles.Add(scratch_->slotTiles[w * 64 + top]);
-      }
-    }
-  } else {
-    for (int w = 0; w < slotWords_; ++w) {
-      for (uint64_t bits = choosable_[w]; bits != 0; bits &= bits - 1)
-        availableTiles.Add(scratch_->slotTiles[w * 64 + std::countr_zero(bits)]);
-    }
-  }
-}
-
-AffectedTilesInfo BotController::RemoveTracked(TileController& tileController, Tile* tile1, Tile* tile2) {
-  // Before the removal: a destructive pool frees the removed tiles.
-  Drop(tile1);
-  if (tile2 != nullptr) Drop(tile2);
-  const bool fenceClosed = tileController.fence != nullptr && !tileController.isFenceOpen;
-  AffectedTilesInfo info = tileController.Remove(tile1, tile2, true);
-  if (fenceClosed && tileController.isFenceOpen) {
-    Resync(tileController);  // the free ostriches anywhere on the board were marked
-  } else {
-    for (const Tile* tile : tileController.affected_) Track(tile);
-  }
-  return info;
+  HandleEffects(
+      info, [this, &tileController](Tile* tile) { return RemoveTracked(tileController, tile, nullptr); },
+      [this](const Tile* tile) { Track(tile); });
 }
 
 void BotController::GatherAvailable(const TileController& tileController, bool reverse) {
@@ -287,25 +245,127 @@ void BotController::GatherAvailable(const TileController& tileController, bool r
   }
 }
 
+void BotController::BeginGame(const TileController& tileController) {
+  const FixedList<Tile*>& tiles = tileController.GetTiles();
+  const int n = tiles.Count();
+  Tile* const* src = tiles.Data();
+  slotWords_ = (n + 63) / 64;
+  for (int i = 0; i < n; ++i) {
+    src[i]->botSlot_ = i;
+    scratch_->slotTiles[i] = src[i];
+  }
+  std::fill(alive_.begin(), alive_.begin() + slotWords_, ~uint64_t{0});
+  if (n % 64 != 0) alive_[static_cast<size_t>(slotWords_ - 1)] = (uint64_t{1} << (n % 64)) - 1;
+  Resync(tileController);
+}
+
+void BotController::Resync(const TileController& tileController) {
+  const FixedList<Tile*>& tiles = tileController.GetTiles();
+  for (Bits* bits : {&choosable_, &objective_, &blocker_}) std::fill(bits->begin(), bits->begin() + slotWords_, 0);
+  bool flip = false;
+  for (const Tile* tile : tiles) {
+    Track(tile);
+    flip |= tile->blockerType == BlockerType::Flip;
+  }
+  hasFlip_ = flip;
+}
+
+void BotController::Track(const Tile* tile) {
+  const int slot = tile->botSlot_;
+  SetBit(choosable_, slot, tile->CanChoose());
+  SetBit(objective_, slot, HasObjective(tile));
+  SetBit(blocker_, slot, HasBlocker(tile));
+  scratch_->slotKeys[slot] = PlainKey(*tile);
+}
+
+void BotController::Forget(const Tile* tile) {
+  SetBit(alive_, tile->botSlot_, false);
+  SetBit(choosable_, tile->botSlot_, false);
+}
+
+int BotController::LiveIndex(int slot) const {
+  const int word = slot >> 6;
+  int index = CountBits(alive_[static_cast<size_t>(word)] & ((uint64_t{1} << (slot & 63)) - 1));
+  for (int w = 0; w < word; ++w) index += CountBits(alive_[static_cast<size_t>(w)]);
+  return index;
+}
+
+bool BotController::AnyAvailable(const Bits& bits) const {
+  uint64_t any = 0;
+  for (int w = 0; w < slotWords_; ++w) any |= bits[static_cast<size_t>(w)] & choosable_[static_cast<size_t>(w)];
+  return any != 0;
+}
+
+void BotController::GatherTracked(bool reverse) {
+  Tile* const* slotTiles = scratch_->slotTiles;
+  const int64_t* slotKeys = scratch_->slotKeys;
+  Tile** list = availableTiles.Data();
+  int64_t* keys = scratch_->keys;
+  int n = 0;
+  auto take = [&](int slot) {
+    list[n] = slotTiles[slot];
+    keys[n] = slotKeys[slot];
+    ++n;
+  };
+  if (reverse) {
+    for (int w = slotWords_ - 1; w >= 0; --w) {
+      for (uint64_t bits = choosable_[static_cast<size_t>(w)]; bits != 0;) {
+        const int top = 63 - std::countl_zero(bits);
+        bits &= ~(uint64_t{1} << top);
+        take(w * 64 + top);
+      }
+    }
+  } else {
+    for (int w = 0; w < slotWords_; ++w)
+      for (uint64_t bits = choosable_[static_cast<size_t>(w)]; bits != 0; bits &= bits - 1)
+        take(w * 64 + std::countr_zero(bits));
+  }
+  availableTiles.Resize(n);  // at most the tiles of the board, so within the capacity
+}
+
+// The list shuffle of the available tiles, their keys moved alongside by the same draws.
+void BotController::ShuffleAvailable() {
+  Tile** list = availableTiles.Data();
+  int64_t* keys = scratch_->keys;
+  Extensions::ShuffleBy(availableTiles.Count(), [list, keys](int k, int last) {
+    std::swap(list[k], list[last]);
+    std::swap(keys[k], keys[last]);
+  });
+}
+
+AffectedTilesInfo BotController::RemoveTracked(TileController& tileController, Tile* tile1, Tile* tile2) {
+  // Before the removal: a destructive pool frees the removed tiles.
+  const int at1 = LiveIndex(tile1->botSlot_);
+  const int at2 = tile2 != nullptr ? LiveIndex(tile2->botSlot_) : -1;
+  Forget(tile1);
+  if (tile2 != nullptr) Forget(tile2);
+  const bool fenceClosed = tileController.fence != nullptr && !tileController.isFenceOpen;
+  AffectedTilesInfo info = tileController.RemoveKnown(tile1, at1, tile2, at2, true);
+  if (fenceClosed && tileController.isFenceOpen) {
+    Resync(tileController);  // the free ostriches anywhere on the board were marked
+  } else {
+    // A removal changes the free state of its affected tiles and, of their kinds, at most
+    // drops a wrap.
+    for (const Tile* tile : tileController.affected_) {
+      if (HasBit(blocker_, tile->botSlot_))
+        Track(tile);
+      else
+        SetBit(choosable_, tile->botSlot_, tile->CanChoose());
+    }
+  }
+  return info;
+}
+
 bool BotController::FindMatchedTiles(TileController& tileController, bool isDump) {
-  if (isDump) availableTiles.Shuffle();
+  if (isDump) ShuffleAvailable();
   const int n = availableTiles.Count();
   Tile* const* list = availableTiles.Data();
-
-  bool anyObjective = false;
-  bool anyBlocker = false;
-  int64_t* keys = scratch_->keys;
-  for (int i = 0; i < n; ++i) {
-    const Tile* t = list[i];
-    anyObjective |= HasObjective(t);
-    anyBlocker |= HasBlocker(t);
-    keys[i] = PlainKey(*t);
-  }
+  const int64_t* keys = scratch_->keys;
 
   Tile* a = nullptr;
   Tile* b = nullptr;
   bool found = false;
-  if (anyObjective) {
+  if (AnyAvailable(objective_)) {
     for (int i = 0; i < n && !found; ++i) {
       for (int j = i + 1; j < n; ++j) {
         if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
@@ -317,18 +377,26 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
       }
     }
   }
-  if (!found && (anyBlocker && FindLast(tileController, list, n, IsBlockerPair, a, b))) {
+  if (!found && AnyAvailable(blocker_) && FindLast(tileController, list, n, IsBlockerPair, a, b)) {
     if (IsFrozen(a) && IsFrozen(b)) {
       // Thawing is a step of its own: both stay on the board and nothing flips.
       std::optional<AffectedTilesInfo> info = tileController.RemoveFrozen(a, b);
-      Track(a);  // a thawed animal that leaves is marked
+      Track(a);  // thawed, and marked when it is an animal that leaves
       Track(b);
       if (info) HandleTracked(tileController, *info);
       return true;
     }
     found = true;
   }
-  if (!found) found = FindLastPlain(list, keys, n, a, b);
+  if (!found) {
+    int i = 0;
+    int j = 0;
+    found = FindLastPlain(keys, n, i, j);
+    if (found) {
+      a = list[i];
+      b = list[j];
+    }
+  }
   if (!found) return false;
 
   AffectedTilesInfo info = RemoveTracked(tileController, a, b);

@@ -31,21 +31,26 @@ class BotController {
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
+  using Bits = std::array<uint64_t, Capacity / 64>;  // a bit per slot
 
   void GatherAvailable(const TileController& tileController, bool reverse);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
+  bool FindLastPlain(const int64_t* keys, int n, int& outI, int& outJ);
 
-  // A game keeps the set of choosable tiles up to date move by move instead of reading every
-  // tile before each step: only a removal's affected tiles, the removed ones and (rarely)
-  // flips and an opening fence change it, and a game adds no tiles.
+  // A game keeps the state of its tiles by slot (the place in the live list when the game
+  // began) instead of reading every tile before each step: only the removed tiles, a
+  // removal's affected tiles, a thawed pair, a chameleon's heir and (rarely) flips and an
+  // opening fence change it, and a game adds no tiles.
   void BeginGame(const TileController& tileController);
   void Resync(const TileController& tileController);
-  void Track(const Tile* tile);
-  void Drop(const Tile* tile);
+  void Track(const Tile* tile);   // reads the tile's choosability, kinds and key again
+  void Forget(const Tile* tile);  // the tile leaves the board
+  int LiveIndex(int slot) const;  // the slot's place in the live list now
+  bool AnyAvailable(const Bits& bits) const;
   void GatherTracked(bool reverse);
+  void ShuffleAvailable();
   AffectedTilesInfo RemoveTracked(TileController& tileController, Tile* tile1, Tile* tile2);
   void HandleTracked(TileController& tileController, AffectedTilesInfo& info);
-  bool FindLastPlain(Tile* const* list, const int64_t* keys, int n, Tile*& outA, Tile*& outB);
 
   FixedList<Tile*> availableTiles;
   // Where each plain kind was last met in one walk of FindLastPlain (valid at seenStamp_).
@@ -60,12 +65,16 @@ class BotController {
   // Per-tile scratch in one block (a player allocates twice: this and availableTiles).
   struct Scratch {
     int64_t keys[Capacity];      // the plain-match key of each available tile, same order
-    Tile* slotTiles[Capacity];   // the live list when the game began
+    Tile* slotTiles[Capacity];   // by slot
+    int64_t slotKeys[Capacity];  // by slot
   };
   std::unique_ptr<Scratch> scratch_;
-  std::array<uint64_t, Capacity / 64> choosable_{};  // bit per slot: the tile is choosable
-  int slotWords_ = 0;                                // words of choosable_ in use
-  bool hasFlip_ = false;                             // a flip tile is on the board
+  Bits alive_{};       // still on the board
+  Bits choosable_{};   // CanChoose
+  Bits objective_{};   // has an objective
+  Bits blocker_{};     // has a blocker
+  int slotWords_ = 0;  // words of the bit sets in use
+  bool hasFlip_ = false;
 };
 
 }  // namespace Mahjong

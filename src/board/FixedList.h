@@ -3,6 +3,7 @@
 // Nothing is allocated after construction except by ToList/ToArray, so the board, the
 // automatic player and the dealer can play thousands of trial games without touching the heap.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -73,6 +74,15 @@ class FixedList {
     for (int i = index; i < count_ - 1; ++i) array_[i] = array_[i + 1];
     --count_;
   }
+  // Removes the elements at two different places i and j (both counted before the removal),
+  // keeping order: RemoveAt of the later place, then of the earlier one, in one move each.
+  void RemoveAt(int i, int j) {
+    if (i > j) std::swap(i, j);
+    if (i < 0 || j >= count_ || i == j) Detail::ThrowOutOfBound(j);
+    std::move(array_.get() + i + 1, array_.get() + j, array_.get() + i);
+    std::move(array_.get() + j + 1, array_.get() + count_, array_.get() + j - 1);
+    count_ -= 2;
+  }
   // Removes the first element equal to element; does nothing when it is absent.
   void Remove(const T& element) {
     for (int i = 0; i < count_; ++i) {
@@ -115,6 +125,12 @@ class FixedList {
   void Clear() {
     for (int i = 0; i < count_; ++i) array_[i] = T{};
     count_ = 0;
+  }
+  // Count = count without touching any slot: for a scratch list written through Data().
+  // A count outside 0 .. MaxLength throws "Out of bound: " and the count.
+  void Resize(int count) {
+    if (count < 0 || count > maxLength_) Detail::ThrowOutOfBound(count);
+    count_ = count;
   }
   // Shuffles the first Count elements with the list shuffle of Extensions (thread-local Rand).
   void Shuffle();

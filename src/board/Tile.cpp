@@ -49,16 +49,6 @@ void Tile::Refresh(int tileType, ObjectiveType objective, BlockerType blocker, P
   RefreshView();
 }
 
-// Slots past nodeLength are never written while connected, so they are empty already; the
-// common 2 x 2 tile clears its four with two stores instead of a call.
-void Tile::Refresh() {
-  if (nodeLength == 4) {
-    nodes[0] = nodes[1] = nodes[2] = nodes[3] = nullptr;
-  } else {
-    nodes.fill(nullptr);
-  }
-}
-
 void Tile::RefreshTransform() {
   if (!HasView()) return;
   view->SetActive(true);

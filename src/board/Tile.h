@@ -16,7 +16,20 @@ namespace Mahjong {
 
 class ITileView;
 
-class Tile final {
+// Aligned to a cache line: every field the free rule and the players read shares the first
+// line, the node slots of a 2 x 2 tile the second, so checking a tile touches two lines.
+class alignas(64) Tile final {
+  // The private state comes first to share that first line.
+  bool isBlock_ = false;
+  bool isUp_ = true;
+  // Scratch of one removal of the live board: the tile is already in its list of affected
+  // tiles. Cleared again before the removal goes on, so it is false between removals.
+  friend class TileController;
+  bool inAffected_ = false;
+  // Scratch of the automatic player: the tile's place in the live list when its game began.
+  friend class BotController;
+  int botSlot_ = 0;
+
  public:
   // view may be null (a view-less trial tile). The tile does not own the view; Destroy() ends it.
   explicit Tile(ITileView* view = nullptr);
@@ -26,7 +39,6 @@ class Tile final {
 
   static std::atomic<int> cId;  // next tile id, shared by all tiles of all threads, never reset
 
-  int id = 0;
   int width = 0;
   int height = 0;
   int layer = Config::NormalLayer;  // layers spanned: 2 for the fence, else 1
@@ -38,12 +50,13 @@ class Tile final {
   BlockerType blockerType = BlockerType::None;
   PowerupType powerupType = PowerupType::None;
   int unblockFlag = 0;
+  int id = 0;
   bool isMarkedForDestroy = false;
   bool useView = true;
-  std::array<Node*, 16> nodes{};  // row by row from the lower-left: row * width + column
+  bool inPool = false;  // held by a keeping pool (refuses a second release)
   int nodeLength = 0;
-  ITileView* view = nullptr;  // transform and holder in one; null for view-less tiles
-  bool inPool = false;        // held by a keeping pool (refuses a second release)
+  std::array<Node*, 16> nodes{};  // row by row from the lower-left: row * width + column
+  ITileView* view = nullptr;      // transform and holder in one; null for view-less tiles
 
   bool IsBlock() const { return isBlock_; }
   bool IsUp() const { return isUp_; }
@@ -61,7 +74,15 @@ class Tile final {
   void Refresh(int x, int y, int l, int w, int h, int tileType, ObjectiveType objective, BlockerType blocker,
                PowerupType powerup, bool canUseView, bool isUp, int unblockFlag);
   void Refresh(int tileType, ObjectiveType objective, BlockerType blocker, PowerupType powerup);
-  void Refresh();  // empties the node slots in use
+  // Empties the node slots in use. Slots past nodeLength are never written while connected,
+  // so they are empty already; the common 2 x 2 tile clears its four without a call.
+  void Refresh() {
+    if (nodeLength == 4) {
+      nodes[0] = nodes[1] = nodes[2] = nodes[3] = nullptr;
+    } else {
+      nodes.fill(nullptr);
+    }
+  }
   void RefreshTransform();
   void RefreshView();
   void UpdateGrid(int x, int y, int l);
@@ -128,16 +149,6 @@ class Tile final {
     }
     return false;
   }
-  bool isBlock_ = false;
-  bool isUp_ = true;
-
-  // Scratch of one removal of the live board: the tile is already in its list of affected
-  // tiles. Cleared again before the removal goes on, so it is false between removals.
-  friend class TileController;
-  bool inAffected_ = false;
-  // Scratch of the automatic player: the tile's place in the live list when its game began.
-  friend class BotController;
-  int botSlot_ = 0;
 };
 
 // The side rules are the hot path of the automatic player: kept inline.

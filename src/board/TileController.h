@@ -117,6 +117,12 @@ class TileController {
   // Neighbours of two removed tiles: on their own layer and the layer below, 16 cells each.
   static constexpr int AffectedCapacity = 2 * (16 + 16);
 
+  // Remove with the places of the tiles in the live list when the caller knows them; a place
+  // that does not hold its tile (-1 for unknown) is searched for.
+  AffectedTilesInfo RemoveKnown(Tile* tile1, int at1, Tile* tile2, int at2, bool destroyImmediately);
+  bool Holds(int at, const Tile* tile) const {
+    return at >= 0 && at < tiles.Count() && tiles.Data()[at] == tile;
+  }
   template <typename RecordAt>
   void CreateTiles(const RecordAt& recordAt, int length);
   Tile* Place(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective, BlockerType blocker,
@@ -126,7 +132,7 @@ class TileController {
   void AddAffected(Tile* tile);
   void CollectAffected(Tile* removed, AffectedTilesInfo& info);
   void CheckSelfDestructiveTile(Tile* tile, AffectedTilesInfo& info);
-  void TakeOut(Tile* tile);
+  void TakeOut(Tile* tile1, int at1, Tile* tile2, int at2);
 
   // The automatic player follows each removal through affected_.
   friend class BotController;

@@ -22,6 +22,12 @@ bool IsSuggestionPowerup(const Tile& tile) {
   return tile.powerupType == PowerupType::Lightning || tile.powerupType == PowerupType::Guide;
 }
 
+// The animals that may leave by themselves; the rest of the self-destruct check comes after
+// this cheap test, which most tiles fail.
+bool LeavesAlone(const Tile& tile) {
+  return TileUtils::IsSelfDestructiveType(tile.objectiveType) || tile.objectiveType == ObjectiveType::OstrichTile;
+}
+
 bool IsCandidate(const Tile& tile) {
   return tile.CanChoose() && tile.powerupType == PowerupType::None && tile.blockerType == BlockerType::None &&
          (tile.objectiveType == ObjectiveType::None || TileUtils::IsSpecifiedType(tile.objectiveType));
@@ -30,6 +36,10 @@ bool IsCandidate(const Tile& tile) {
 }  // namespace
 
 AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyImmediately) {
+  return RemoveKnown(tile1, -1, tile2, -1, destroyImmediately);
+}
+
+AffectedTilesInfo TileController::RemoveKnown(Tile* tile1, int at1, Tile* tile2, int at2, bool destroyImmediately) {
   for (Tile* tile : {tile1, tile2}) {
     if (tile == nullptr) continue;
     tile->isMarkedForDestroy = true;
@@ -54,7 +64,7 @@ AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyI
   }
 
   for (Tile* tile : affected_) {
-    CheckSelfDestructiveTile(tile, info);
+    if (LeavesAlone(*tile)) CheckSelfDestructiveTile(tile, info);
     if (tile->CanChoose() && tile->blockerType == BlockerType::Hidden) info.AddHiddenType(tile);
   }
 
@@ -68,15 +78,8 @@ AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyI
     }
   }
 
-  bool suggest = IsSuggestionPowerup(*tile1);
-  if (tile2 != nullptr) {
-    tiles.Remove(tile1, tile2);
-    tile1->Refresh();
-    tile2->Refresh();
-    suggest = suggest || IsSuggestionPowerup(*tile2);
-  } else {
-    TakeOut(tile1);
-  }
+  TakeOut(tile1, at1, tile2, at2);
+  const bool suggest = IsSuggestionPowerup(*tile1) || (tile2 != nullptr && IsSuggestionPowerup(*tile2));
   if (suggest) info.powerUpSuggestedTiles = FindSuggestTilesForPowerup();
 
   if (destroyImmediately) AddUndoData(tile1, tile2);
@@ -89,9 +92,20 @@ AffectedTilesInfo TileController::Remove(Tile* tile1, Tile* tile2, bool destroyI
   return info;
 }
 
-void TileController::TakeOut(Tile* tile) {
-  tiles.Remove(tile);
-  tile->Refresh();
+void TileController::TakeOut(Tile* tile1, int at1, Tile* tile2, int at2) {
+  const bool known1 = Holds(at1, tile1);
+  if (tile2 == nullptr) {
+    if (known1)
+      tiles.RemoveAt(at1);
+    else
+      tiles.Remove(tile1);
+  } else if (known1 && at1 != at2 && Holds(at2, tile2)) {
+    tiles.RemoveAt(at1, at2);
+  } else {
+    tiles.Remove(tile1, tile2);
+  }
+  tile1->Refresh();
+  if (tile2 != nullptr) tile2->Refresh();
 }
 
 void TileController::AddAffected(Tile* tile) {
@@ -101,10 +115,27 @@ void TileController::AddAffected(Tile* tile) {
 }
 
 void TileController::CollectAffected(Tile* removed, AffectedTilesInfo& info) {
-  Node* related[16];
-  const int relatedCount = removed->GetRelatedNodes(related, false);
   const int start = affected_.Count();
-  for (int i = 0; i < relatedCount; ++i) AddAffected(related[i]->GetOccupied(removed->gridL));
+  const int layer = removed->gridL;
+  if (removed->IsBigTile()) {
+    Node* related[16];
+    const int relatedCount = removed->GetRelatedNodes(related, false);
+    for (int i = 0; i < relatedCount; ++i) AddAffected(related[i]->GetOccupied(layer));
+  } else {
+    // The neighbour cells of GetRelatedNodes written out for the usual tile.
+    auto addBeside = [this, layer](const Node* node, Direction side) {
+      if (const Node* next = node->GetNeighbor(side)) AddAffected(next->GetOccupied(layer));
+    };
+    Node* const* nodes = removed->nodes.data();
+    addBeside(nodes[0], Direction::Left);
+    addBeside(nodes[0], Direction::Bottom);
+    addBeside(nodes[1], Direction::Bottom);
+    addBeside(nodes[1], Direction::Right);
+    addBeside(nodes[2], Direction::Left);
+    addBeside(nodes[2], Direction::Top);
+    addBeside(nodes[3], Direction::Top);
+    addBeside(nodes[3], Direction::Right);
+  }
 
   if (removed->objectiveType == ObjectiveType::CharmeleonTile) {
     // The whole list is shuffled, the other removed tile's neighbours too.
@@ -130,9 +161,7 @@ void TileController::CollectAffected(Tile* removed, AffectedTilesInfo& info) {
 }
 
 void TileController::CheckSelfDestructiveTile(Tile* tile, AffectedTilesInfo& info) {
-  // Most tiles are no animal that leaves: that test first.
-  if (!TileUtils::IsSelfDestructiveType(tile->objectiveType) && tile->objectiveType != ObjectiveType::OstrichTile)
-    return;
+  if (!LeavesAlone(*tile)) return;
   if (!tile->CanChoose() || tile->isMarkedForDestroy || tile->blockerType != BlockerType::None) return;
   const bool leaves = TileUtils::IsSelfDestructiveType(tile->objectiveType) ||
                       (tile->objectiveType == ObjectiveType::OstrichTile && isFenceOpen);
@@ -157,10 +186,7 @@ std::optional<AffectedTilesInfo> TileController::RemoveFrozen(Tile* tile1, Tile*
   tile1->RemoveFrozen();
   tile2->RemoveFrozen();
   if (observer != nullptr) observer->OnFrozenThawed(*tile1, *tile2);
-  auto leavesAlone = [](const Tile& tile) {
-    return TileUtils::IsSelfDestructiveType(tile.objectiveType) || tile.objectiveType == ObjectiveType::OstrichTile;
-  };
-  if (!leavesAlone(*tile1) && !leavesAlone(*tile2)) return std::nullopt;
+  if (!LeavesAlone(*tile1) && !LeavesAlone(*tile2)) return std::nullopt;
   AffectedTilesInfo info;
   CheckSelfDestructiveTile(tile1, info);
   CheckSelfDestructiveTile(tile2, info);
