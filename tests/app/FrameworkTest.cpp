@@ -17,7 +17,6 @@ namespace AppTest {
 namespace {
 
 using namespace Mahjong;
-namespace UiKit = Mahjong::UiKit;
 
 class NoteParam : public BasePopupParam {
  public:
