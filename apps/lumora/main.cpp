@@ -94,6 +94,15 @@ int RunHeadless(const Options& o) {
       engine.StepSeconds(0.15f);
       shot("shuffle.png");
       stage = 5;
+    } else if (stage == 5 && manager.IsInteractive() && manager.IsPlaying()) {
+      // The pause key, and a tap on the overlay to go on.
+      engine.input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+      engine.Step();
+      engine.input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+      engine.StepFrames(2);
+      shot("pause.png");
+      engine.input().InjectTap({engine.ScreenWidth() * 0.5f, engine.ScreenHeight() * 0.5f});
+      stage = 6;
     }
     if (won && wonFrames < 0) wonFrames = 0;
     if (wonFrames >= 0 && ++wonFrames > 40) break;
@@ -140,7 +149,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
-  app.add_option("--shots", o.shots, "headless: folder for start, select, match1-4, shuffle and won screenshots");
+  app.add_option("--shots", o.shots, "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
   app.add_option("--max-seconds", o.maxSeconds, "headless: game seconds before giving up");
   try {
     app.parse(argc, argv);

@@ -13,6 +13,7 @@
 #include "board/Config.h"
 #include "board/DebugLog.h"
 #include "board/PoolController.h"
+#include "board/TileController.h"
 #include "data/GameConfig.h"
 #include "data/Resources.h"
 #include "data/UserData.h"
@@ -130,7 +131,10 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Color::Hex(0x000000a0));
   Button& resume = pause.AddComponent<Button>();
-  UiKit::Label(pause, "Text", "Paused\ntap to go on", 84);
+  GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
+  UiKit::Label(pausedTitle, "Text", "Paused", 110);
+  GameObject& pausedHint = UiKit::Rect(pause, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
+  UiKit::Label(pausedHint, "Text", "tap to go on", 58, Color::Hex(0xd8e6eeff));
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
   pauseOverlay = &pause;
@@ -181,10 +185,14 @@ void LevelFlow::OnResult(const ResultInfo& result) {
   uiMain->ShowPopup<WinningPopup>(std::make_shared<WinningPopupParam>(next, replay, next, result, false, left));
 }
 
-void LevelFlow::OnPause() { pauseOverlay->SetActive(true); }
+void LevelFlow::OnPause() {
+  pauseOverlay->SetActive(true);
+  gameManager->Tiles().ToggleTiles(false);  // no peeking at the faces while the clock stands
+}
 
 void LevelFlow::Resume() {
   pauseOverlay->SetActive(false);
+  gameManager->Tiles().ToggleTiles(true);
   uiMain->Show<GamePlayScreen>(std::make_shared<GamePlayScreenParam>());
 }
 
