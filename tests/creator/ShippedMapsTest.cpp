@@ -22,6 +22,14 @@ namespace {
 
 const fs::path Packs = fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs";
 
+// The game's limit holds for the optimised build. Sanitizers slow the search about four to
+// five times, so a sanitized test run allows for that instead of timing the sanitizer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int SanitizerSlowdown = 5;
+#else
+constexpr int SanitizerSlowdown = 1;
+#endif
+
 // Pack 1 maps 1 and 2 are the tutorials: the game keeps their written faces.
 bool IsTutorial(int pack, int map) { return pack == 1 && map <= 2; }
 
@@ -67,7 +75,7 @@ TEST(ShippedMaps, EveryMapLoadsDealsInTimeAndHasItsStars) {
       TileController tiles(board, pool);
       {
         LevelStartDeal deal(map, tiles, &pool, !IsTutorial(p, m));
-        deal.Start(GameUtils::MaxTimeCheck, 1000u * p + m);
+        deal.Start(GameUtils::MaxTimeCheck * SanitizerSlowdown, 1000u * p + m);
         while (!deal.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_FALSE(deal.OutOfTime());
         deal.Finish();
