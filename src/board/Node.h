@@ -23,8 +23,10 @@ class Node {
 
   void Clear() { occupation_.fill(nullptr); }
   // Null when layer is at or above the node's layer count (or below 0).
+  // Written without a branch: the free rule asks it for every neighbour cell.
   Tile* GetOccupied(int layer) const {
-    return static_cast<unsigned>(layer) < static_cast<unsigned>(totalLayer_) ? occupation_[layer] : nullptr;
+    Tile* tile = occupation_[static_cast<unsigned>(layer) % MaxLayers];
+    return static_cast<unsigned>(layer) < static_cast<unsigned>(totalLayer_) ? tile : nullptr;
   }
   // layer must lie in 0 .. MaxLayers-1 (one more than the board's top layer, for a fence there).
   void SetOccupied(int layer, Tile* tile) { occupation_[layer] = tile; }
@@ -38,5 +40,9 @@ class Node {
   std::array<Tile*, MaxLayers> occupation_{};
   int totalLayer_ = 0;
 };
+
+// A cell with no layers (it holds nothing): stands in for the missing neighbour beyond the
+// board edge, so the side rules read a cell without testing for one.
+inline constexpr Node EmptyNode{};
 
 }  // namespace Mahjong

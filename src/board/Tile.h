@@ -142,12 +142,14 @@ class alignas(64) Tile final {
 
  private:
   bool HasView() const { return view != nullptr && useView; }
+  // Every cell is read (no early exit): the answers are random, branches on them mispredict.
   bool AnySideNeighbour(const int* slots, int count, Direction side) const {
+    bool any = false;
     for (int i = 0; i < count; ++i) {
       const Node* next = nodes[slots[i]]->GetNeighbor(side);
-      if (next != nullptr && next->GetOccupied(gridL) != nullptr) return true;
+      any |= (next != nullptr ? next : &EmptyNode)->GetOccupied(gridL) != nullptr;
     }
-    return false;
+    return any;
   }
 };
 
@@ -155,6 +157,10 @@ class alignas(64) Tile final {
 
 inline bool Tile::IsBlockAbove() const {
   const int above = gridL + layer;
+  if (nodeLength == 4) {
+    return (nodes[0]->GetOccupied(above) != nullptr) | (nodes[1]->GetOccupied(above) != nullptr) |
+           (nodes[2]->GetOccupied(above) != nullptr) | (nodes[3]->GetOccupied(above) != nullptr);
+  }
   for (int i = 0; i < nodeLength; ++i)
     if (nodes[i]->GetOccupied(above) != nullptr) return true;
   return false;
@@ -215,14 +221,13 @@ inline int Tile::GetRelatedNodes(Node** out, bool blockOnly) const {
 }
 
 inline bool Tile::CheckBlock() {
-  if (IsBlockAbove()) {
-    isBlock_ = true;
-  } else if (blockerType == BlockerType::NormalWrap) {
-    isBlock_ = IsBlockLeft() || IsBlockRight();
+  if (blockerType == BlockerType::NormalWrap) {
+    isBlock_ = IsBlockAbove() || IsBlockLeft() || IsBlockRight();
   } else if (blockerType == BlockerType::UpgradedWrap) {
-    isBlock_ = IsBlockLeft() || IsBlockRight() || IsBlockTop() || IsBlockBottom();
+    isBlock_ = IsBlockAbove() || IsBlockLeft() || IsBlockRight() || IsBlockTop() || IsBlockBottom();
   } else {
-    isBlock_ = IsBlockLeft() && IsBlockRight();
+    // Every side is read: cheaper than the mispredicted branches of an early answer.
+    isBlock_ = IsBlockAbove() | (IsBlockLeft() & IsBlockRight());
   }
   return isBlock_;
 }

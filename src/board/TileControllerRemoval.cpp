@@ -54,6 +54,7 @@ AffectedTilesInfo TileController::RemoveKnown(Tile* tile1, int at1, Tile* tile2,
   for (Tile* tile : affected_) tile->inAffected_ = false;
 
   bool fenceOpened = false;
+  bool anyLeaverOrHidden = false;
   for (Tile* tile : affected_) {
     if (IsWrapped(*tile))
       tile->CheckBlockAndUnwrap();
@@ -61,11 +62,14 @@ AffectedTilesInfo TileController::RemoveKnown(Tile* tile1, int at1, Tile* tile2,
       tile->CheckBlock();
     if (CanSeeFreeTile) tile->ToggleBlockView();
     if (fence != nullptr && !isFenceOpen && tile == fence) fenceOpened = CheckFenceOpen();
+    anyLeaverOrHidden |= LeavesAlone(*tile) || tile->blockerType == BlockerType::Hidden;
   }
 
-  for (Tile* tile : affected_) {
-    if (LeavesAlone(*tile)) CheckSelfDestructiveTile(tile, info);
-    if (tile->CanChoose() && tile->blockerType == BlockerType::Hidden) info.AddHiddenType(tile);
+  if (anyLeaverOrHidden) {
+    for (Tile* tile : affected_) {
+      if (LeavesAlone(*tile)) CheckSelfDestructiveTile(tile, info);
+      if (tile->CanChoose() && tile->blockerType == BlockerType::Hidden) info.AddHiddenType(tile);
+    }
   }
 
   // An open fence lets every free ostrich out at once, whatever its blocker or face.
@@ -124,7 +128,8 @@ void TileController::CollectAffected(Tile* removed, AffectedTilesInfo& info) {
   } else {
     // The neighbour cells of GetRelatedNodes written out for the usual tile.
     auto addBeside = [this, layer](const Node* node, Direction side) {
-      if (const Node* next = node->GetNeighbor(side)) AddAffected(next->GetOccupied(layer));
+      const Node* next = node->GetNeighbor(side);
+      AddAffected((next != nullptr ? next : &EmptyNode)->GetOccupied(layer));
     };
     Node* const* nodes = removed->nodes.data();
     addBeside(nodes[0], Direction::Left);
