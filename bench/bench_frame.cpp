@@ -80,8 +80,9 @@ struct Game {
     if (!flow->PlayLevel(1, 1)) std::abort();
     // Frames go on while the deal runs on its worker thread: time each of them, and those of the
     // falling-in that follows.
-    bool dealing = true;
     while (!flow->Manager().IsReady()) {
+      // A frame counts for the deal when the deal was running as it began.
+      const bool dealing = flow->Manager().Dealing();
       const auto t0 = std::chrono::steady_clock::now();
       engine->Step();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -91,7 +92,6 @@ struct Game {
       } else {
         longestFallFrameMs = std::max(longestFallFrameMs, ms);
       }
-      dealing = flow->Manager().Dealing();
     }
     engine->StepFrames(10);
   }
