@@ -208,11 +208,7 @@ void Graphics::EndFrame() {
   SDL_RenderPresent(renderer_);
 }
 
-SurfacePtr Graphics::Capture() {
-  if (!raster_) return nullptr;
-  raster_->Flush();
-  return raster_->Capture();
-}
+SurfacePtr Graphics::Capture() { return raster_ ? raster_->Capture() : nullptr; }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (window_) {

@@ -210,11 +210,24 @@ void SoftwareRaster::SetClip(const Rect* clip) {
 
 void SoftwareRaster::Clear(Color c) {
   Flush();
+  if (target_ == &screen_) {
+    // Mostly the world layer is copied over it next: clear only when something else comes first.
+    pendingClear_ = Premultiplied(c);
+    clearPending_ = true;
+    return;
+  }
   std::fill(target_->begin(), target_->end(), Premultiplied(c));
+}
+
+void SoftwareRaster::ApplyClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  std::fill(screen_.begin(), screen_.end(), pendingClear_);
 }
 
 void SoftwareRaster::CopyLayerToScreen() {
   Flush();
+  clearPending_ = false;
   screen_ = layer_;
 }
 
@@ -395,15 +408,16 @@ void SoftwareRaster::Cover(int x0, int x1) {
   int m0 = x0, m1 = x1;
   for (; j < covered_.size() && covered_[j].x0 <= x1; ++j) m0 = std::min(m0, covered_[j].x0), m1 = std::max(m1, covered_[j].x1);
   if (i == j) {
-    covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1});
+    covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1, 0});
     return;
   }
-  covered_[i] = {m0, m1};
+  covered_[i] = {m0, m1, 0};
   covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(i + 1), covered_.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 void SoftwareRaster::Flush() {
   if (ops_.empty()) return;
+  if (target_ == &screen_) ApplyClear();
   DrawRows();
   ops_.clear();
 }
@@ -436,13 +450,11 @@ void SoftwareRaster::DrawRows() {
     }
     // Front to back: what of each op is not hidden behind a nearer opaque pixel.
     const std::size_t n = active_.size();
-    if (spans_.size() < n) spans_.resize(n), partBegin_.resize(n), partEnd_.resize(n);
+    if (spans_.size() < n) spans_.resize(n);
     parts_.clear();
     covered_.clear();
-    std::size_t j = n;
-    for (; j-- > 0;) {
+    for (std::size_t j = n; j-- > 0;) {
       const Active& a = active_[j];
-      partBegin_[j] = partEnd_[j] = static_cast<int>(parts_.size());
       if (!covered_.empty()) {
         const auto hides = std::find_if(covered_.begin(), covered_.end(), [&](const Part& c) { return c.x1 >= a.bx1; });
         if (hides != covered_.end() && hides->x0 <= a.bx0) continue;  // the op's box is hidden on this row
@@ -452,15 +464,15 @@ void SoftwareRaster::DrawRows() {
       if (!RowOf(op, y, span)) continue;
       const int x0 = std::max(span.rx0, clipX0_), x1 = std::min(span.rx1, clipX1_);
       if (x0 >= x1) continue;
+      const int slot = static_cast<int>(j);
       int from = x0;
       for (const Part& c : covered_) {
         if (c.x1 <= from) continue;
         if (c.x0 >= x1) break;
-        if (c.x0 > from) parts_.push_back({from, c.x0});
+        if (c.x0 > from) parts_.push_back({from, c.x0, slot});
         from = std::max(from, c.x1);
       }
-      if (from < x1) parts_.push_back({from, x1});
-      partEnd_[j] = static_cast<int>(parts_.size());
+      if (from < x1) parts_.push_back({from, x1, slot});
       const int c0 = std::max(span.core0, clipX0_), c1 = std::min(span.core1, clipX1_);
       if (op.occludes && c0 < c1) {
         Cover(c0, c1);
@@ -469,13 +481,16 @@ void SoftwareRaster::DrawRows() {
     }
     // Back to front: draw the parts that show.
     std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    for (j = j < n ? j : 0; j < n; ++j)
-      for (int k = partBegin_[j]; k < partEnd_[j]; ++k)
-        DrawRow(at(active_[j].index), spans_[j], parts_[static_cast<std::size_t>(k)].x0, parts_[static_cast<std::size_t>(k)].x1, row);
+    for (std::size_t k = parts_.size(); k-- > 0;) {
+      const Part& p = parts_[k];
+      DrawRow(at(active_[static_cast<std::size_t>(p.slot)].index), spans_[static_cast<std::size_t>(p.slot)], p.x0, p.x1, row);
+    }
   }
 }
 
-SurfacePtr SoftwareRaster::Capture() const {
+SurfacePtr SoftwareRaster::Capture() {
+  Flush();
+  ApplyClear();
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
   if (!s) return nullptr;
   for (int y = 0; y < height_; ++y) {

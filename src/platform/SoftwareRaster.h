@@ -32,8 +32,8 @@ class SoftwareRaster {
   // Draws what has been collected (done by every target, clip and clear change).
   void Flush();
   void CopyLayerToScreen();
-  // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha (after a Flush).
-  SurfacePtr Capture() const;
+  // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha.
+  SurfacePtr Capture();
 
   // Premultiplied 0xAARRGGBB pixels of a surface, for a texture.
   static std::vector<std::uint32_t> ToPixels(SDL_Surface& surface);
@@ -71,14 +71,16 @@ class SoftwareRaster {
   struct Active {
     int index, y1, bx0, bx1;
   };
+  // Pixels [x0, x1) of a row; slot: the active op they belong to.
   struct Part {
-    int x0, x1;
+    int x0, x1, slot;
   };
   bool RowOf(const Op& op, int y, RowSpan& span) const;
   // An upright row's texel steps from s at its first pixel.
   static void Columns(const Op& op, float s, RowSpan& span);
   void DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const;
   void DrawRows();
+  void ApplyClear();
   // Adds [x0, x1) to the row's covered pixels (sorted, apart).
   void Cover(int x0, int x1);
 
@@ -86,13 +88,14 @@ class SoftwareRaster {
   std::vector<std::uint32_t> screen_, layer_;
   std::vector<std::uint32_t>* target_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // rows counted from the top, half-open
+  std::uint32_t pendingClear_ = 0;
+  bool clearPending_ = false;
   // Kept between flushes so a frame allocates nothing once they have grown.
   std::vector<Op> ops_;
   std::vector<int> byTop_;
   std::vector<Active> active_;
   std::vector<RowSpan> spans_;
   std::vector<Part> parts_, covered_;
-  std::vector<int> partBegin_, partEnd_;
 };
 
 }  // namespace Platform

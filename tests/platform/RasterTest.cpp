@@ -1,0 +1,197 @@
+// The headless raster: texel runs sample the right texels, the world layer's front-to-back
+// skipping gives exactly the picture of drawing every quad in turn, and a clipped redraw of
+// detailed, scaled art equals a whole one.
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "EngineFixture.h"
+#include "platform/Camera.h"
+#include "platform/SpriteRenderer.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Texel {
+  Uint8 r, g, b, a;
+};
+
+SurfacePtr MakeSurface(int w, int h, const std::vector<Texel>& texels) {
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, texels.data() + static_cast<std::size_t>(y * w),
+                static_cast<std::size_t>(w) * 4);
+  return s;
+}
+
+// Rows of runs of random length (1 to 20) and kind: clear, opaque, or one partial alpha.
+std::vector<Texel> RunTexels(std::mt19937& rng, int w, int h) {
+  std::vector<Texel> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w;) {
+      const int length = std::uniform_int_distribution<int>(1, 20)(rng);
+      const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+      for (int i = 0; i < length && x < w; ++i, ++x) {
+        const auto c = [&] { return static_cast<Uint8>(std::uniform_int_distribution<int>(0, 255)(rng)); };
+        const Uint8 a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<Uint8>(std::uniform_int_distribution<int>(1, 254)(rng));
+        out.push_back({c(), c(), c(), a});
+      }
+    }
+  return out;
+}
+
+bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
+  for (int y = 0; y < a.h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                    static_cast<std::size_t>(a.w) * 4) != 0)
+      return false;
+  return true;
+}
+
+// The screen pixel at (x, y), y counted up from the bottom row.
+Texel PixelAt(SDL_Surface& s, int x, int yUp) {
+  const auto* p = static_cast<const Uint8*>(s.pixels) + (s.h - 1 - yUp) * s.pitch + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Straight-alpha source over an opaque background, as floats.
+Texel Over(Texel src, Texel bg) {
+  const float a = static_cast<float>(src.a) / 255.f;
+  const auto mix = [a](Uint8 s, Uint8 d) { return static_cast<Uint8>(std::lround(s * a + d * (1 - a))); };
+  return {mix(src.r, bg.r), mix(src.g, bg.g), mix(src.b, bg.b), 255};
+}
+
+TEST(RasterTest, TexelRunsOfEveryKindSampleTheRightTexels) {
+  auto engine = PlatformTest::MakeEngine(Backend::Headless, 200, 40);
+  std::mt19937 rng(7);
+  constexpr int kW = 96, kH = 4;
+  std::vector<Texel> texels = RunTexels(rng, kW, kH);
+  // Pairs of equal columns and rows, so that at half size the sampled one of each pair (a pixel
+  // centre on a texel edge) does not matter.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      texels[static_cast<std::size_t>(y * kW + x)] = texels[static_cast<std::size_t>((y & ~1) * kW + (x & ~1))];
+  auto tex = engine->graphics().CreateTexture(*MakeSurface(kW, kH, texels));
+  const Texel bg{20, 90, 200, 255};
+  for (const float scale : {1.f, 2.f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    Graphics& g = engine->graphics();
+    g.BeginFrame(Color::Black());
+    g.BeginWorld();
+    g.Fill({0, 0, 200, 40}, Color{bg.r / 255.f, bg.g / 255.f, bg.b / 255.f, 1});
+    const float x0 = 4, y0 = 4, w = kW * scale, h = kH * scale;
+    const Vec2 corners[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+    g.DrawQuad(tex.get(), corners, SDL_FRect{0, 0, kW, kH}, Color::White());
+    g.EndWorld();
+    SurfacePtr shot = g.Capture();
+    int wrong = 0;
+    for (int py = 0; py < static_cast<int>(h); ++py)
+      for (int px = 0; px < static_cast<int>(w); ++px) {
+        const int tx = static_cast<int>((static_cast<float>(px) + 0.5f) / scale);
+        const int ty = kH - 1 - static_cast<int>((static_cast<float>(py) + 0.5f) / scale);  // texture rows run down
+        const Texel want = Over(texels[static_cast<std::size_t>(ty * kW + tx)], bg);
+        const Texel got = PixelAt(*shot, 4 + px, 4 + py);
+        wrong += std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 || std::abs(got.b - want.b) > 2;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Random quads of every kind into the world layer (drawn by rows, hidden pixels skipped) and
+// straight onto the screen (each quad drawn whole in turn): the pictures must be the same.
+TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
+  auto engine = PlatformTest::MakeEngine(Backend::Headless, 160, 120);
+  std::mt19937 rng(11);
+  constexpr int kW = 64, kH = 48;
+  auto tex = engine->graphics().CreateTexture(*MakeSurface(kW, kH, RunTexels(rng, kW, kH)));
+  const auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  const auto chance = [&](float p) { return real(0, 1) < p; };
+
+  for (int scene = 0; scene < 12; ++scene) {
+    SCOPED_TRACE(scene);
+    struct Quad {
+      bool fill, textured;
+      Vec2 corners[4];
+      SDL_FRect uv;
+      Color color;
+      Rect rect;
+    };
+    std::vector<Quad> quads;
+    for (int i = 0; i < 60; ++i) {
+      Quad q{};
+      q.fill = chance(0.08f);
+      q.textured = !chance(0.1f);
+      q.color = chance(0.6f) ? Color::White() : Color{real(0, 1), real(0, 1), real(0, 1), chance(0.5f) ? 1.f : real(0.1f, 1)};
+      const float rx = std::floor(real(0, kW - 4)), ry = std::floor(real(0, kH - 4));
+      q.uv = {rx, ry, std::floor(real(2, kW - rx)), std::floor(real(2, kH - ry))};
+      if (chance(0.15f)) q.uv.x += 0.5f, q.uv.w -= 0.5f;  // a sliced image's fractional region
+      const Vec2 c{real(-20, 180), real(-20, 140)};
+      const float sx = q.uv.w * real(0.3f, 3.f) * (chance(0.1f) ? -1.f : 1.f), sy = q.uv.h * real(0.3f, 3.f);
+      const float angle = chance(0.25f) ? real(0, 6.2832f) : 0;
+      const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f}, ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
+      q.corners[0] = c - ex - ey, q.corners[1] = c + ex - ey, q.corners[2] = c + ex + ey, q.corners[3] = c - ex + ey;
+      q.rect = {real(-10, 150), real(-10, 110), real(1, 80), real(1, 80)};
+      quads.push_back(q);
+    }
+    const Rect clip{real(0, 80), real(0, 60), real(20, 100), real(20, 80)};
+    const bool clipped = scene % 3 == 2;
+    const auto draw = [&](bool layer) {
+      Graphics& g = engine->graphics();
+      g.BeginFrame(Color::Black());
+      if (layer) g.BeginWorld();
+      g.Fill({0, 0, 160, 120}, Color::Hex(0x1d4d3aff));
+      g.SetClip(clipped ? &clip : nullptr);
+      for (const Quad& q : quads) {
+        if (q.fill)
+          g.Fill(q.rect, q.color);
+        else
+          g.DrawQuad(q.textured ? tex.get() : nullptr, q.corners, q.uv, q.color);
+      }
+      g.SetClip(nullptr);
+      if (layer) g.EndWorld();
+      return g.Capture();
+    };
+    SurfacePtr inTurn = draw(false), byRows = draw(true);
+    EXPECT_TRUE(SamePixels(*inTurn, *byRows));
+  }
+}
+
+// Detailed art, scaled by a camera that does not map texels to whole pixels, some of it turned:
+// redrawing only the changed parts must give the picture of a whole redraw.
+TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
+  auto engine = PlatformTest::MakeEngine(Backend::Headless, 120, 160);
+  GameObject& cam = engine->scene().CreateObject("camera");
+  cam.transform().SetPosition({0.13f, -0.07f, -10});
+  cam.AddComponent<Camera>(3.37f);
+  std::mt19937 rng(5);
+  auto tex = engine->graphics().CreateTexture(*MakeSurface(40, 56, RunTexels(rng, 40, 56)));
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 24; ++i) {
+    GameObject& o = engine->scene().CreateObject("tile");
+    o.transform().SetPosition({static_cast<float>(i % 6) * 0.55f - 1.4f, static_cast<float>(i / 6) * 0.8f - 1.2f, -0.1f * static_cast<float>(i)});
+    if (i % 5 == 0) o.transform().SetLocalRotation(17.f * static_cast<float>(i));
+    sprites.push_back(&o.AddComponent<SpriteRenderer>(Sprite::Whole(tex, 37.f)));
+  }
+  engine->Step();
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    SpriteRenderer& s = *sprites[static_cast<std::size_t>(i * 5 % 24)];
+    if (i % 2)
+      s.transform().SetPosition(s.transform().Position() + Vec3{0.031f, -0.017f, 0});
+    else
+      s.SetColor({1, 0.8f, 0.7f, 0.6f + 0.05f * static_cast<float>(i)});
+    engine->Step();
+    EXPECT_LT(engine->spriteBatch().LastRedrawnArea(), 120 * 160);
+    SurfacePtr partial = engine->graphics().Capture();
+    engine->spriteBatch().Invalidate();
+    engine->Step();
+    SurfacePtr full = engine->graphics().Capture();
+    EXPECT_TRUE(SamePixels(*partial, *full));
+  }
+}
+
+}  // namespace
