@@ -3,6 +3,7 @@
 // frame), while idle, while pairs are matched, and during a reshuffle; and the longest frame while
 // the level-start deal runs on its thread.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,7 +39,7 @@ std::vector<TileData> FullBoard() {
 }
 
 fs::path Assets() {
-  const fs::path dir = fs::temp_directory_path() / "lumora_bench_frame";
+  const fs::path dir = fs::temp_directory_path() / ("lumora_bench_frame_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "Packs" / "1");
   const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -47,7 +49,8 @@ struct TestMap {
 
 // Writes the packs and links the art; returns the folder (set as LUMORA_ASSETS).
 inline fs::path MakeAssets(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("lumora_" + name);
+  // One folder per process: several test runs (build folders, repeats) may run at once.
+  const fs::path dir = fs::path(::testing::TempDir()) / ("lumora_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
@@ -109,6 +112,8 @@ class LevelFixture : public ::testing::Test {
     flow.reset();
     engine.reset();
     unsetenv("LUMORA_ASSETS");
+    std::error_code ec;
+    if (!assets.empty()) fs::remove_all(assets, ec);
   }
 
   GameManager& Manager() { return flow->Manager(); }
