@@ -49,6 +49,7 @@ inline std::uint32_t Tint(std::uint32_t texel, std::uint32_t tr, std::uint32_t t
 struct Tinting {
   std::uint32_t r, g, b, a;  // premultiplied tint channels 0..255
   bool plain;                // white and opaque: texels as they are
+  std::uint64_t lanes;       // b, g, r, a in 16-bit lanes
 };
 
 inline std::uint32_t Tinted(std::uint32_t texel, const Tinting& t) {
@@ -83,9 +84,7 @@ void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t
               const Tinting& t) {
   int k = 0;
 #if defined(__SSE2__)
-  const __m128i tint = _mm_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r),
-                                      static_cast<short>(t.a), static_cast<short>(t.b), static_cast<short>(t.g),
-                                      static_cast<short>(t.r), static_cast<short>(t.a));
+  const __m128i tint = _mm_set1_epi64x(static_cast<long long>(t.lanes));
   for (; k + 4 <= n; k += 4, fu += 4 * du) {
     __m128i src = du == 65536
                       ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
@@ -97,6 +96,18 @@ void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t
   }
 #endif
   for (; k < n; ++k, fu += du) out[k] = Over(Tinted(trow[fu >> 16], t), out[k]);
+}
+
+// out[k] = trow[(fu + k du) >> 16].
+void CopyRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t fu, std::int32_t du) {
+  int k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= n; k += 4, fu += 4 * du)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                                    static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16])));
+#endif
+  for (; k < n; ++k, fu += du) out[k] = trow[fu >> 16];
 }
 
 // out[k] = Over(colour, out[k]).
@@ -156,9 +167,11 @@ void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, c
     if (kind == Texture::kOpaque && (t.plain || t.a == 255)) {
       if (t.plain && du == 65536) {
         std::memcpy(out, trow + tx, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+      } else if (t.plain) {
+        CopyRun(out, n, trow, fu, du);
       } else {
         std::int32_t f = fu;
-        for (int k = 0; k < n; ++k, f += du) out[k] = Tinted(trow[f >> 16], t);
+        for (int k = 0; k < n; ++k, f += du) out[k] = Tint(trow[f >> 16], t.r, t.g, t.b, t.a);
       }
     } else if (kind != Texture::kClear) {
       BlendRun(out, n, trow, fu, du, t);
@@ -255,7 +268,7 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   const float det = e1.x * e2.y - e1.y * e2.x;
   if (std::fabs(det) < 1e-6f) return;
   Op op{};
-  op.texture = texture;
+  op.tw = texture ? texture->Width() : 0;
   op.texels = texels;
   op.runs = texture ? texture->Runs() : nullptr;
   op.ia = e2.y / det, op.ib = -e2.x / det, op.id = -e1.y / det, op.ie = e1.x / det;
@@ -276,6 +289,7 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   op.ta = Byte(color.a);
   op.tr = Mul(Byte(color.r), op.ta), op.tg = Mul(Byte(color.g), op.ta), op.tb = Mul(Byte(color.b), op.ta);
   op.plain = op.ta == 255 && op.tr == 255 && op.tg == 255 && op.tb == 255;
+  op.tintLanes = std::uint64_t{op.ta} << 48 | std::uint64_t{op.tr} << 32 | std::uint64_t{op.tg} << 16 | op.tb;
   op.solid = Premultiplied(color);
   op.u = u, op.v = v, op.w = w, op.h = h;
   op.umax = static_cast<int>(u + w) - 1, op.vmax = static_cast<int>(v + h) - 1;
@@ -348,7 +362,7 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
   const float t = t0 + op.id * (static_cast<float>(span.rx0) + 0.5f);
   // Texture rows run downwards while t runs upwards.
   const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
-  const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(op.texture->Width());
+  const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(op.tw);
   span.trow = op.texels + rowStart;
   span.runs = op.runs ? op.runs + rowStart : nullptr;
   if (op.cores && span.runs && span.du >= 0) {
@@ -378,7 +392,7 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
     BlendColour(row + x0, x1 - x0, op.solid);
     return;
   }
-  const Tinting tint{op.tr, op.tg, op.tb, op.ta, op.plain};
+  const Tinting tint{op.tr, op.tg, op.tb, op.ta, op.plain, op.tintLanes};
   const std::int64_t skip = x0 - span.rx0;
   if (op.upright) {
     const auto du = static_cast<std::int32_t>(span.du);
@@ -386,7 +400,7 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
                 du, span.reciprocal, tint);
     return;
   }
-  const int tw = op.texture->Width();
+  const int tw = op.tw;
   std::int64_t fu = span.fu + skip * span.du, fv = span.fv + skip * span.dv;
   for (int x = x0; x < x1; ++x, fu += span.du, fv += span.dv) {
     const int tx = std::clamp(static_cast<int>(fu >> 16), static_cast<int>(op.u), op.umax);

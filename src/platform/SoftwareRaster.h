@@ -49,23 +49,27 @@ class SoftwareRaster {
     int core0, core1;             // pixels that the op surely makes opaque
   };
   // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
+  // What a row's walk reads first comes first.
   struct Op {
-    const Texture* texture;
+    bool fill, upright;
+    bool steady;    // upright and unskewed: every row has the same pixels and texel columns
+    bool plain;     // untinted: texels as they are
+    bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
+    int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
+    // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
+    float ie, im, id;
+    float v, h;
+    int vmax, tw;  // tw: the texture's width
     const std::uint32_t* texels;
     const std::uint8_t* runs;
     const std::uint16_t* cores;  // per region row: the longest opaque run, begin and end column
-    bool fill, upright;
-    bool steady;       // upright and unskewed: every row has the same pixels and texel columns
-    RowSpan columns;   // steady: those, worked out once
-    int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
-    // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
-    float ia, ib, ik, id, ie, im;
-    float u, v, w, h;
-    int umax, vmax;
+    RowSpan columns;             // steady: those, worked out once
+    float ia, ib, ik;
+    float u, w;
+    int umax;
     std::uint32_t solid;  // the fill or untextured colour, premultiplied
     std::uint32_t tr, tg, tb, ta;
-    bool plain;     // untinted: texels as they are
-    bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
+    std::uint64_t tintLanes;  // tb, tg, tr, ta in 16-bit lanes
   };
   // An op that reaches the row being drawn, with what the row walk reads most.
   struct Active {

@@ -39,7 +39,8 @@ bool SpriteBatch::Item::SameLook(const Item& o) const {
 
 void SpriteBatch::Collect(const Scene& scene, const Camera& camera) {
   items_.clear();
-  const Affine view = camera.WorldToScreen();
+  view_ = camera.WorldToScreen();
+  const Affine& view = view_;
   for (const SpriteRenderer* r : scene.Sprites()) {
     if (!r->IsActiveAndEnabled() || !r->GetSprite().Valid() || r->GetColor().a <= 0) continue;
     const Sprite& sp = r->GetSprite();
@@ -94,7 +95,10 @@ void SpriteBatch::AddDamage(Rect r) {
 
 void SpriteBatch::FindDamage(int screenW, int screenH, Color background) {
   damage_.clear();
-  if (fullRedraw_ || screenW != lastW_ || screenH != lastH_ || !(background == lastBackground_)) {
+  // A moved or zoomed camera changes every item: no need to compare them.
+  const bool viewMoved = view_.a != lastView_.a || view_.b != lastView_.b || view_.c != lastView_.c ||
+                         view_.d != lastView_.d || view_.tx != lastView_.tx || view_.ty != lastView_.ty;
+  if (fullRedraw_ || viewMoved || screenW != lastW_ || screenH != lastH_ || !(background == lastBackground_)) {
     fullRedraw_ = true;
     return;
   }
@@ -162,7 +166,7 @@ void SpriteBatch::Draw(const Scene& scene, Graphics& graphics, const Camera& cam
   graphics.EndWorld();
   previous_.swap(items_);
   fullRedraw_ = false;
-  lastW_ = graphics.Width(), lastH_ = graphics.Height(), lastBackground_ = background;
+  lastW_ = graphics.Width(), lastH_ = graphics.Height(), lastBackground_ = background, lastView_ = view_;
 }
 
 }  // namespace Platform

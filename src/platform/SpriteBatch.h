@@ -51,6 +51,7 @@ class SpriteBatch {
   bool fullRedraw_ = true;
   int lastW_ = 0, lastH_ = 0;
   Color lastBackground_{};
+  Affine view_, lastView_;
   float redrawn_ = 0;
 };
 
