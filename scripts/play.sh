@@ -1,24 +1,16 @@
 #!/usr/bin/env bash
-# Builds in Release and shows the level designer's tool at work on a sample map (the game window
-# comes later): imports assets/Samples/sample.json, deals it as a level start does, and lets the
-# automatic player solve its stored faces. With arguments, runs lumora-creator with them instead.
+# Builds in Release and starts the game on a level: bash scripts/play.sh [PACK MAP] (default 1 1).
+# Without a display it plays the level by itself in headless mode and saves a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target lumora-creator
-creator=build/release/apps/lumora-creator/lumora-creator
-if (($#)); then
-  exec "$creator" "$@"
+cmake --build build/release -j "$(nproc)"
+game=build/release/apps/lumora/lumora
+pack=${1:-1}
+map=${2:-1}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: playing pack $pack map $map headless (screenshot build/release/last-frame.png)."
+  exec "$game" --level "$pack" "$map" --headless --autoplay --screenshot build/release/last-frame.png
 fi
-map=build/release/sample.bytes
-echo "== lumora-creator import assets/Samples/sample.json $map"
-"$creator" import assets/Samples/sample.json "$map"
-echo
-echo "== lumora-creator deal --seed 1 $map"
-"$creator" deal --seed 1 "$map"
-echo
-echo "== lumora-creator solve $map"
-"$creator" solve "$map"
-echo
-echo "More: $creator --help"
+exec "$game" --level "$pack" "$map"
