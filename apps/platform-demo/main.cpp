@@ -185,24 +185,32 @@ int main(int argc, char** argv) {
   if (benchFrames > 0) {
     engine.StepFrames(10);  // caches warm: textures of the texts, sorted lists
     using Clock = std::chrono::steady_clock;
-    const auto measure = [&](bool moveCamera) {
+    enum class Shot { Still, Sliding, Reframing };
+    Camera& lens = *cam.GetComponent<Camera>();
+    const auto measure = [&](Shot shot) {
       const auto start = Clock::now();
       for (int i = 0; i < benchFrames; ++i) {
         // Keep tiles wobbling and pulsing, as a game in play does.
         if (i % 10 == 0)
           if (GameObject* o = tiles[static_cast<std::size_t>(i * 7) % tiles.size()].root.Get())
             Tweens::Rotate(o->transform(), 15, 0.1f).SetLoops(2, LoopType::Yoyo);
-        if (moveCamera) cam.transform().SetPosition({0.01f * static_cast<float>(i % 50), 0, -10});
+        const float f = static_cast<float>(i % 50) / 50.f;
+        if (shot != Shot::Still) cam.transform().SetPosition({0.5f * f, shot == Shot::Reframing ? -0.3f * f : 0.f, -10});
+        // After a match the game slides and zooms the camera onto what is left of the board.
+        if (shot == Shot::Reframing) lens.SetOrthographicSize(21.f - 2.5f * f);
         engine.Step();
       }
+      lens.SetOrthographicSize(21.f);
       return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / benchFrames;
     };
-    const double inPlay = measure(false);
-    const double moving = measure(true);
+    const double inPlay = measure(Shot::Still);
+    const double moving = measure(Shot::Sliding);
+    const double reframing = measure(Shot::Reframing);
     std::printf("%d frames of %zu sprites at %dx%d, software drawing, update + draw per frame:\n", benchFrames,
                 engine.scene().Sprites().size(), engine.ScreenWidth(), engine.ScreenHeight());
     std::printf("  tiles animating, camera still (changed parts redrawn): %.3f ms\n", inPlay);
     std::printf("  camera moving every frame (everything redrawn):        %.3f ms\n", moving);
+    std::printf("  camera moving and zooming every frame:                 %.3f ms\n", reframing);
     return 0;
   }
   engine.Run();

@@ -61,7 +61,8 @@ class Graphics {
   void DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color);
   // Limits drawing to the rectangle (screen pixels); null lifts the limit.
   void SetClip(const Rect* clip);
-  // Sends the pending quads (done by every texture change, clip change and EndFrame).
+  // Sends the pending quads (done by every texture change, clip change and EndFrame); headless,
+  // draws what the world layer has collected.
   void Flush();
   void EndFrame();
 
