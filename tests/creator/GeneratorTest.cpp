@@ -96,8 +96,12 @@ TEST(Generator, LayoutsKeepAmountFillSupportAndSymmetry) {
         for (int dy = 0; dy < t.height; ++dy)
           for (int dx = 0; dx < t.width; ++dx) ++occupied[{(t.gridX + dx) + 100 * (t.gridY + dy), t.gridL}];
         int mx = 16 - t.width - t.gridX, my = 18 - t.height - t.gridY;
-        if (sym == Symmetry::Y || sym == Symmetry::XY) EXPECT_TRUE(cells.count({mx, t.gridY, t.gridL, t.width}));
-        if (sym == Symmetry::X || sym == Symmetry::XY) EXPECT_TRUE(cells.count({t.gridX, my, t.gridL, t.width}));
+        if (sym == Symmetry::Y || sym == Symmetry::XY) {
+          EXPECT_TRUE(cells.count({mx, t.gridY, t.gridL, t.width}));
+        }
+        if (sym == Symmetry::X || sym == Symmetry::XY) {
+          EXPECT_TRUE(cells.count({t.gridX, my, t.gridL, t.width}));
+        }
       }
       for (auto& [key, n] : occupied) EXPECT_EQ(n, 1) << "overlap";
       for (const auto& t : w.tiles) {
@@ -144,7 +148,9 @@ TEST(Generator, SpecialTilesMeetTheirQuotas) {
     EXPECT_EQ(blockers[static_cast<int>(BlockerType::Flip)], 16);
     EXPECT_EQ(powerups[static_cast<int>(PowerupType::Lightning)], 2);
     for (const auto& t : w.tiles) {
-      if (t.objectiveType == ObjectiveType::OstrichTile) EXPECT_GE(t.gridL, 1);
+      if (t.objectiveType == ObjectiveType::OstrichTile) {
+        EXPECT_GE(t.gridL, 1);
+      }
     }
   }
 }

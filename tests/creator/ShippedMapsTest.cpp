@@ -67,7 +67,9 @@ TEST(ShippedMaps, EveryMapLoadsDealsInTimeAndHasItsStars) {
       }
       EXPECT_EQ(dealt % 2, 0);
       for (int l = 0; l < Config::MaxLayer; ++l) {
-        if (tilesPerLayer[l] > 0) EXPECT_GE(dealtPerLayer[l], 2) << "layer " << l;
+        if (tilesPerLayer[l] > 0) {
+          EXPECT_GE(dealtPerLayer[l], 2) << "layer " << l;
+        }
       }
 
       BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
