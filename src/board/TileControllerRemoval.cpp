@@ -47,7 +47,7 @@ AffectedTilesInfo TileController::RemoveKnown(Tile* tile1, int at1, Tile* tile2,
     if (tile->objectiveType != ObjectiveType::None) --objectiveTileNb;
   }
 
-  affected_.Clear();
+  affected_.Resize(0);  // scratch: nothing reads past its count, so the slots need no clearing
   AffectedTilesInfo info;
   CollectAffected(tile1, info);
   if (tile2 != nullptr) CollectAffected(tile2, info);
