@@ -204,7 +204,7 @@ bool BotController::PlaySmart(TileController& tileController) {
 
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
   availableTiles.Clear();
-  GatherAvailable(tileController, true);
+  GatherAvailableReversed(tileController);
   const int n = availableTiles.Count();
   Tile* const* list = availableTiles.Data();
   for (int i = 0; i < n; ++i) {
@@ -232,17 +232,11 @@ void BotController::HandleTracked(TileController& tileController, AffectedTilesI
       [this](const Tile* tile) { Track(tile); });
 }
 
-void BotController::GatherAvailable(const TileController& tileController, bool reverse) {
+void BotController::GatherAvailableReversed(const TileController& tileController) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  if (reverse) {
-    for (int i = n - 1; i >= 0; --i)
-      if (src[i]->CanChoose()) availableTiles.Add(src[i]);
-  } else {
-    for (int i = 0; i < n; ++i)
-      if (src[i]->CanChoose()) availableTiles.Add(src[i]);
-  }
+  for (int i = tiles.Count() - 1; i >= 0; --i)
+    if (src[i]->CanChoose()) availableTiles.Add(src[i]);
 }
 
 void BotController::BeginGame(const TileController& tileController) {

@@ -33,7 +33,8 @@ class BotController {
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
   using Bits = std::array<uint64_t, Capacity / 64>;  // a bit per slot
 
-  void GatherAvailable(const TileController& tileController, bool reverse);
+  // The hint's gathering: every choosable tile, from the last of the live list to the first.
+  void GatherAvailableReversed(const TileController& tileController);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
   bool FindLastPlain(const int64_t* keys, int n, int& outI, int& outJ);
 

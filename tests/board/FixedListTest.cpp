@@ -38,6 +38,59 @@ TEST(FixedList, RemoveKeepsOrder) {
   EXPECT_EQ(Items(list), (std::vector<int>{2}));
 }
 
+// The one-pass removals of two elements must leave exactly what two single removals leave.
+TEST(FixedList, PairRemovalsMatchTwoSingleRemovals) {
+  auto filled = [](const std::vector<int>& items) {
+    FixedList<int> list(8);
+    for (int v : items) list.Add(v);
+    return list;
+  };
+  const std::vector<int> items{5, 1, 7, 1, 3, 9};
+  // Remove(a, b) = Remove(a) then Remove(b): either order, neighbours, ends, a repeat, an
+  // absent value, the same value twice.
+  const std::vector<std::pair<int, int>> values{{7, 3}, {3, 7}, {5, 9}, {9, 5}, {1, 7}, {1, 1},
+                                                {4, 9}, {9, 4}, {4, 8}, {7, 7}, {3, 9}};
+  for (auto [a, b] : values) {
+    FixedList<int> once = filled(items);
+    FixedList<int> twice = filled(items);
+    once.Remove(a, b);
+    twice.Remove(a);
+    twice.Remove(b);
+    EXPECT_EQ(Items(once), Items(twice)) << a << ", " << b;
+  }
+  // RemoveAt(i, j) = RemoveAt of the later place, then of the earlier one.
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      if (i == j) continue;
+      FixedList<int> once = filled(items);
+      FixedList<int> twice = filled(items);
+      once.RemoveAt(i, j);
+      twice.RemoveAt(std::max(i, j));
+      twice.RemoveAt(std::min(i, j));
+      EXPECT_EQ(Items(once), Items(twice)) << i << ", " << j;
+    }
+  }
+  FixedList<int> list = filled(items);
+  EXPECT_EQ(MessageOf([&] { list.RemoveAt(2, 2); }), "Out of bound: 2");
+  EXPECT_EQ(MessageOf([&] { list.RemoveAt(1, 6); }), "Out of bound: 6");
+  EXPECT_EQ(Items(list), items);  // failures change nothing
+}
+
+TEST(FixedList, ResizeKeepsTheSlotsAndChecksTheCapacity) {
+  FixedList<int> list(4);
+  list.Add(1);
+  list.Add(2);
+  list.Resize(0);
+  EXPECT_EQ(list.Count(), 0);
+  list.Data()[0] = 7;
+  list.Resize(3);
+  EXPECT_EQ(list[0], 7);
+  EXPECT_EQ(list[1], 2);  // written before, untouched by Resize
+  EXPECT_EQ(MessageOf([&] { list.Resize(5); }), "Out of bound: 5");
+  EXPECT_EQ(MessageOf([&] { list.Resize(-1); }), "Out of bound: -1");
+  EXPECT_EQ(list.Count(), 3);
+}
+
 TEST(FixedList, OutOfBoundMessages) {
   FixedList<int> list(4);
   list.Add(10);
