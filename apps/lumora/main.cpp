@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "gameplay/PlayInfo.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "services/LocalizeUtils.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ struct Options {
   bool headless = false, autoplay = false;
   std::string screenshot, shots;
   float maxSeconds = 3600;
+  std::string language;  // empty: the game's own (English)
 };
 
 // Headless run: plays until won (or out of game time), taking the screenshots asked for.
@@ -42,8 +45,20 @@ int RunHeadless(const Options& o) {
   user.hasSound = user.hasMusic = false;
   Mahjong::LevelFlow flow(engine, user);
   flow.SetSeed(o.seed);
+  auto shot = [&](const std::string& name) {
+    if (o.shots.empty()) return;
+    std::filesystem::create_directories(o.shots);
+    const auto path = (std::filesystem::path(o.shots) / name).string();
+    if (!engine.SaveScreenshot(path)) std::cerr << "lumora: screenshot failed: " << path << "\n";
+  };
   if (!flow.PlayLevel(o.pack, o.map)) {
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << "\n";
+    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
+              << "\n";
+    // What the player sees instead: the error overlay.
+    engine.StepSeconds(0.5f);
+    shot("error.png");
+    if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot))
+      std::cerr << "lumora: screenshot failed: " << o.screenshot << "\n";
     return 2;
   }
   Mahjong::Autoplayer* player = nullptr;
@@ -54,12 +69,6 @@ int RunHeadless(const Options& o) {
   flow.onWon = [&](const Mahjong::ResultInfo& r) {
     won.emplace(r);
     secondsLeft = flow.Screen().Info().CurrentScore();
-  };
-  auto shot = [&](const std::string& name) {
-    if (o.shots.empty()) return;
-    std::filesystem::create_directories(o.shots);
-    const auto path = (std::filesystem::path(o.shots) / name).string();
-    if (!engine.SaveScreenshot(path)) std::cerr << "lumora: screenshot failed: " << path << "\n";
   };
   // The screenshot plan: the level at start, a selection with the free tiles shown after the
   // third pair, the fifth pair's match, the shuffle in flight after the sixth, and the won overlay.
@@ -127,10 +136,10 @@ int RunWindow(const Options& o) {
   General::UserData user;
   Mahjong::LevelFlow flow(engine, user);
   flow.SetSeed(o.seed);
-  if (!flow.PlayLevel(o.pack, o.map)) {
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << "\n";
-    return 2;
-  }
+  // A level that cannot start shows its error overlay, which leads on.
+  if (!flow.PlayLevel(o.pack, o.map))
+    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
+              << "\n";
   if (o.autoplay)
     engine.scene().CreateObject("Autoplayer").AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   engine.Run();
@@ -151,6 +160,12 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
   app.add_option("--shots", o.shots, "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
   app.add_option("--max-seconds", o.maxSeconds, "headless: game seconds before giving up");
+  const std::map<std::string, Localization::Language> languages{{"en", Localization::Language::ENG},
+                                                                {"vi", Localization::Language::VI},
+                                                                {"fr", Localization::Language::FR},
+                                                                {"ru", Localization::Language::RU}};
+  app.add_option("--lang", o.language, "language of the texts: en, vi, fr or ru")
+      ->check(CLI::IsMember({"en", "vi", "fr", "ru"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -159,6 +174,7 @@ int main(int argc, char** argv) {
   o.pack = level[0];
   o.map = level[1];
   if (*seedOpt) o.seed = seed;
+  if (!o.language.empty()) Localization::LocalizeUtils::Switch(languages.at(o.language));
   if (o.seed) Mahjong::Utils::Rand().Seed(*o.seed);
   try {
     if (o.headless) return RunHeadless(o);

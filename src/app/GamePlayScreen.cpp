@@ -31,13 +31,14 @@ void GamePlayScreen::Init() {
   pauseBtn.onClick.Join([this] { ToAction([this] { Pause(); }); });
 }
 
-std::optional<StarInfo> GamePlayScreen::LoadStarInfo(int pack, int map) {
+std::optional<StarInfo> GamePlayScreen::LoadStarInfo(int pack, int map, std::string* reason) {
   try {
     const StarValues v = DataUtils::LoadStar(pack, map);
     if (v.max <= 0) throw std::runtime_error("the time budget is not positive");
     return StarInfo(v.star1, v.star2, v.star3, v.max);
   } catch (const std::exception& e) {
     ErrorLog(fmt::format("GamePlayScreen: no star values for pack {} map {}: {}", pack, map, e.what()));
+    if (reason) *reason = fmt::format("no star values: {}", e.what());
     return std::nullopt;
   }
 }
@@ -59,17 +60,25 @@ void GamePlayScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   isDaily = p->isDaily;
   playInfo->Clear();
   levelStarted = false;
+  startError.clear();
   if (packId == Config::EventPackId) {
-    ErrorLog("GamePlayScreen: the event pack has no star values in this build");
+    startError = "the event pack has no star values in this build";
+    ErrorLog("GamePlayScreen: " + startError);
+    gameManager.Stop();
     return;
   }
-  auto stars = LoadStarInfo(packId, mapId);
-  if (!stars) return;
+  auto stars = LoadStarInfo(packId, mapId, &startError);
+  if (!stars) {
+    gameManager.Stop();  // no level of before goes on under the error
+    return;
+  }
   starInfo = *stars;
   playInfoPanel.Setup(starInfo);
+  helpPanel.Localize();
   helpPanel.Show(false);
   admobManager.HideBanner();
   levelStarted = gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
+  if (!levelStarted) startError = gameManager.SetupError();
 }
 
 void GamePlayScreen::Update() {

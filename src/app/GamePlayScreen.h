@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/BannerStandIn.h"
 #include "app/BaseScreen.h"
@@ -56,8 +57,8 @@ class GamePlayScreen : public BaseScreen {
   void Pause();
   ResultInfo GetResult(bool finished) const;
   // The thresholds of a map: the pack's star table (normal packs and the daily challenge).
-  // Nothing (logged) when the table has no line for the map.
-  static std::optional<StarInfo> LoadStarInfo(int packId, int mapId);
+  // Nothing (logged, and the reason in *reason when given) when the table has no line for the map.
+  static std::optional<StarInfo> LoadStarInfo(int packId, int mapId, std::string* reason = nullptr);
 
   PlayInfo& Info() { return *playInfo; }
   const StarInfo& Stars() const { return starInfo; }
@@ -65,6 +66,8 @@ class GamePlayScreen : public BaseScreen {
   int MapId() const { return mapId; }
   // False when the last Show could not start its level (bad map or star table).
   bool LevelStarted() const { return levelStarted; }
+  // Why the last Show could not start its level; empty when it started.
+  const std::string& StartError() const { return startError; }
 
  protected:
   void Init() override;
@@ -85,6 +88,7 @@ class GamePlayScreen : public BaseScreen {
   int mapId = 0;
   bool isDaily = false;
   bool levelStarted = false;
+  std::string startError;
   GamePlayScreenParam::ResultCallback onPause;
   std::function<void()> onCheat;
   GamePlayScreenParam::ResultCallback onGameOver;

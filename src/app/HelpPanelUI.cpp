@@ -7,11 +7,19 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/Tweens.h"
+#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
 using namespace Platform;
+using Localization::LocalizeUtils;
+
+namespace {
+constexpr float ButtonWidth = 236, TextMargin = 20;
+constexpr float NameSize = 50, PriceSize = 36;
+}  // namespace
 
 HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
   auto& help = footer.AddComponent<HelpPanelUI>();
@@ -19,34 +27,49 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
   help.panel = bar.GetComponent<RectTransform>();
   struct Entry {
     const char* name;
-    const char* label;
+    const char* key;
     int cost;
     Event<>* event;
     Button** button;
     Color color;
   };
   const Entry entries[] = {
-      {"Light", "Free", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
+      {"Light", "game_help_display", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
        Color::Hex(0x2f8f6fff)},
-      {"Hint", "Hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Color::Hex(0x2f6f9fff)},
-      {"Undo", "Undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Color::Hex(0x8f6f2fff)},
-      {"Shuffle", "Shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
+      {"Hint", "game_help_hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Color::Hex(0x2f6f9fff)},
+      {"Undo", "game_help_undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Color::Hex(0x8f6f2fff)},
+      {"Shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
        Color::Hex(0x8f3f5fff)},
   };
-  const float width = 236, gap = 18;
+  const float width = ButtonWidth, gap = 18;
   const float start = -(4 * width + 3 * gap) / 2 + width / 2;
   for (int i = 0; i < 4; ++i) {
     const Entry& e = entries[i];
-    Button& b = UiKit::TextButton(bar, e.name, {0.5f, 0.5f}, {start + i * (width + gap), 20}, {width, 170}, e.label, 50,
-                                  e.color);
+    Button& b = UiKit::TextButton(bar, e.name, {0.5f, 0.5f}, {start + i * (width + gap), 20}, {width, 170}, "",
+                                  NameSize, e.color);
     GameObject& price = UiKit::Rect(b.gameObject(), "Price", {0.5f, 0}, {0, 10}, {width, 50});
-    UiKit::Label(price, "Text", e.cost > 0 ? fmt::format("-{}s", e.cost) : "free", 36, Color::Hex(0xffffffc8));
+    help.labels[i] = {e.key, e.cost, b.gameObject().GetComponentInChildren<Text>(),
+                      &UiKit::Label(price, "Text", "", PriceSize, Color::Hex(0xffffffc8))};
     Event<>* event = e.event;
     b.onClick.Join([event] { event->Raise(); });
     *e.button = &b;
   }
+  help.Localize();
   return help;
 }
+
+void HelpPanelUI::Localize() {
+  for (const Label& l : labels) {
+    UiKit::SetFitted(*l.name, LocalizeUtils::GetText(l.key), NameSize, ButtonWidth - TextMargin);
+    // A free help shows no price.
+    const std::string price =
+        l.cost > 0 ? fmt::format(fmt::runtime(LocalizeUtils::GetText("game_help_cost")), l.cost) : std::string();
+    UiKit::SetFitted(*l.price, price, PriceSize, ButtonWidth - TextMargin);
+  }
+}
+
+const std::string& HelpPanelUI::NameShown(int index) const { return labels[index].name->GetText(); }
+const std::string& HelpPanelUI::PriceShown(int index) const { return labels[index].price->GetText(); }
 
 void HelpPanelUI::Show(bool anim) {
   isActive = true;

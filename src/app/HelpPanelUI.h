@@ -1,6 +1,8 @@
 #pragma once
 // The help bar at the bottom of the gameplay screen: show the free tiles, hint, undo and shuffle,
-// each with its price, on a bar that slides out of sight when the banner takes its place.
+// each with its price in the current language, on a bar that slides out of sight when the banner takes its place.
+
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -10,6 +12,7 @@ namespace Platform {
 class Button;
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace Platform
 
 namespace Mahjong {
@@ -19,9 +22,14 @@ class HelpPanelUI : public Platform::Component {
   // Builds the bar inside footer and connects each button to its event.
   static HelpPanelUI& Build(Platform::GameObject& footer);
 
+  // The button and price texts in the current language.
+  void Localize();
   void Show(bool anim);
   void Hide();
   bool IsActive() const { return isActive; }
+  // The texts of button `index` (free tiles, hint, undo, shuffle).
+  const std::string& NameShown(int index) const;
+  const std::string& PriceShown(int index) const;
 
   Platform::Event<> OnFreeTileDisplay, OnHint, OnUndo, OnShuffle;
   Platform::Button* helpLightBtn = nullptr;
@@ -32,6 +40,13 @@ class HelpPanelUI : public Platform::Component {
   float animTime = 0.1f;
 
  private:
+  struct Label {
+    const char* key = "";
+    int cost = 0;
+    Platform::Text* name = nullptr;
+    Platform::Text* price = nullptr;
+  };
+  Label labels[4];
   Platform::RectTransform* panel = nullptr;
   Platform::Tween move;
   bool isActive = true;

@@ -6,6 +6,7 @@
 #include "app/EffectTemplates.h"
 #include "app/GamePlayScreen.h"
 #include "app/HelpPanelUI.h"
+#include "app/LevelErrorPopup.h"
 #include "app/MainThreadHost.h"
 #include "app/PlayInfoPanelUI.h"
 #include "app/UiKit.h"
@@ -33,6 +34,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
@@ -128,13 +130,14 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
 
   GameObject& popupCanvas = MakeCanvas(scene, "PopupCanvas", 10);
   winningPopup = &WinningPopup::Build(popupCanvas);
+  errorPopup = &LevelErrorPopup::Build(popupCanvas);
   GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Color::Hex(0x000000a0));
   Button& resume = pause.AddComponent<Button>();
   GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
-  UiKit::Label(pausedTitle, "Text", "Paused", 110);
+  pauseTitle = &UiKit::Label(pausedTitle, "Text", "", 110);
   GameObject& pausedHint = UiKit::Rect(pause, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
-  UiKit::Label(pausedHint, "Text", "tap to go on", 58, Color::Hex(0xd8e6eeff));
+  pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Color::Hex(0xd8e6eeff));
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
   pauseOverlay = &pause;
@@ -143,7 +146,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
 
   GameObject& ui = scene.CreateObject("UIMain");
   uiMain = &ui.AddComponent<BaseUIMain>();
-  uiMain->Init({screen}, {winningPopup});
+  uiMain->Init({screen}, {winningPopup, errorPopup});
 }
 
 LevelFlow::~LevelFlow() { Factory::viewFactory = nullptr; }
@@ -158,7 +161,28 @@ bool LevelFlow::PlayLevel(int pack, int map) {
       pack, map, false, [this](const ResultInfo&) { OnPause(); },
       [this](const ResultInfo& result) { OnResult(result); }, nullptr);
   uiMain->Show<GamePlayScreen>(param);
-  return screen->LevelStarted();
+  if (!screen->LevelStarted()) {
+    OnStartFailed(pack, map);
+    return false;
+  }
+  lastStarted.emplace(pack, map);
+  return true;
+}
+
+void LevelFlow::OnStartFailed(int pack, int map) {
+  const std::pair<int, int> failed{pack, map};
+  // A level that stopped loading is no way back any more; pack 1 map 1 is the last resort.
+  if (lastStarted == failed) lastStarted.reset();
+  std::optional<std::pair<int, int>> back = lastStarted;
+  if (!back && failed != std::pair<int, int>{1, 1}) back.emplace(1, 1);
+  std::function<void()> onBack;
+  if (back)
+    onBack = [this, to = *back] {
+      gameManager->Clear();
+      PlayLevel(to.first, to.second);
+    };
+  uiMain->ShowPopup<LevelErrorPopup>(std::make_shared<LevelErrorPopupParam>(
+      std::move(onBack), [this] { engine.Quit(); }, pack, map, screen->StartError()));
 }
 
 std::pair<int, int> LevelFlow::NextMap(int pack, int map) {
@@ -186,6 +210,8 @@ void LevelFlow::OnResult(const ResultInfo& result) {
 }
 
 void LevelFlow::OnPause() {
+  UiKit::SetFitted(*pauseTitle, Localization::LocalizeUtils::GetText("pause_title"), 110, 900);
+  UiKit::SetFitted(*pauseHint, Localization::LocalizeUtils::GetText("pause_resume"), 58, 900);
   pauseOverlay->SetActive(true);
   gameManager->Tiles().ToggleTiles(false);  // no peeking at the faces while the clock stands
 }

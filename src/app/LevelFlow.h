@@ -1,11 +1,13 @@
 #pragma once
 // The game's scene and its flow until the home screen exists: the board camera, the game manager
-// and controller with their effect pool, the gameplay screen, a pause overlay and the plain "won"
-// overlay from which the next map (or the same one again) is played.
+// and controller with their effect pool, the gameplay screen, a pause overlay, the plain "won"
+// overlay from which the next map (or the same one again) is played, and the overlay that says
+// why a level cannot start and leads back to one that plays (or quits).
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "gameplay/ResultInfo.h"
 
@@ -17,6 +19,7 @@ class Button;
 class Camera;
 class Engine;
 class GameObject;
+class Text;
 }  // namespace Platform
 
 namespace Mahjong {
@@ -28,6 +31,7 @@ class CrvPrefabPool;
 class GameController;
 class GameManager;
 class GamePlayScreen;
+class LevelErrorPopup;
 class SkinManager;
 class TutorialManager;
 class WinningPopup;
@@ -40,7 +44,9 @@ class LevelFlow {
   LevelFlow(const LevelFlow&) = delete;
   LevelFlow& operator=(const LevelFlow&) = delete;
 
-  // Opens the gameplay screen on the map; false (logged) when the level cannot start.
+  // Opens the gameplay screen on the map. When the level cannot start: false (logged), and the
+  // error overlay opens with the reason, leading back to the last level that started (or pack 1
+  // map 1) or to quitting the engine.
   bool PlayLevel(int packId, int mapId);
   // The map after this one: the next of the pack, else the first of the next pack, else pack 1 map 1.
   static std::pair<int, int> NextMap(int packId, int mapId);
@@ -54,6 +60,7 @@ class LevelFlow {
   GameController& Controller() { return *gameController; }
   GamePlayScreen& Screen() { return *screen; }
   WinningPopup& Won() { return *winningPopup; }
+  LevelErrorPopup& StartFailure() { return *errorPopup; }
   BaseUIMain& Ui() { return *uiMain; }
   Platform::Camera& Camera() { return *camera; }
   int PackId() const { return packId; }
@@ -62,6 +69,7 @@ class LevelFlow {
 
  private:
   void OnResult(const ResultInfo& result);
+  void OnStartFailed(int pack, int map);
   void OnPause();
   void Resume();
 
@@ -78,7 +86,11 @@ class LevelFlow {
   BaseUIMain* uiMain = nullptr;
   GamePlayScreen* screen = nullptr;
   WinningPopup* winningPopup = nullptr;
+  LevelErrorPopup* errorPopup = nullptr;
   Platform::GameObject* pauseOverlay = nullptr;
+  Platform::Text* pauseTitle = nullptr;
+  Platform::Text* pauseHint = nullptr;
+  std::optional<std::pair<int, int>> lastStarted;
   int packId = 1;
   int mapId = 1;
 };

@@ -1,6 +1,10 @@
 #include "app/UiKit.h"
 
+#include <cmath>
+
 #include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -43,5 +47,12 @@ Button& TextButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec
 }
 
 RectTransform& RectOf(GameObject& object) { return *object.GetComponent<RectTransform>(); }
+
+void SetFitted(Text& label, const std::string& text, float size, float maxWidth) {
+  label.SetText(text);
+  // Every label is bold (see Label).
+  const float width = label.engine().fonts().Measure(text, static_cast<int>(std::lround(size)), true).x;
+  label.SetFontSize(width > maxWidth ? size * maxWidth / width : size);
+}
 
 }  // namespace Mahjong::UiKit

@@ -29,5 +29,8 @@ Platform::Button& TextButton(Platform::GameObject& parent, const std::string& na
                              Platform::Vec2 pos, Platform::Vec2 size, const std::string& text, float textSize,
                              Platform::Color color);
 Platform::RectTransform& RectOf(Platform::GameObject& object);
+// Sets a label's text at `size`, shrunk so that its one line fits `maxWidth` canvas units: the
+// texts of other languages run longer than the English ones the boxes were laid out for.
+void SetFitted(Platform::Text& label, const std::string& text, float size, float maxWidth);
 
 }  // namespace Mahjong::UiKit

@@ -13,10 +13,18 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
 using namespace Platform;
+using Localization::LocalizeUtils;
+
+namespace {
+constexpr float TextWidth = 820;
+constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
+constexpr float NextWidth = 360, ReplayWidth = 320, ButtonMargin = 30;
+}  // namespace
 
 WinningPopup& WinningPopup::Build(GameObject& canvas) {
   GameObject& root = UiKit::Fill(canvas, "WinningPopup");
@@ -26,15 +34,15 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   UiKit::Panel(panel, Color::Hex(0x000000b0));  // dims the board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {860, 760});
   UiKit::Panel(card, Color::Hex(0x1d3b4cf0));
-  GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {820, 130});
-  popup.title = &UiKit::Label(titleBox, "Text", "Level won!", 92, Color::Hex(0xfff1b0ff));
+  GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {TextWidth, 130});
+  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Color::Hex(0xfff1b0ff));
   GameObject& starsBox = UiKit::Rect(card, "Stars", {0.5f, 1}, {0, -270}, {820, 170});
   popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Color::Hex(0xffcc33ff));
-  GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {820, 90});
-  popup.detail = &UiKit::Label(detailBox, "Text", "", 50);
-  popup.nextBtn = &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {360, 140}, "Next  [N]", 54,
+  GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
+  popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
+  popup.nextBtn = &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize,
                                      Color::Hex(0x2f8f6fff));
-  popup.replayBtn = &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {320, 140}, "Replay  [R]", 48,
+  popup.replayBtn = &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize,
                                        Color::Hex(0x4f5f7fff));
   popup.SetPanel(&panel);
   panel.SetActive(false);
@@ -56,8 +64,16 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   std::string line;
   for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
   starsText->SetText(line);
-  title->SetText(current->isDaily ? "Challenge won!" : fmt::format("Level {} won!", current->resultInfo.mapId));
-  detail->SetText(fmt::format("Time left {}", PlayInfoPanelUI::ClockText(current->secondsLeft)));
+  UiKit::SetFitted(*title, LocalizeUtils::GetText(current->isDaily ? "win_daily_title" : "win_title"), TitleSize,
+                   TextWidth);
+  UiKit::SetFitted(*detail,
+                   fmt::format("{} {}", LocalizeUtils::GetText("win_time_left"),
+                               PlayInfoPanelUI::ClockText(current->secondsLeft)),
+                   DetailSize, TextWidth);
+  UiKit::SetFitted(*nextBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_next") + "  [N]",
+                   NextSize, NextWidth - ButtonMargin);
+  UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
+                   LocalizeUtils::GetText("win_replay") + "  [R]", ReplaySize, ReplayWidth - ButtonMargin);
   PlaySfx(&AssetHolder::win);
 }
 
@@ -87,5 +103,7 @@ Routine WinningPopup::DelayedChoice(std::function<void()> action) {
 
 const std::string& WinningPopup::TitleShown() const { return title->GetText(); }
 const std::string& WinningPopup::StarsShown() const { return starsText->GetText(); }
+const std::string& WinningPopup::DetailShown() const { return detail->GetText(); }
+const std::string& WinningPopup::NextShown() const { return nextBtn->gameObject().GetComponentInChildren<Text>()->GetText(); }
 
 }  // namespace Mahjong

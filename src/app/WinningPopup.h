@@ -1,6 +1,6 @@
 #pragma once
 // The plain "won" overlay until the result popup exists: the stars won, the time left, and the
-// keys (or buttons) to play the next map or replay this one.
+// keys (or buttons) to play the next map or replay this one, in the current language.
 
 #include <functional>
 #include <memory>
@@ -44,6 +44,8 @@ class WinningPopup : public BasePopup {
   void Show(std::shared_ptr<const BasePopupParam> param) override;
   const std::string& TitleShown() const;
   const std::string& StarsShown() const;
+  const std::string& DetailShown() const;
+  const std::string& NextShown() const;
 
  protected:
   void Init() override;

@@ -58,11 +58,14 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   ready = false;
   isPlaying = false;
   if (block) block->SetActive(true);
+  setupError.clear();
   try {
     if (packId == Config::EventPackId) throw DataUtils::MapFileError("the event pack has no maps in this build");
     mapData = DataUtils::LoadMap(packId, mapId);
   } catch (const std::exception& e) {
-    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, e.what()));
+    setupError = e.what();
+    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, setupError));
+    Stop();
     return false;
   }
   layer = 0;
@@ -142,6 +145,13 @@ void GameManager::Clear() {
   deal.reset();  // a search still running must stop before the board is touched
   playInfo->Clear();
   if (tileController) tileController->Clear(true);
+}
+
+void GameManager::Stop() {
+  if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
+  Clear();
+  ready = false;
+  Pause();
 }
 
 void GameManager::UpdateSkin(int id) {

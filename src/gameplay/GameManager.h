@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "board/MapData.h"
 #include "gameplay/PlayInfo.h"
@@ -42,11 +43,17 @@ class GameManager : public Platform::Component {
 
   // Once: the board, its pool and the shuffle animation; wires the controller.
   void Init();
-  // Starts a level. Without a loadable map the error is logged and false is returned.
+  // Starts a level. Without a loadable map the error is logged, kept in SetupError() and false
+  // is returned.
   bool Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
+  // Why the last Setup failed; empty after a successful one.
+  const std::string& SetupError() const { return setupError; }
   void Play();
   void Pause();
   void Clear();
+  // Ends the level in play or still being set up: the set-up stops, the board is emptied, the
+  // clock stands and the board takes no touch.
+  void Stop();
   void UpdateSkin(int id);
 
   void DisplayFreeTile();
@@ -100,6 +107,7 @@ class GameManager : public Platform::Component {
   bool isTutorial1 = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;
+  std::string setupError;
   Platform::RoutineHandle setupRoutine;
 };
 
