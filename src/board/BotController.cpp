@@ -244,13 +244,31 @@ void BotController::BeginGame(const TileController& tileController) {
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
   slotWords_ = (n + 63) / 64;
-  for (int i = 0; i < n; ++i) {
-    src[i]->botSlot_ = i;
-    scratch_->slotTiles[i] = src[i];
+  // Resync's work for slots 0 .. n-1 in order: the words are built in registers.
+  bool flip = false;
+  for (int w = 0; w < slotWords_; ++w) {
+    uint64_t choosable = 0;
+    uint64_t objective = 0;
+    uint64_t blocker = 0;
+    const int end = std::min(n, w * 64 + 64);
+    for (int i = w * 64; i < end; ++i) {
+      Tile* tile = src[i];
+      tile->botSlot_ = i;
+      scratch_->slotTiles[i] = tile;
+      scratch_->slotKeys[i] = PlainKey(*tile);
+      const int bit = i & 63;
+      choosable |= static_cast<uint64_t>(tile->CanChoose()) << bit;
+      objective |= static_cast<uint64_t>(HasObjective(tile)) << bit;
+      blocker |= static_cast<uint64_t>(HasBlocker(tile)) << bit;
+      flip |= tile->blockerType == BlockerType::Flip;
+    }
+    const size_t word = static_cast<size_t>(w);
+    alive_[word] = end - w * 64 == 64 ? ~uint64_t{0} : (uint64_t{1} << (end - w * 64)) - 1;
+    choosable_[word] = choosable;
+    objective_[word] = objective;
+    blocker_[word] = blocker;
   }
-  std::fill(alive_.begin(), alive_.begin() + slotWords_, ~uint64_t{0});
-  if (n % 64 != 0) alive_[static_cast<size_t>(slotWords_ - 1)] = (uint64_t{1} << (n % 64)) - 1;
-  Resync(tileController);
+  hasFlip_ = flip;
 }
 
 void BotController::Resync(const TileController& tileController) {
