@@ -164,6 +164,18 @@ std::vector<TileData> RandomLayout(uint64_t seed, LayoutKind kind) {
   return records;
 }
 
+// The benchmark's two layouts: rectangles of side-by-side 2 x 2 tiles, each layer set on the
+// one below, given as {x, y, columns, rows} per layer.
+std::vector<TileData> Stacked(const std::vector<std::array<int, 4>>& layers) {
+  std::vector<TileData> records;
+  for (int l = 0; l < static_cast<int>(layers.size()); ++l) {
+    const auto [x, y, cols, rows] = layers[l];
+    for (int row = 0; row < rows; ++row)
+      for (int col = 0; col < cols; ++col) records.push_back(Rec(x + 2 * col, y + 2 * row, l));
+  }
+  return records;
+}
+
 class TrialReplayTest : public ::testing::Test {
  protected:
   // The fingerprints hold for the default kind counts and suggestion sizes.
@@ -184,8 +196,11 @@ class TrialReplayTest : public ::testing::Test {
 
   // Deals the layout again and again with band checks and plays both players on each deal.
   void PlayRounds(uint64_t seed, LayoutKind kind, int rounds, PlayMode mode = PlayMode::Classic) {
+    PlayRounds(seed, RandomLayout(seed, kind), rounds, mode);
+  }
+  void PlayRounds(uint64_t seed, std::vector<TileData> layout, int rounds, PlayMode mode = PlayMode::Classic) {
     Utils::Rand().Seed(seed);
-    map.tiles = RandomLayout(seed, kind);
+    map.tiles = std::move(layout);
     map.playMode = mode;
     map.fenceDir = static_cast<Direction>(seed % 4);
     const int n = static_cast<int>(map.tiles.size());
@@ -237,6 +252,12 @@ class TrialReplayTest : public ::testing::Test {
 TEST_F(TrialReplayTest, PlainBoardsReplayTheReferenceGames) {
   for (uint64_t seed = 1; seed <= 6; ++seed) PlayRounds(seed, {false, false, seed % 2 == 0}, 4);
   EXPECT_EQ(print.Value(), 2263345949330925558ull) << "fingerprint " << print.Value();
+}
+
+TEST_F(TrialReplayTest, BenchmarkLayoutsReplayTheReferenceGames) {
+  PlayRounds(1, Stacked({{0, 0, 8, 9}, {1, 3, 7, 6}, {3, 5, 5, 4}, {4, 8, 5, 2}}), 12);
+  PlayRounds(2, Stacked({{0, 0, 8, 9}, {0, 1, 8, 8}, {1, 1, 7, 8}, {1, 3, 7, 6}, {3, 2, 5, 6}, {4, 5, 4, 4}}), 6);
+  EXPECT_EQ(print.Value(), 6183630541079796555ull) << "fingerprint " << print.Value();
 }
 
 TEST_F(TrialReplayTest, SpecialTilesReplayTheReferenceGames) {
