@@ -1,0 +1,32 @@
+#include "services/GeneralUtils.h"
+
+#include <SDL_image.h>
+
+#include <system_error>
+
+#include "board/DebugLog.h"
+#include "data/FileIO.h"
+#include "platform/Graphics.h"
+
+namespace General {
+
+std::optional<Platform::Sprite> Utils::LoadSprite(Platform::Graphics& graphics, const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = Mahjong::DataUtils::LoadFile(path);
+  } catch (const Mahjong::DataUtils::FileError& e) {
+    Mahjong::ErrorLog(e.what());
+    return std::nullopt;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  Platform::SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
+  if (!surface) {
+    Mahjong::ErrorLog(path.string() + ": not a picture (" + IMG_GetError() + ")");
+    return std::nullopt;
+  }
+  return Platform::Sprite::Whole(graphics.CreateTexture(*surface), 100);
+}
+
+}  // namespace General
