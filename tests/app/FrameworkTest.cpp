@@ -1,6 +1,8 @@
 // The screen and popup framework: the popup queue, the press-to-action delay, the back key.
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+
 #include <memory>
 #include <vector>
 
@@ -54,11 +56,7 @@ class OtherScreen : public BaseScreen {};
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Platform::EngineConfig c;
-    c.backend = Platform::Backend::Null;
-    c.audio = false;
-    engine = std::make_unique<Platform::Engine>(c);
+    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
     auto& scene = engine->scene();
     auto& audio = scene.CreateObject("Audio");
     audio.AddComponent<AudioManager>(user);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -160,11 +162,7 @@ namespace Mahjong {
 namespace {
 
 TEST(AsyncHosted, TheFrameLoopPassesTheSchedulerOnRealTime) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Platform::EngineConfig c;
-  c.backend = Platform::Backend::Null;
-  c.audio = false;
-  auto engine = std::make_unique<Platform::Engine>(c);
+  auto engine = PlatformTest::MakeEngine(Platform::Backend::Null);
   int runs = 0;
   Async::Call([&] { ++runs; }, 0.5f)->Repeat(1, 0.5f);
   engine->StepSeconds(0.4f);

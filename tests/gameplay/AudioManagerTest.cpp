@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -16,11 +18,7 @@ namespace {
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Platform::EngineConfig c;
-    c.backend = Platform::Backend::Null;
-    c.audio = false;
-    engine = std::make_unique<Platform::Engine>(c);
+    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
     auto& o = engine->scene().CreateObject("Audio");
     audio = &o.AddComponent<AudioManager>(user);
     // A tenth of a second of silence.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,11 +22,7 @@ GameObject& Copy(Platform::Transform& parent) { return parent.gameObject().Creat
 class PrefabPoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Platform::EngineConfig c;
-    c.backend = Platform::Backend::Null;
-    c.audio = false;
-    engine = std::make_unique<Platform::Engine>(c);
+    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
     previous = SetLogSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
   }
   void TearDown() override {

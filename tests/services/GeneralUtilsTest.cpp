@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/Graphics.h"
 #include "services/GeneralUtils.h"
 
@@ -14,18 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<Platform::Engine> HeadlessEngine() {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Platform::EngineConfig c;
-  c.backend = Platform::Backend::Headless;
-  c.width = 64;
-  c.height = 64;
-  c.audio = false;
-  return std::make_unique<Platform::Engine>(c);
-}
-
 TEST(GeneralUtils, LoadSpriteReadsAPictureFileAndRefusesWhatIsNotOne) {
-  auto engine = HeadlessEngine();
+  auto engine = PlatformTest::MakeEngine(Platform::Backend::Headless, 64, 64);
   fs::path dir = fs::temp_directory_path() / ("lumora_sprite_" + std::to_string(::getpid()));
   fs::create_directories(dir);
 
