@@ -165,11 +165,14 @@ bool BotController::FindLastPlain(const int64_t* keys, int n, int& outI, int& ou
 }
 
 BotController::BotController()
-    : availableTiles(TileController::TileCapacity), scratch_(std::make_unique_for_overwrite<Scratch>()) {
+    : availableTiles(TileController::TileCapacity),
+      scratch_(std::make_unique_for_overwrite<Scratch>()),
+      plain_(std::make_unique_for_overwrite<PlainTrial>()) {
   static_assert(Capacity == TileController::TileCapacity);
 }
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
+  if (plain_->Begin(tileController)) return plain_->PlayDump(move);
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
@@ -193,6 +196,7 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
+  if (plain_->Begin(tileController)) return plain_->PlaySmart();
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);

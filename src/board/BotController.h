@@ -8,6 +8,7 @@
 
 #include "board/Config.h"
 #include "board/FixedList.h"
+#include "board/PlainTrial.h"
 
 namespace Mahjong {
 
@@ -70,6 +71,8 @@ class BotController {
     int64_t slotKeys[Capacity];  // by slot
   };
   std::unique_ptr<Scratch> scratch_;
+  // Boards of plain tiles are played on compact data.
+  std::unique_ptr<PlainTrial> plain_;
   Bits alive_{};       // still on the board
   Bits choosable_{};   // CanChoose
   Bits objective_{};   // has an objective

@@ -28,6 +28,7 @@ class alignas(64) Tile final {
   bool inAffected_ = false;
   // Scratch of the automatic player: the tile's place in the live list when its game began.
   friend class BotController;
+  friend class PlainTrial;
   int botSlot_ = 0;
 
  public:

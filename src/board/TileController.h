@@ -111,6 +111,7 @@ class TileController {
   IBoardObserver* observer = nullptr;
 
   BoardController& board() { return board_; }
+  const BoardController& board() const { return board_; }
   PoolController& pool() { return pool_; }
 
  private:
@@ -136,6 +137,7 @@ class TileController {
 
   // The automatic player follows each removal through affected_.
   friend class BotController;
+  friend class PlainTrial;
 
   BoardController& board_;
   PoolController& pool_;

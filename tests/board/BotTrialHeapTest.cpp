@@ -76,12 +76,12 @@ TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) 
   map.tiles.push_back(Rec(6, 6, 3, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
   GameUtils::GenMapCore(map, controller, &pool);
 
-  // A search makes its player (two lists) and, once, its trial tiles (the last search dropped
-  // its own).
+  // A search makes its player (three blocks) and, once, its trial tiles (the last search
+  // dropped its own).
   size_t before = AllocationCount();
   GameUtils::GenMapCore(map, controller, &pool);
   const size_t full = AllocationCount() - before;
-  EXPECT_LE(full, map.tiles.size() + 2);
+  EXPECT_LE(full, map.tiles.size() + 3);
 
   StopAfterRemovals stopper(100);
   controller.observer = &stopper;

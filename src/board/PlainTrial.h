@@ -1,0 +1,97 @@
+#pragma once
+// The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
+// slot (the tile's place in the live list when the game began) instead of on the cells.
+//
+// On such a board a removal only changes whether its neighbours are free, so each tile keeps
+// counts of the occupied cells above it, to its left and to its right, and each tile knows
+// whose counts its leaving lowers. The players make the same choices with the same random
+// draws as on the live board; the board itself (cells, live list, free flags, undo history,
+// pool) is brought up to date once, when the game ends, exactly as the removals would have
+// left it. The neighbour lists depend only on where the tiles lie, so they are built once per
+// layout and kept while games replay the same layout with other faces.
+
+#include <array>
+#include <cstdint>
+
+#include "board/Config.h"
+
+namespace Mahjong {
+
+class BoardController;
+class Tile;
+class TileController;
+
+class PlainTrial {
+ public:
+  PlainTrial() = default;
+  PlainTrial(const PlainTrial&) = delete;
+  PlainTrial& operator=(const PlainTrial&) = delete;
+
+  // Takes the board for one game. False, changing nothing on the board, when it holds anything
+  // but plain face-up 2 x 2 tiles, has a fence, an observer or the free-tile display, or
+  // tiles that overlap: such a board is played the ordinary way.
+  bool Begin(TileController& tileController);
+  // The players of BotController, on the board taken by Begin; each ends the game.
+  bool PlayDump(int& move);
+  bool PlaySmart();
+
+ private:
+  static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
+  // A 2 x 2 tile has 8 side cells and 4 cells below.
+  static constexpr int MaxEntries = 12;
+  static constexpr uint8_t NeverMatches = 255;
+
+  // One neighbour whose counts a tile's leaving lowers (by delta: a byte each for the cells
+  // above, to the left, to the right), or that the leaving only asks to check itself again.
+  struct Entry {
+    uint32_t delta;
+    uint32_t slot;
+  };
+
+  bool SameLayout(const TileController& tileController) const;
+  bool BuildLayout(const TileController& tileController);
+  bool IsWin() const;
+  void Remove(int tile1, int tile2);
+  // The dumb player's pick: the list shuffle with the last matching pair found as its places
+  // are settled; the draws the shuffle has left are still made.
+  bool PickDump(int count, int& tile1, int& tile2);
+  bool PickSmart(int& tile1, int& tile2);
+  // The choosable slots in order, into list_; returns how many.
+  int Gather();
+  // Brings the board up to date with the removals, in their order.
+  void Finish();
+  uint32_t NextStamp();
+
+  TileController* board_ = nullptr;
+
+  // The layout, by slot. The arrays are written before they are read (the object is made
+  // without zeroing them).
+  const BoardController* layoutGrid_ = nullptr;
+  int layoutCount_ = -1;  // -1: no layout kept
+  bool layoutPlain_ = false;
+  std::array<uint32_t, Capacity> layoutKey_;  // x, y and layer packed
+  std::array<uint32_t, Capacity> startCounts_;
+  std::array<uint16_t, Capacity + 1> firstEntry_;
+  std::array<Entry, Capacity * MaxEntries> entries_;
+
+  // The game, by slot. A count word holds the occupied cells above, to the left and to the
+  // right (a byte each) and, in its top byte, whether the tile has left.
+  int count_ = 0;
+  int alive_ = 0;
+  std::array<Tile*, Capacity> tiles_;
+  std::array<uint32_t, Capacity> counts_;
+  std::array<uint8_t, Capacity> keys_;
+  std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
+  std::array<uint16_t, Capacity> removed_;    // in pairs, in the order they left
+  int removedCount_ = 0;
+  std::array<uint16_t, Capacity + 16> list_;  // the dumb player's gathered slots; padded for whole stores
+
+  struct Seen {
+    uint32_t stamp;
+    int32_t at;
+  };
+  std::array<Seen, 256> seen_{};
+  uint32_t stamp_ = 0;
+};
+
+}  // namespace Mahjong

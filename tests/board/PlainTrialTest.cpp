@@ -1,0 +1,154 @@
+// The automatic players' compact game on boards of plain tiles against their ordinary game on
+// the live board (which a listening observer forces): for the same seed both must make the
+// same moves with the same draws and leave the same board, cells, undo history and pool.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "BoardTestSupport.h"
+#include "board/BoardObserver.h"
+#include "board/BotController.h"
+#include "board/GameUtils.h"
+#include "board/TileUtils.h"
+#include "board/UndoData.h"
+#include "board/Utils.h"
+
+namespace Lumora::Test {
+namespace {
+
+class Listener final : public IBoardObserver {
+ public:
+  void OnPairRemoved(const Tile&, const Tile*) override { ++moves; }
+  void OnFrozenThawed(const Tile&, const Tile&) override {}
+  int moves = 0;
+};
+
+// A layered board of 2 x 2 tiles at any cell offset, each tile above layer 0 resting on
+// something; kinds from the whole range and a little beyond (kinds that never match).
+std::vector<TileData> PlainLayout(uint64_t seed) {
+  Random dice(seed);
+  bool used[6][16][18] = {};
+  std::vector<TileData> records;
+  const int layers = 2 + dice.Next(5);
+  for (int l = 0; l < layers; ++l) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const int x = dice.Next(15);
+      const int y = dice.Next(17);
+      bool fits = true;
+      bool rests = l == 0;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+          fits = fits && !used[l][x + i][y + j];
+          rests = rests || used[l - 1][x + i][y + j];
+        }
+      if (!fits || !rests) continue;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) used[l][x + i][y + j] = true;
+      records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2)));
+    }
+  }
+  return records;
+}
+
+// Everything a game leaves behind, in one list of numbers.
+std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move) {
+  std::vector<int64_t> out = {won, move, controller.GetTiles().Count()};
+  for (const Tile* t : controller.GetTiles())
+    for (int v : {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()),
+                  static_cast<int>(t->CanChoose()), static_cast<int>(t->isMarkedForDestroy), t->nodeLength})
+      out.push_back(v);
+  for (Node& node : controller.board().nodes())
+    for (int l = 0; l < Node::MaxLayers; ++l) {
+      const Tile* t = node.GetOccupied(l);
+      out.push_back(t == nullptr ? -1 : t->gridX + 100 * t->gridY + 10000 * t->gridL);
+    }
+  for (const UndoData& entry : controller.RemoveTiles)
+    for (int i = 0; i < entry.dataCount; ++i)
+      for (int v : {entry.data[i].gridX, entry.data[i].gridY, entry.data[i].gridL, entry.data[i].type})
+        out.push_back(v);
+  for (const Tile* t : pool.GetTiles())
+    for (int v : {t->gridX, t->gridY, t->gridL, static_cast<int>(t->isMarkedForDestroy),
+                  static_cast<int>(t->nodes[0] != nullptr)})
+      out.push_back(v);
+  out.push_back(static_cast<int64_t>(Utils::Rand().Draws()));
+  out.push_back(Utils::Rand().Next(1 << 30));
+  return out;
+}
+
+struct Table {
+  explicit Table(bool destructive) : pool(false, destructive) {}
+  BoardController board{16, 18, 6};
+  PoolController pool;
+  TileController controller{board, pool};
+  BotController bot;
+};
+
+enum class Player { Smart, Dump };
+
+// Plays the records once on each table from the same seed; the listener forces the ordinary
+// game on the second.
+// Returns whether the game was won.
+bool ExpectSameGame(Table& compact, Table& ordinary, Listener& listener, const std::vector<TileData>& records,
+                    Player player, uint64_t seed, bool undo, PlayMode mode = PlayMode::Classic) {
+  MapData map;
+  map.tiles = records;
+  map.playMode = mode;
+  std::vector<int64_t> outcomes[2];
+  for (int side = 0; side < 2; ++side) {
+    Table& table = side == 0 ? compact : ordinary;
+    table.controller.observer = side == 0 ? nullptr : &listener;
+    table.controller.Init(map, static_cast<int>(records.size()), false, undo);
+    Utils::Rand().Seed(seed);
+    int move = 0;
+    const bool won = player == Player::Smart ? table.bot.PlaySmart(table.controller)
+                                             : table.bot.PlayDump(table.controller, move);
+    outcomes[side] = Outcome(table.controller, table.pool, won, move);
+    table.controller.observer = nullptr;
+    table.controller.Clear(true);
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]) << "seed " << seed << (player == Player::Smart ? " smart" : " dump");
+  return outcomes[0][0] != 0;
+}
+
+TEST(PlainTrial, PlaysLikeTheLiveBoard) {
+  Table compact(false), ordinary(false), dealer(false);
+  Listener listener;
+  int won[2] = {};
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    MapData map;
+    map.tiles = PlainLayout(seed);
+    for (int deal = 0; deal < 4; ++deal) {
+      // Odd deals are solvable, so that games also end won.
+      if (deal % 2 == 1) GameUtils::GenMapCore(map, dealer.controller, &dealer.pool);
+      for (Player player : {Player::Smart, Player::Dump})
+        won[static_cast<int>(player)] +=
+            ExpectSameGame(compact, ordinary, listener, map.tiles, player, seed * 10 + deal, deal == 3);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(won[0], 10);
+  EXPECT_GT(won[1], 3);
+  EXPECT_GT(listener.moves, 1000);
+}
+
+// The neighbour lists kept for a layout must not outlive it: other layouts, the same layout on
+// another grid, a destructive pool, and a board in Collect mode without animals (won at once).
+TEST(PlainTrial, KeptLayoutFollowsTheBoard) {
+  Table compact(true), ordinary(true), other(true);
+  Listener listener;
+  const std::vector<TileData> a = PlainLayout(101);
+  const std::vector<TileData> b = PlainLayout(102);
+  uint64_t seed = 500;
+  for (const std::vector<TileData>* records : {&a, &b, &a, &a}) {
+    for (Player player : {Player::Smart, Player::Dump}) ExpectSameGame(compact, ordinary, listener, *records, player, ++seed, false);
+  }
+  // The first table's bot on a second grid holding the same layout.
+  std::swap(compact.bot, other.bot);
+  for (Player player : {Player::Smart, Player::Dump}) ExpectSameGame(other, ordinary, listener, a, player, ++seed, true);
+  EXPECT_TRUE(ExpectSameGame(compact, ordinary, listener, a, Player::Dump, ++seed, false, PlayMode::Collect));
+}
+
+}  // namespace
+}  // namespace Lumora::Test
