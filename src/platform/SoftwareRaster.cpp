@@ -110,6 +110,22 @@ void CopyRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t 
   for (; k < n; ++k, fu += du) out[k] = trow[fu >> 16];
 }
 
+// out[k] = tinted trow[(fu + k du) >> 16], for opaque texels under an opaque tint.
+void TintRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t fu, std::int32_t du, const Tinting& t) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i tint = _mm_set1_epi64x(static_cast<long long>(t.lanes));
+  for (; k + 4 <= n; k += 4, fu += 4 * du) {
+    const __m128i src = du == 65536
+                            ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
+                            : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                                             static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), MulBytes(src, tint));
+  }
+#endif
+  for (; k < n; ++k, fu += du) out[k] = Tint(trow[fu >> 16], t.r, t.g, t.b, t.a);
+}
+
 // out[k] = Over(colour, out[k]).
 void BlendColour(std::uint32_t* out, int n, std::uint32_t colour) {
   int k = 0;
@@ -170,8 +186,7 @@ void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, c
       } else if (t.plain) {
         CopyRun(out, n, trow, fu, du);
       } else {
-        std::int32_t f = fu;
-        for (int k = 0; k < n; ++k, f += du) out[k] = Tint(trow[f >> 16], t.r, t.g, t.b, t.a);
+        TintRun(out, n, trow, fu, du, t);
       }
     } else if (kind != Texture::kClear) {
       BlendRun(out, n, trow, fu, du, t);
@@ -295,8 +310,14 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   op.umax = static_cast<int>(u + w) - 1, op.vmax = static_cast<int>(v + h) - 1;
   op.occludes = texture ? op.ta == 255 : op.solid >> 24 == 255;
   const bool whole = u == std::floor(u) && v == std::floor(v) && w == std::floor(w) && h == std::floor(h);
-  if (target_ == &layer_ && texture && op.occludes && op.upright && whole)
-    op.cores = texture->OpaqueCores(static_cast<int>(u), static_cast<int>(v), static_cast<int>(w), static_cast<int>(h));
+  if (texture && op.upright && whole) {
+    if (const Texture::Region* r =
+            texture->RegionOf(static_cast<int>(u), static_cast<int>(v), static_cast<int>(w), static_cast<int>(h))) {
+      op.texels = r->texels, op.runs = r->runs, op.tw = r->pitch;
+      op.ox = static_cast<int>(u), op.oy = static_cast<int>(v);
+      if (target_ == &layer_ && op.occludes) op.cores = r->cores;
+    }
+  }
   op.steady = texels && op.upright && op.ib == 0;
   if (op.steady) {
     // s does not change down the quad (0 y), so neither do the row's pixels and texel columns.
@@ -318,7 +339,7 @@ void SoftwareRaster::Columns(const Op& op, float s, RowSpan& span) {
   const float uLast = std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
   const float uFirst = std::max(op.u + s * op.w, op.u);
   const std::int32_t du = last > 0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(last)) : 0;
-  span.fu = static_cast<std::int32_t>(uFirst * kFix), span.du = du;
+  span.fu = static_cast<std::int32_t>(uFirst * kFix) - (std::int64_t{op.ox} << 16), span.du = du;
   span.reciprocal = du > 0 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(du) - 1) / static_cast<std::uint64_t>(du) : 0;
 }
 
@@ -362,9 +383,24 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
   const float t = t0 + op.id * (static_cast<float>(span.rx0) + 0.5f);
   // Texture rows run downwards while t runs upwards.
   const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
-  const std::size_t rowStart = static_cast<std::size_t>(ty) * static_cast<std::size_t>(op.tw);
+  const std::size_t rowStart = static_cast<std::size_t>(ty - op.oy) * static_cast<std::size_t>(op.tw);
   span.trow = op.texels + rowStart;
   span.runs = op.runs ? op.runs + rowStart : nullptr;
+#if defined(__SSE2__)
+  {
+    // The texels and runs of the next row are fetched while this one is drawn: a quad reads a
+    // short piece of each texture row, which the hardware does not see coming.
+    const int next = std::clamp(static_cast<int>(op.v + (1 - t - op.ie) * op.h), static_cast<int>(op.v), op.vmax);
+    const std::size_t nextStart = static_cast<std::size_t>(next - op.oy) * static_cast<std::size_t>(op.tw);
+    const std::int64_t c0 = span.fu >> 16, c1 = (span.fu + (span.rx1 - span.rx0 - 1) * span.du) >> 16;
+    const char* texels = reinterpret_cast<const char*>(op.texels + nextStart);
+    for (std::int64_t b = c0 * 4; b <= c1 * 4 + 63; b += 64) _mm_prefetch(texels + b, _MM_HINT_T0);
+    if (op.runs) {
+      const char* runs = reinterpret_cast<const char*>(op.runs + nextStart);
+      for (std::int64_t b = c0; b <= c1 + 63; b += 64) _mm_prefetch(runs + b, _MM_HINT_T0);
+    }
+  }
+#endif
   if (op.cores && span.runs && span.du >= 0) {
     const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
     const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;

@@ -59,10 +59,11 @@ class SoftwareRaster {
     // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
     float ie, im, id;
     float v, h;
-    int vmax, tw;  // tw: the texture's width
+    int vmax, tw;  // tw: texels from one row of texels to the next
+    int ox, oy;    // the texture column and row of texels[0] (a packed region's corner, or 0)
     const std::uint32_t* texels;
     const std::uint8_t* runs;
-    const std::uint16_t* cores;  // per region row: the longest opaque run, begin and end column
+    const std::uint16_t* cores;  // per region row: the longest opaque run, from the region's left edge
     RowSpan columns;             // steady: those, worked out once
     float ia, ib, ik;
     float u, w;

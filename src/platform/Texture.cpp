@@ -50,30 +50,50 @@ Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const
       pixels_(std::move(pixels)),
       runs_(FindRuns(pixels_, width, height)) {}
 
-const std::uint16_t* Texture::OpaqueCores(int x, int y, int w, int h) const {
+const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
   if (runs_.empty() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_ || width_ > 65535)
     return nullptr;
   const std::uint64_t key = std::uint64_t(std::uint16_t(x)) << 48 | std::uint64_t(std::uint16_t(y)) << 32 |
                             std::uint64_t(std::uint16_t(w)) << 16 | std::uint16_t(h);
-  auto [it, added] = cores_.try_emplace(key);
-  std::vector<std::uint16_t>& cores = it->second;
-  if (!added) return cores.data();
-  cores.assign(static_cast<std::size_t>(h) * 2, 0);
-  for (int row = 0; row < h; ++row) {
-    const std::uint32_t* texels = pixels_.data() + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_);
-    int best = 0;
-    for (int at = x; at < x + w;) {
-      int end = at;
-      while (end < x + w && texels[end] >> 24 == 255) ++end;
-      if (end - at > best) {
-        best = end - at;
-        cores[2 * static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(at);
-        cores[2 * static_cast<std::size_t>(row) + 1] = static_cast<std::uint16_t>(end);
+  auto [it, added] = regions_.try_emplace(key);
+  Packed& p = it->second;
+  if (!added) return &p.region;
+  const auto at = [this](int col, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col); };
+  if (x == 0 && w == width_) {
+    p.region = {pixels_.data() + at(0, y), runs_.data() + at(0, y), nullptr, width_};
+  } else {
+    // Runs are cut at the region's right edge; where a cut run is shorter than kMinRun it stays
+    // of its class, which draws the same as mixed would.
+    p.texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    p.runs.resize(p.texels.size());
+    for (int row = 0; row < h; ++row) {
+      std::copy_n(pixels_.data() + at(x, y + row), w, p.texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w));
+      const std::uint8_t* from = runs_.data() + at(x, y + row);
+      std::uint8_t* to = p.runs.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
+      for (int col = 0; col < w; ++col) {
+        const int left = std::min<int>(from[col] & kRunMask, w - col);
+        to[col] = static_cast<std::uint8_t>((from[col] & ~kRunMask) | left);
       }
-      at = end + 1;
+    }
+    p.region = {p.texels.data(), p.runs.data(), nullptr, w};
+  }
+  p.cores.assign(static_cast<std::size_t>(h) * 2, 0);
+  for (int row = 0; row < h; ++row) {
+    const std::uint32_t* texels = pixels_.data() + at(x, y + row);
+    int best = 0;
+    for (int col = 0; col < w;) {
+      int end = col;
+      while (end < w && texels[end] >> 24 == 255) ++end;
+      if (end - col > best) {
+        best = end - col;
+        p.cores[2 * static_cast<std::size_t>(row)] = static_cast<std::uint16_t>(col);
+        p.cores[2 * static_cast<std::size_t>(row) + 1] = static_cast<std::uint16_t>(end);
+      }
+      col = end + 1;
     }
   }
-  return cores.data();
+  p.region.cores = p.cores.data();
+  return &p.region;
 }
 
 Texture::~Texture() {

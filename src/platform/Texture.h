@@ -33,10 +33,17 @@ class Texture {
   // whole runs.
   static constexpr std::uint8_t kClear = 0, kMixed = 1, kOpaque = 2, kRunMask = 63;
   const std::uint8_t* Runs() const { return runs_.empty() ? nullptr : runs_.data(); }
-  // For each row of the region, the longest run of opaque texels in it: begin and end column
-  // (equal when there is none), two values a row. Found on first use and kept; null when there are
-  // no pixels or the region lies outside.
-  const std::uint16_t* OpaqueCores(int x, int y, int w, int h) const;
+  // The texels of one region for the raster, rows packed (a region drawn reads a few pages, not
+  // one page per row of the texture), with their runs and, for each row, the longest run of opaque
+  // texels in it: begin and end column counted from the region's left edge (equal when there is
+  // none). Made on first use and kept; null when there are no pixels or the region lies outside.
+  struct Region {
+    const std::uint32_t* texels;
+    const std::uint8_t* runs;
+    const std::uint16_t* cores;  // two a row
+    int pitch;                   // texels from one row to the next
+  };
+  const Region* RegionOf(int x, int y, int w, int h) const;
 
  private:
   std::uint64_t id_;
@@ -45,7 +52,13 @@ class Texture {
   std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> runs_;
-  mutable std::unordered_map<std::uint64_t, std::vector<std::uint16_t>> cores_;
+  struct Packed {
+    Region region;
+    std::vector<std::uint32_t> texels;  // empty when the region spans whole rows of the texture
+    std::vector<std::uint8_t> runs;
+    std::vector<std::uint16_t> cores;
+  };
+  mutable std::unordered_map<std::uint64_t, Packed> regions_;
 };
 
 }  // namespace Platform
