@@ -12,15 +12,12 @@
 namespace Platform {
 namespace {
 
-constexpr std::size_t kMaxDamageRects = 8;
+// Damage is kept in square cells of at most this many pixels, at least 32 of them across the
+// screen's short side: fine enough that tiles moving apart across the board do not merge into one
+// box over everything between them, coarse enough to give few rectangles.
+constexpr int kMaxCell = 16;
 // Past this share of the screen one full redraw is cheaper than many clipped ones.
 constexpr float kFullRedrawShare = 0.6f;
-
-Rect Union(const Rect& a, const Rect& b) {
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -73,28 +70,59 @@ void SpriteBatch::Collect(const Scene& scene, const Camera& camera) {
   for (const Item& it : items_) order_.push_back(it.renderer);
 }
 
-void SpriteBatch::AddDamage(Rect r) {
-  // Merging keeps the rectangles apart, so no pixel is drawn twice in a frame.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < damage_.size(); ++i)
-      if (Overlaps(damage_[i], r)) {
-        r = Union(r, damage_[i]);
-        damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
-        merged = true;
-        break;
+void SpriteBatch::AddDamage(const Rect& r) {
+  const int c0 = std::clamp(static_cast<int>(std::floor(r.x)) / cell_, 0, cols_);
+  const int c1 = std::min(cols_, (static_cast<int>(std::ceil(r.x + r.w)) + cell_ - 1) / cell_);
+  const int r0 = std::clamp(static_cast<int>(std::floor(r.y)) / cell_, 0, rows_);
+  const int r1 = std::min(rows_, (static_cast<int>(std::ceil(r.y + r.h)) + cell_ - 1) / cell_);
+  for (int row = r0; row < r1; ++row)
+    std::fill_n(cells_.begin() + row * cols_ + c0, std::max(0, c1 - c0), std::uint8_t{1});
+}
+
+float SpriteBatch::DamagedRects(int screenW, int screenH) {
+  // Runs of marked cells row by row; a run over the same columns as an open rectangle of the row
+  // below makes it taller, any other run opens a rectangle, and those not continued are done.
+  damage_.clear();
+  open_.clear();
+  float area = 0;
+  const auto close = [&](const Rect& c) {
+    // Cells past the screen's edge are cut off.
+    const float x1 = std::min(c.x + c.w, static_cast<float>(screenW)), y1 = std::min(c.y + c.h, static_cast<float>(screenH));
+    damage_.push_back({c.x, c.y, x1 - c.x, y1 - c.y});
+    area += (x1 - c.x) * (y1 - c.y);
+  };
+  for (int row = 0; row <= rows_; ++row) {
+    next_.clear();
+    std::size_t o = 0;  // open_ and the runs both go left to right
+    for (int col = 0; row < rows_ && col < cols_;) {
+      const std::uint8_t* cells = cells_.data() + static_cast<std::ptrdiff_t>(row) * cols_;
+      if (!cells[col]) {
+        ++col;
+        continue;
       }
+      int end = col;
+      while (end < cols_ && cells[end]) ++end;
+      const float x = static_cast<float>(col * cell_), w = static_cast<float>((end - col) * cell_);
+      while (o < open_.size() && open_[o].x < x) close(open_[o++]);
+      if (o < open_.size() && open_[o].x == x && open_[o].w == w) {
+        next_.push_back(open_[o++]);
+        next_.back().h += static_cast<float>(cell_);
+      } else {
+        next_.push_back({x, static_cast<float>(row * cell_), w, static_cast<float>(cell_)});
+      }
+      col = end;
+    }
+    while (o < open_.size()) close(open_[o++]);
+    open_.swap(next_);
   }
-  damage_.push_back(r);
-  if (damage_.size() > kMaxDamageRects) {
-    Rect all = damage_[0];
-    for (const Rect& d : damage_) all = Union(all, d);
-    damage_.assign(1, all);
-  }
+  return area;
 }
 
 void SpriteBatch::FindDamage(int screenW, int screenH, Color background) {
   damage_.clear();
+  cell_ = std::clamp(std::min(screenW, screenH) / 32, 1, kMaxCell);
+  cols_ = (screenW + cell_ - 1) / cell_, rows_ = (screenH + cell_ - 1) / cell_;
+  cells_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0);
   // A moved or zoomed camera changes every item: no need to compare them.
   const bool viewMoved = view_.a != lastView_.a || view_.b != lastView_.b || view_.c != lastView_.c ||
                          view_.d != lastView_.d || view_.tx != lastView_.tx || view_.ty != lastView_.ty;
@@ -111,20 +139,17 @@ void SpriteBatch::FindDamage(int screenW, int screenH, Color background) {
                                   [](const Item& a, std::uint64_t s) { return a.serial < s; });
     if (found != lookup_.end() && found->serial == it.serial) {
       found->renderer = it.renderer;
-      if (!found->SameLook(it)) AddDamage(Union(found->bounds, it.bounds));
+      if (!found->SameLook(it)) {
+        AddDamage(found->bounds);
+        AddDamage(it.bounds);
+      }
     } else {
       AddDamage(it.bounds);
     }
   }
   for (const Item& p : lookup_)
     if (!p.renderer) AddDamage(p.bounds);  // gone since the last frame
-  float area = 0;
-  for (Rect& d : damage_) {
-    d = {std::max(0.f, d.x), std::max(0.f, d.y), std::min(static_cast<float>(screenW), d.x + d.w) - std::max(0.f, d.x),
-         std::min(static_cast<float>(screenH), d.y + d.h) - std::max(0.f, d.y)};
-    area += std::max(0.f, d.w) * std::max(0.f, d.h);
-  }
-  std::erase_if(damage_, [](const Rect& d) { return d.w <= 0 || d.h <= 0; });
+  const float area = DamagedRects(screenW, screenH);
   if (area > kFullRedrawShare * static_cast<float>(screenW) * static_cast<float>(screenH)) fullRedraw_ = true;
 }
 

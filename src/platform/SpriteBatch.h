@@ -42,11 +42,17 @@ class SpriteBatch {
   };
   void Collect(const Scene& scene, const Camera& camera);
   void FindDamage(int screenW, int screenH, Color background);
-  void AddDamage(Rect r);
+  // Marks the grid cells that the rectangle (screen pixels) touches.
+  void AddDamage(const Rect& r);
+  // The marked cells as rectangles apart from each other, in damage_; their area.
+  float DamagedRects(int screenW, int screenH);
   void DrawItems(Graphics& graphics, const Rect* clip);
 
   std::vector<Item> items_, previous_, lookup_;
-  std::vector<Rect> damage_;
+  // Changed parts of the screen in cells of cell_ x cell_ pixels, row-major from the bottom.
+  std::vector<std::uint8_t> cells_;
+  int cell_ = 1, cols_ = 0, rows_ = 0;
+  std::vector<Rect> damage_, open_, next_;
   std::vector<const SpriteRenderer*> order_;
   bool fullRedraw_ = true;
   int lastW_ = 0, lastH_ = 0;

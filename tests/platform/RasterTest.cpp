@@ -195,3 +195,68 @@ TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regions of one atlas page drawn scaled, tinted and turned, as the board's tiles are.
+Sprite Region(const std::shared_ptr<Texture>& page, int x, int y, int w, int h) {
+  Sprite s = Sprite::Whole(page, 23.f);
+  s.x = x, s.y = y, s.w = w, s.h = h;
+  return s;
+}
+
+}  // namespace
+
+// Tiles dropping into a board in waves, shaking and tinted where they land: the redrawn cells of
+// every frame must give the picture of a whole redraw, and changes far apart must not be redrawn
+// as one box over everything between them.
+TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
+  auto engine = PlatformTest::MakeEngine(Backend::Headless, 240, 240);
+  GameObject& cam = engine->scene().CreateObject("camera");
+  cam.transform().SetPosition({0.05f, 0.02f, -10});
+  cam.AddComponent<Camera>(5.6f);
+  std::mt19937 rng(17);
+  auto page = engine->graphics().CreateTexture(*MakeSurface(96, 64, RunTexels(rng, 96, 64)));
+  const Sprite looks[] = {Region(page, 0, 0, 30, 40), Region(page, 31, 3, 30, 40), Region(page, 62, 20, 34, 44)};
+  struct Tile {
+    Transform* t;
+    SpriteRenderer* r;
+    Vec3 place;
+  };
+  std::vector<Tile> tiles;
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 place{static_cast<float>(i % 8) * 1.35f - 4.7f, static_cast<float>(i / 8) * 1.8f - 3.6f, -0.01f * static_cast<float>(i)};
+    GameObject& o = engine->scene().CreateObject("tile");
+    o.transform().SetPosition(place + Vec3{0, 9, -2});
+    auto& r = o.AddComponent<SpriteRenderer>(looks[i % 3]);
+    tiles.push_back({&o.transform(), &r, place});
+  }
+  engine->Step();
+
+  // Twelve tiles that do not touch land at once: a few cells each, not the board between them.
+  for (std::size_t i = 0; i < tiles.size(); i += 2)
+    if (i / 8 % 2 == 0) tiles[i].t->SetPosition(tiles[i].place);
+  engine->Step();
+  EXPECT_LT(engine->spriteBatch().LastRedrawnArea(), 0.5f * 240 * 240);
+
+  for (int frame = 0; frame < 46; ++frame) {
+    SCOPED_TRACE(frame);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      Tile& tile = tiles[i];
+      const int start = static_cast<int>(i / 4) * 3;  // waves of four tiles, three frames apart
+      const float k = std::clamp(static_cast<float>(frame - start) / 6.f, 0.f, 1.f);
+      if (k <= 0) continue;
+      Vec3 at = tile.place + Vec3{0, 9 * (1 - k), -2 * (1 - k)};
+      if (k >= 1 && frame - start < 10) at.x += (frame % 2 ? 0.09f : -0.09f);  // the landing shake
+      tile.t->SetPosition(at);
+      tile.t->SetLocalRotation(i % 7 == 3 && k < 1 ? 8.f * k : 0.f);
+      tile.r->SetColor(k >= 1 && i % 2 ? Color{0.6f, 0.6f, 0.65f, 1} : Color::White());
+    }
+    engine->Step();
+    SurfacePtr partial = engine->graphics().Capture();
+    engine->spriteBatch().Invalidate();
+    engine->Step();
+    SurfacePtr full = engine->graphics().Capture();
+    EXPECT_TRUE(SamePixels(*partial, *full));
+  }
+}
