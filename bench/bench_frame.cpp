@@ -1,7 +1,8 @@
 // Frame work of the game on the full 16 x 18 x 6 board: one Step of the headless engine (update
 // of every component, routines, tweens and the software renderer's drawing of the 540 x 960
 // frame), while idle, while pairs are matched, and during a reshuffle; and the longest frame while
-// the level-start deal runs on its thread.
+// the level-start deal runs on its thread, the level's first frame and the longest frame of the
+// falling-in; and the still board drawn whole.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ struct Game {
   std::unique_ptr<Platform::Engine> engine;
   General::UserData user;
   std::unique_ptr<LevelFlow> flow;
+  double firstFrameMs = 0;
   double longestDealFrameMs = 0;
   double longestFallFrameMs = 0;
   int dealFrames = 0;
@@ -79,15 +81,19 @@ struct Game {
     flow = std::make_unique<LevelFlow>(*engine, user);
     flow->SetSeed(9);
     if (!flow->PlayLevel(1, 1)) std::abort();
-    // Frames go on while the deal runs on its worker thread: time each of them, and those of the
-    // falling-in that follows.
-    while (!flow->Manager().IsReady()) {
+    // The level's first frame (the whole screen drawn, every text made), then the frames that go
+    // on while the deal runs on its worker thread, and those of the falling-in that follows.
+    bool dealt = false;
+    for (bool first = true; !flow->Manager().IsReady(); first = false) {
       // A frame counts for the deal when the deal was running as it began.
       const bool dealing = flow->Manager().Dealing();
+      dealt = dealt || dealing;
       const auto t0 = std::chrono::steady_clock::now();
       engine->Step();
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if (dealing) {
+      if (first) {
+        firstFrameMs = ms;
+      } else if (dealing || !dealt) {
         longestDealFrameMs = std::max(longestDealFrameMs, ms);
         ++dealFrames;
       } else {
@@ -105,8 +111,19 @@ void BM_FrameIdle(benchmark::State& state) {
   state.counters["longestDealFrameMs"] = game.longestDealFrameMs;
   state.counters["dealFrames"] = game.dealFrames;
   state.counters["longestFallFrameMs"] = game.longestFallFrameMs;
+  state.counters["firstFrameMs"] = game.firstFrameMs;
 }
 BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMillisecond);
+
+// The still board drawn whole every frame: the cost of a frame in which most of the board changes.
+void BM_FrameFullRedraw(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) {
+    game.engine->spriteBatch().Invalidate();
+    game.engine->Step();
+  }
+}
+BENCHMARK(BM_FrameFullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileMatching(benchmark::State& state) {
   Game game;
