@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "board/BoardController.h"
+#include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
@@ -28,8 +28,6 @@ uint8_t IsFree(uint32_t counts) {
                               (((counts & 0xFF00u) == 0) | ((counts & 0xFF0000u) == 0)));
 }
 
-// Eight 0/1 bytes as eight bits, the first byte lowest: the product moves each byte's bit to
-// its own place in the top byte, and no two partial products meet.
 // 64 bytes of 0 or 1 as 64 bits, the first byte lowest, without a branch: only the walk over
 // the set bits has any.
 uint64_t FreeBits(const uint8_t* bytes) {
@@ -102,19 +100,21 @@ bool PlainTrial::Begin(TileController& tileController) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  const bool sameGrid = layoutGrid_ == &tileController.board() && layoutCount_ == n;
+  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
+  // empty one), so a kept layout serves any grid.
+  const bool sameCount = layoutCount_ == n;
   bool plain = true;
   uint32_t moved = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     plain &= IsPlain(*tile);
-    if (sameGrid) moved |= PlaceKey(*tile) ^ layoutKey_[static_cast<size_t>(i)];
+    if (sameCount) moved |= PlaceKey(*tile) ^ layoutKey_[static_cast<size_t>(i)];
     tiles_[static_cast<size_t>(i)] = tile;
     keys_[static_cast<size_t>(i)] = KindKey(tile->type);
     free_[static_cast<size_t>(i)] = !tile->isBlock_;
   }
   if (!plain) return false;
-  if (!sameGrid || moved != 0) layoutPlain_ = BuildLayout(tileController);
+  if (!sameCount || moved != 0) layoutPlain_ = BuildLayout(tileController);
   if (!layoutPlain_) return false;
 
   board_ = &tileController;
@@ -130,7 +130,6 @@ bool PlainTrial::BuildLayout(const TileController& tileController) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  layoutGrid_ = &tileController.board();
   layoutCount_ = n;
   for (int i = 0; i < n; ++i) {
     layoutKey_[static_cast<size_t>(i)] = PlaceKey(*src[i]);

@@ -17,7 +17,6 @@
 
 namespace Mahjong {
 
-class BoardController;
 class Tile;
 class TileController;
 
@@ -48,7 +47,7 @@ class PlainTrial {
     uint32_t slot;
   };
 
-  bool SameLayout(const TileController& tileController) const;
+  // The neighbour lists and start counts of the board's layout; false when tiles overlap.
   bool BuildLayout(const TileController& tileController);
   bool IsWin() const;
   void Remove(int tile1, int tile2);
@@ -66,7 +65,6 @@ class PlainTrial {
 
   // The layout, by slot. The arrays are written before they are read (the object is made
   // without zeroing them).
-  const BoardController* layoutGrid_ = nullptr;
   int layoutCount_ = -1;  // -1: no layout kept
   bool layoutPlain_ = false;
   std::array<uint32_t, Capacity> layoutKey_;  // x, y and layer packed
