@@ -386,21 +386,6 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
   const std::size_t rowStart = static_cast<std::size_t>(ty - op.oy) * static_cast<std::size_t>(op.tw);
   span.trow = op.texels + rowStart;
   span.runs = op.runs ? op.runs + rowStart : nullptr;
-#if defined(__SSE2__)
-  {
-    // The texels and runs of the next row are fetched while this one is drawn: a quad reads a
-    // short piece of each texture row, which the hardware does not see coming.
-    const int next = std::clamp(static_cast<int>(op.v + (1 - t - op.ie) * op.h), static_cast<int>(op.v), op.vmax);
-    const std::size_t nextStart = static_cast<std::size_t>(next - op.oy) * static_cast<std::size_t>(op.tw);
-    const std::int64_t c0 = span.fu >> 16, c1 = (span.fu + (span.rx1 - span.rx0 - 1) * span.du) >> 16;
-    const char* texels = reinterpret_cast<const char*>(op.texels + nextStart);
-    for (std::int64_t b = c0 * 4; b <= c1 * 4 + 63; b += 64) _mm_prefetch(texels + b, _MM_HINT_T0);
-    if (op.runs) {
-      const char* runs = reinterpret_cast<const char*>(op.runs + nextStart);
-      for (std::int64_t b = c0; b <= c1 + 63; b += 64) _mm_prefetch(runs + b, _MM_HINT_T0);
-    }
-  }
-#endif
   if (op.cores && span.runs && span.du >= 0) {
     const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
     const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;

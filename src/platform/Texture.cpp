@@ -9,7 +9,7 @@ namespace Platform {
 namespace {
 std::uint64_t nextId = 0;  // textures are made on the main thread only
 
-constexpr int kMinRun = 8;  // shorter clear or opaque runs are cheaper blended with their neighbours
+constexpr int kMinRun = 32;  // shorter clear or opaque runs are cheaper blended with their neighbours
 
 int AlphaClass(std::uint32_t texel) {
   const std::uint32_t a = texel >> 24;
