@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -436,18 +439,18 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
   }
 }
 
-void SoftwareRaster::Cover(int x0, int x1) {
+void SoftwareRaster::Cover(std::vector<Part>& covered, int x0, int x1) {
   std::size_t i = 0;
-  while (i < covered_.size() && covered_[i].x1 < x0) ++i;
+  while (i < covered.size() && covered[i].x1 < x0) ++i;
   std::size_t j = i;
   int m0 = x0, m1 = x1;
-  for (; j < covered_.size() && covered_[j].x0 <= x1; ++j) m0 = std::min(m0, covered_[j].x0), m1 = std::max(m1, covered_[j].x1);
+  for (; j < covered.size() && covered[j].x0 <= x1; ++j) m0 = std::min(m0, covered[j].x0), m1 = std::max(m1, covered[j].x1);
   if (i == j) {
-    covered_.insert(covered_.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1, 0});
+    covered.insert(covered.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1, 0});
     return;
   }
-  covered_[i] = {m0, m1, 0};
-  covered_.erase(covered_.begin() + static_cast<std::ptrdiff_t>(i + 1), covered_.begin() + static_cast<std::ptrdiff_t>(j));
+  covered[i] = {m0, m1, 0};
+  covered.erase(covered.begin() + static_cast<std::ptrdiff_t>(i + 1), covered.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 void SoftwareRaster::Flush() {
@@ -457,68 +460,142 @@ void SoftwareRaster::Flush() {
   ops_.clear();
 }
 
+// The second drawing thread: sleeps until a large flush hands it its blocks of rows.
+class SoftwareRaster::Helper {
+ public:
+  explicit Helper(const SoftwareRaster& raster, Rows& rows) : thread_([this, &raster, &rows] { Run(raster, rows); }) {}
+  ~Helper() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+
+  void Start() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      busy_ = true;
+    }
+    wake_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void Run(const SoftwareRaster& raster, Rows& rows) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return busy_ || quit_; });
+      if (quit_) return;
+      lock.unlock();
+      raster.DrawBlocks(rows, 1, 2);
+      lock.lock();
+      busy_ = false;
+      wake_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool busy_ = false, quit_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+SoftwareRaster::~SoftwareRaster() = default;
+
+namespace {
+constexpr int kBlockRows = 8;
+// Rows times ops below which a second thread costs more to wake than it saves.
+constexpr std::int64_t kThreadedWork = 16000;
+}  // namespace
+
 void SoftwareRaster::DrawRows() {
   const auto at = [this](int i) -> const Op& { return ops_[static_cast<std::size_t>(i)]; };
   byTop_.resize(ops_.size());
   for (std::size_t i = 0; i < byTop_.size(); ++i) byTop_[i] = static_cast<int>(i);
   std::sort(byTop_.begin(), byTop_.end(), [&](int a, int b) { return at(a).y0 != at(b).y0 ? at(a).y0 < at(b).y0 : a < b; });
-  active_.clear();
+  std::int64_t work = 0;
+  for (const Op& op : ops_) work += op.y1 - op.y0;
+  static const bool manyCores = std::thread::hardware_concurrency() > 1;
+  if (work < kThreadedWork || !manyCores) {
+    DrawBlocks(rows_[0], 0, 1);
+    return;
+  }
+  if (!helper_) helper_ = std::make_unique<Helper>(*this, rows_[1]);
+  helper_->Start();
+  DrawBlocks(rows_[0], 0, 2);
+  helper_->Wait();
+}
+
+void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
+  const auto at = [this](int i) -> const Op& { return ops_[static_cast<std::size_t>(i)]; };
+  std::vector<Active>& active = rows.active;
+  std::vector<Part>& parts = rows.parts;
+  std::vector<Part>& covered = rows.covered;
+  active.clear();
   std::size_t next = 0;
   int firstEnd = 0;  // the first row past an active op
   for (int y = at(byTop_[0]).y0;; ++y) {
     if (y >= firstEnd) {
-      std::erase_if(active_, [y](const Active& a) { return a.y1 <= y; });
+      std::erase_if(active, [y](const Active& a) { return a.y1 <= y; });
       firstEnd = INT_MAX;
-      for (const Active& a : active_) firstEnd = std::min(firstEnd, a.y1);
+      for (const Active& a : active) firstEnd = std::min(firstEnd, a.y1);
     }
     for (; next < byTop_.size() && at(byTop_[next]).y0 <= y; ++next) {
       const int i = byTop_[next];
       const Op& op = at(i);
-      const auto place = std::upper_bound(active_.begin(), active_.end(), i, [](int k, const Active& a) { return k < a.index; });
-      active_.insert(place, Active{i, op.y1, std::max(op.bx0, clipX0_), std::min(op.bx1, clipX1_)});
+      const auto place = std::upper_bound(active.begin(), active.end(), i, [](int k, const Active& a) { return k < a.index; });
+      active.insert(place, Active{i, op.y1, std::max(op.bx0, clipX0_), std::min(op.bx1, clipX1_)});
       firstEnd = std::min(firstEnd, op.y1);
     }
-    if (active_.empty()) {
+    if (active.empty()) {
       if (next == byTop_.size()) break;
       y = at(byTop_[next]).y0 - 1;
       continue;
     }
+    if (y / kBlockRows % stride != phase) continue;
     // Front to back: what of each op is not hidden behind a nearer opaque pixel.
-    const std::size_t n = active_.size();
-    if (spans_.size() < n) spans_.resize(n);
-    parts_.clear();
-    covered_.clear();
+    const std::size_t n = active.size();
+    if (rows.spans.size() < n) rows.spans.resize(n);
+    parts.clear();
+    covered.clear();
     for (std::size_t j = n; j-- > 0;) {
-      const Active& a = active_[j];
-      if (!covered_.empty()) {
-        const auto hides = std::find_if(covered_.begin(), covered_.end(), [&](const Part& c) { return c.x1 >= a.bx1; });
-        if (hides != covered_.end() && hides->x0 <= a.bx0) continue;  // the op's box is hidden on this row
+      const Active& a = active[j];
+      if (!covered.empty()) {
+        const auto hides = std::find_if(covered.begin(), covered.end(), [&](const Part& c) { return c.x1 >= a.bx1; });
+        if (hides != covered.end() && hides->x0 <= a.bx0) continue;  // the op's box is hidden on this row
       }
       const Op& op = at(a.index);
-      RowSpan& span = spans_[j];
+      RowSpan& span = rows.spans[j];
       if (!RowOf(op, y, span)) continue;
       const int x0 = std::max(span.rx0, clipX0_), x1 = std::min(span.rx1, clipX1_);
       if (x0 >= x1) continue;
       const int slot = static_cast<int>(j);
       int from = x0;
-      for (const Part& c : covered_) {
+      for (const Part& c : covered) {
         if (c.x1 <= from) continue;
         if (c.x0 >= x1) break;
-        if (c.x0 > from) parts_.push_back({from, c.x0, slot});
+        if (c.x0 > from) parts.push_back({from, c.x0, slot});
         from = std::max(from, c.x1);
       }
-      if (from < x1) parts_.push_back({from, x1, slot});
+      if (from < x1) parts.push_back({from, x1, slot});
       const int c0 = std::max(span.core0, clipX0_), c1 = std::min(span.core1, clipX1_);
       if (op.occludes && c0 < c1) {
-        Cover(c0, c1);
-        if (covered_.size() == 1 && covered_[0].x0 <= clipX0_ && covered_[0].x1 >= clipX1_) break;  // all hidden below
+        Cover(covered, c0, c1);
+        if (covered.size() == 1 && covered[0].x0 <= clipX0_ && covered[0].x1 >= clipX1_) break;  // all hidden below
       }
     }
     // Back to front: draw the parts that show.
     std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    for (std::size_t k = parts_.size(); k-- > 0;) {
-      const Part& p = parts_[k];
-      DrawRow(at(active_[static_cast<std::size_t>(p.slot)].index), spans_[static_cast<std::size_t>(p.slot)], p.x0, p.x1, row);
+    for (std::size_t k = parts.size(); k-- > 0;) {
+      const Part& p = parts[k];
+      DrawRow(at(active[static_cast<std::size_t>(p.slot)].index), rows.spans[static_cast<std::size_t>(p.slot)], p.x0, p.x1, row);
     }
   }
 }

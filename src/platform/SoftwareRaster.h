@@ -6,8 +6,11 @@
 // Drawing into the world layer is collected and done row by row at the next Flush: each row is
 // walked front to back first, so pixels that a nearer opaque pixel will replace are never drawn.
 // The picture is the same as drawing every quad in turn; drawing to the screen is done at once.
+// A large flush (most of the screen) is drawn by two threads, each taking every other block of
+// rows; a row is drawn the same whichever thread draws it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -20,6 +23,9 @@ class Texture;
 class SoftwareRaster {
  public:
   SoftwareRaster(int width, int height);
+  ~SoftwareRaster();
+  SoftwareRaster(const SoftwareRaster&) = delete;
+  SoftwareRaster& operator=(const SoftwareRaster&) = delete;
 
   // Draws into the retained world layer (true) or the screen (false).
   void SetTarget(bool layer);
@@ -84,10 +90,19 @@ class SoftwareRaster {
   // An upright row's texel steps from s at its first pixel.
   static void Columns(const Op& op, float s, RowSpan& span);
   void DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const;
+  // What one drawing thread keeps while it walks the rows.
+  struct Rows {
+    std::vector<Active> active;
+    std::vector<RowSpan> spans;
+    std::vector<Part> parts, covered;
+  };
+  class Helper;
   void DrawRows();
+  // Draws the rows of the blocks whose index % stride is phase; reads ops_ and byTop_ only.
+  void DrawBlocks(Rows& rows, int phase, int stride) const;
   void ApplyClear();
-  // Adds [x0, x1) to the row's covered pixels (sorted, apart).
-  void Cover(int x0, int x1);
+  // Adds [x0, x1) to a row's covered pixels (sorted, apart).
+  static void Cover(std::vector<Part>& covered, int x0, int x1);
 
   int width_, height_;
   std::vector<std::uint32_t> screen_, layer_;
@@ -98,9 +113,8 @@ class SoftwareRaster {
   // Kept between flushes so a frame allocates nothing once they have grown.
   std::vector<Op> ops_;
   std::vector<int> byTop_;
-  std::vector<Active> active_;
-  std::vector<RowSpan> spans_;
-  std::vector<Part> parts_, covered_;
+  Rows rows_[2];
+  std::unique_ptr<Helper> helper_;  // made at the first large flush
 };
 
 }  // namespace Platform

@@ -160,6 +160,42 @@ TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
   }
 }
 
+// A flush as large as a whole board is drawn by two threads, each taking every other block of
+// rows: the picture must still be that of drawing each quad in turn.
+TEST(RasterTest, ALargeFlushDrawnByTwoThreadsEqualsDrawingEachQuadInTurn) {
+  auto engine = PlatformTest::MakeEngine(Backend::Headless, 540, 960);
+  std::mt19937 rng(23);
+  auto tex = engine->graphics().CreateTexture(*MakeSurface(96, 64, RunTexels(rng, 96, 64)));
+  const auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  struct Quad {
+    Vec2 corners[4];
+    SDL_FRect uv;
+    Color color;
+  };
+  std::vector<Quad> quads;
+  for (int i = 0; i < 400; ++i) {
+    Quad q{};
+    q.uv = {std::floor(real(0, 48)), std::floor(real(0, 20)), 40, 44};
+    q.color = i % 3 ? Color::White() : Color{0.6f, 0.6f, 0.65f, i % 2 ? 1.f : 0.7f};
+    const Vec2 c{real(0, 540), real(0, 960)};
+    const float angle = i % 9 == 0 ? real(0, 6.2832f) : 0, sx = real(50, 70), sy = real(70, 95);
+    const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f}, ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
+    q.corners[0] = c - ex - ey, q.corners[1] = c + ex - ey, q.corners[2] = c + ex + ey, q.corners[3] = c - ex + ey;
+    quads.push_back(q);
+  }
+  const auto draw = [&](bool layer) {
+    Graphics& g = engine->graphics();
+    g.BeginFrame(Color::Black());
+    if (layer) g.BeginWorld();
+    g.Fill({0, 0, 540, 960}, Color::Hex(0x1d4d3aff));
+    for (const Quad& q : quads) g.DrawQuad(tex.get(), q.corners, q.uv, q.color);
+    if (layer) g.EndWorld();
+    return g.Capture();
+  };
+  SurfacePtr inTurn = draw(false), byRows = draw(true);
+  EXPECT_TRUE(SamePixels(*inTurn, *byRows));
+}
+
 // Detailed art, scaled by a camera that does not map texels to whole pixels, some of it turned:
 // redrawing only the changed parts must give the picture of a whole redraw.
 TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
