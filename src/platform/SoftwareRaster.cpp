@@ -228,7 +228,6 @@ void SoftwareRaster::SetTarget(bool layer) {
 }
 
 void SoftwareRaster::SetClip(const Rect* clip) {
-  Flush();
   if (!clip) {
     clipX0_ = clipY0_ = 0, clipX1_ = width_, clipY1_ = height_;
     return;
@@ -270,6 +269,7 @@ void SoftwareRaster::Fill(const Rect& r, Color c) {
   op.y0 = std::max(clipY0_, height_ - static_cast<int>(std::lround(r.y + r.h)));
   op.y1 = std::min(clipY1_, height_ - static_cast<int>(std::lround(r.y)));
   if (op.bx0 >= op.bx1 || op.y0 >= op.y1) return;
+  op.cx0 = clipX0_, op.cx1 = clipX1_;
   op.solid = Premultiplied(c);
   ops_.push_back(op);
   if (target_ != &layer_) Flush();
@@ -303,6 +303,7 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   op.bx0 = std::max(0, static_cast<int>(std::floor(minX)));
   op.bx1 = std::min(width_, static_cast<int>(std::ceil(maxX)));
   if (op.y0 >= op.y1 || std::max(op.bx0, clipX0_) >= std::min(op.bx1, clipX1_)) return;
+  op.cx0 = clipX0_, op.cx1 = clipX1_;
 
   op.ta = Byte(color.a);
   op.tr = Mul(Byte(color.r), op.ta), op.tg = Mul(Byte(color.g), op.ta), op.tb = Mul(Byte(color.b), op.ta);
@@ -521,7 +522,11 @@ void SoftwareRaster::DrawRows() {
   for (std::size_t i = 0; i < byTop_.size(); ++i) byTop_[i] = static_cast<int>(i);
   std::sort(byTop_.begin(), byTop_.end(), [&](int a, int b) { return at(a).y0 != at(b).y0 ? at(a).y0 < at(b).y0 : a < b; });
   std::int64_t work = 0;
-  for (const Op& op : ops_) work += op.y1 - op.y0;
+  flushX0_ = width_, flushX1_ = 0;
+  for (const Op& op : ops_) {
+    work += op.y1 - op.y0;
+    flushX0_ = std::min(flushX0_, op.cx0), flushX1_ = std::max(flushX1_, op.cx1);
+  }
   static const bool manyCores = std::thread::hardware_concurrency() > 1;
   if (work < kThreadedWork || !manyCores) {
     DrawBlocks(rows_[0], 0, 1);
@@ -551,7 +556,7 @@ void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
       const int i = byTop_[next];
       const Op& op = at(i);
       const auto place = std::upper_bound(active.begin(), active.end(), i, [](int k, const Active& a) { return k < a.index; });
-      active.insert(place, Active{i, op.y1, std::max(op.bx0, clipX0_), std::min(op.bx1, clipX1_)});
+      active.insert(place, Active{i, op.y1, std::max(op.bx0, op.cx0), std::min(op.bx1, op.cx1)});
       firstEnd = std::min(firstEnd, op.y1);
     }
     if (active.empty()) {
@@ -574,7 +579,7 @@ void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
       const Op& op = at(a.index);
       RowSpan& span = rows.spans[j];
       if (!RowOf(op, y, span)) continue;
-      const int x0 = std::max(span.rx0, clipX0_), x1 = std::min(span.rx1, clipX1_);
+      const int x0 = std::max(span.rx0, op.cx0), x1 = std::min(span.rx1, op.cx1);
       if (x0 >= x1) continue;
       const int slot = static_cast<int>(j);
       int from = x0;
@@ -585,10 +590,10 @@ void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
         from = std::max(from, c.x1);
       }
       if (from < x1) parts.push_back({from, x1, slot});
-      const int c0 = std::max(span.core0, clipX0_), c1 = std::min(span.core1, clipX1_);
+      const int c0 = std::max(span.core0, op.cx0), c1 = std::min(span.core1, op.cx1);
       if (op.occludes && c0 < c1) {
         Cover(covered, c0, c1);
-        if (covered.size() == 1 && covered[0].x0 <= clipX0_ && covered[0].x1 >= clipX1_) break;  // all hidden below
+        if (covered.size() == 1 && covered[0].x0 <= flushX0_ && covered[0].x1 >= flushX1_) break;  // all hidden below
       }
     }
     // Back to front: draw the parts that show.

@@ -5,6 +5,8 @@
 //
 // Drawing into the world layer is collected and done row by row at the next Flush: each row is
 // walked front to back first, so pixels that a nearer opaque pixel will replace are never drawn.
+// Each drawing keeps the clip it was made under, so redraws of many rectangles apart from each
+// other are one flush.
 // The picture is the same as drawing every quad in turn; drawing to the screen is done at once.
 // A large flush (most of the screen) is drawn by two threads, each taking every other block of
 // rows; a row is drawn the same whichever thread draws it.
@@ -35,7 +37,7 @@ class SoftwareRaster {
   void Fill(const Rect& r, Color c);
   // The texture must live until the next Flush.
   void DrawQuad(const Texture* texture, const Vec2 (&corners)[4], float u, float v, float w, float h, Color color);
-  // Draws what has been collected (done by every target, clip and clear change).
+  // Draws what has been collected (done by every target and clear change).
   void Flush();
   void CopyLayerToScreen();
   // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha.
@@ -62,6 +64,7 @@ class SoftwareRaster {
     bool plain;     // untinted: texels as they are
     bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
     int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
+    int cx0, cx1;          // the columns of the clip it was drawn under
     // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
     float ie, im, id;
     float v, h;
@@ -108,6 +111,7 @@ class SoftwareRaster {
   std::vector<std::uint32_t> screen_, layer_;
   std::vector<std::uint32_t>* target_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // rows counted from the top, half-open
+  int flushX0_ = 0, flushX1_ = 0;                   // the columns of every op's clip together
   std::uint32_t pendingClear_ = 0;
   bool clearPending_ = false;
   // Kept between flushes so a frame allocates nothing once they have grown.
