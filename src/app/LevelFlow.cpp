@@ -34,6 +34,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/UiSystem.h"
 #include "services/LocalizeUtils.h"
 
 namespace Mahjong {
@@ -166,6 +167,8 @@ bool LevelFlow::PlayLevel(int pack, int map) {
     return false;
   }
   lastStarted.emplace(pack, map);
+  // The screen's texts are made here rather than by the level's first frame.
+  engine.ui().Prepare(engine.graphics());
   return true;
 }
 

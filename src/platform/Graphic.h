@@ -24,6 +24,8 @@ class Graphic : public Component {
 
   // Draws at the rectangle's last layout; called by the UI pass.
   virtual void Draw(Graphics& graphics) = 0;
+  // Makes now what the next Draw would make first and is slow to make (a text's picture).
+  virtual void Prepare(Graphics&) {}
 
  protected:
   explicit Graphic(Color color = Color::White()) : color_(color) {}

@@ -11,20 +11,32 @@ namespace Platform {
 
 Text::~Text() = default;
 
-void Text::Draw(Graphics& g) {
+void Text::Build(Graphics& g, float& k) {
   const RectTransform* r = Rect();
-  if (!r) return;
   const Affine& m = r->ScreenMatrix();
   // Canvas units to pixels along x, as laid out (scale included).
-  const float k = std::sqrt(m.a * m.a + m.b * m.b);
+  k = std::sqrt(m.a * m.a + m.b * m.b);
   const int pixels = static_cast<int>(std::lround(fontSize_ * k));
-  const Vec2 s = r->Size();
-  const int wrap = wrap_ ? static_cast<int>(s.x * k) : 0;
+  const int wrap = wrap_ ? static_cast<int>(r->Size().x * k) : 0;
   if (text_ != builtText_ || pixels != builtPixels_ || wrap != builtWrap_ || bold_ != builtBold_) {
     builtText_ = text_, builtPixels_ = pixels, builtWrap_ = wrap, builtBold_ = bold_;
     texture_.reset();
     if (SurfacePtr surface = engine().fonts().Render(text_, pixels, bold_, wrap)) texture_ = g.CreateTexture(*surface);
   }
+}
+
+void Text::Prepare(Graphics& g) {
+  float k = 0;
+  if (Rect()) Build(g, k);
+}
+
+void Text::Draw(Graphics& g) {
+  const RectTransform* r = Rect();
+  if (!r) return;
+  float k = 0;
+  Build(g, k);
+  const Affine& m = r->ScreenMatrix();
+  const Vec2 s = r->Size();
   if (!texture_ || k <= 0) {
     drawnSize_ = {};
     return;

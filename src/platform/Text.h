@@ -33,8 +33,11 @@ class Text : public Graphic {
   Vec2 DrawnSize() const { return drawnSize_; }
 
   void Draw(Graphics& graphics) override;
+  void Prepare(Graphics& graphics) override;
 
  private:
+  // Remakes the picture when the text or its size in pixels changed; k: pixels per canvas unit.
+  void Build(Graphics& graphics, float& k);
   std::string text_;
   float fontSize_;
   TextAlign align_;

@@ -192,6 +192,13 @@ void UiSystem::ProcessInput() {
   }
 }
 
+void UiSystem::Prepare(Graphics& graphics) {
+  if (graphics.Mode() == Backend::Null) return;
+  Layout();
+  for (Graphic* g : drawList_)
+    if (g->Rect()) g->Prepare(graphics);
+}
+
 void UiSystem::Draw(Graphics& graphics) {
   if (graphics.Mode() == Backend::Null) return;
   bool clipped = false;

@@ -27,6 +27,9 @@ class UiSystem {
   void Layout();
   void ProcessInput();
   void Draw(Graphics& graphics);
+  // Lays out and makes the pictures the next Draw would make first (texts): for set-up outside a
+  // frame, so the frame that first shows a screen does not make them.
+  void Prepare(Graphics& graphics);
 
   // The topmost graphic that takes pointers at this screen point (pixels, y up), or null.
   Graphic* Raycast(Vec2 screen) const;
