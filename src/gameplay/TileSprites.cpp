@@ -26,6 +26,7 @@ Platform::Color ReadColor(const Json& j) {
 // One atlas at one level: its page and the regions of its sprites by resource path.
 struct AtlasPage {
   std::map<std::string, Platform::Sprite> sprites;
+  std::vector<std::string> allPages;  // the pages of every level, by resource path
 };
 
 AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, float wantedPpu, int& divisorOut) {
@@ -43,12 +44,17 @@ AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, 
   if (!chosen) throw std::runtime_error(atlasPath + " has no levels");
   const int div = chosen->at("divisor").get<int>();
   divisorOut = div;
-  std::string page = chosen->at("file").get<std::string>();
-  if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
   const std::string folder = atlasPath.substr(0, atlasPath.rfind('/') + 1);
-  auto texture = Platform::Engine::Current().assets().LoadTexture(folder + page);
-  if (!texture) throw std::runtime_error("no atlas page " + folder + page);
+  const auto pagePath = [&folder](const Json& level) {
+    std::string page = level.at("file").get<std::string>();
+    if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
+    return folder + page;
+  };
+  const std::string page = pagePath(*chosen);
+  auto texture = Platform::Engine::Current().assets().LoadTexture(page);
+  if (!texture) throw std::runtime_error("no atlas page " + page);
   AtlasPage out;
+  for (const auto& level : index.at("levels")) out.allPages.push_back(pagePath(level));
   for (const auto& [name, s] : index.at("sprites").items()) {
     Platform::Sprite sprite;
     sprite.texture = texture;
@@ -122,6 +128,12 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     openFences = fo;
     TileUtils::SetKindCounts(static_cast<int>(singles.size()), static_cast<int>(group1.size()),
                              static_cast<int>(group2.size()), static_cast<int>(animals.size()));
+    // Every level's page is decoded with the set and kept (found in the cache from then on), so
+    // a level whose board wants another level of detail does not decode one in its first frame.
+    std::vector<std::shared_ptr<Platform::Texture>> allPages;
+    for (const std::string& path : atlas.allPages)
+      if (auto page = Platform::Engine::Current().assets().LoadTexture(path)) allPages.push_back(std::move(page));
+    pages = std::move(allPages);
     loaded = true;
     currentSet = id;
     divisor = div;

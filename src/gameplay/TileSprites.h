@@ -4,6 +4,7 @@
 // picture key, blocker, wrap side, power-up and fence door. Main thread only.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,7 @@ class TileSprites {
   static inline std::unordered_map<int, Platform::Sprite> blockers, powerups;
   static inline std::array<Platform::Sprite, 4> normalWraps, upgradedWraps, fences, openFences;
   static inline Platform::Sprite none;
+  static inline std::vector<std::shared_ptr<Platform::Texture>> pages;  // every level's page of the set
   static inline bool loaded = false;
   static inline int currentSet = -1;
   static inline int divisor = 1;
