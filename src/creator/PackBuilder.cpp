@@ -66,7 +66,7 @@ std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial
   return std::nullopt;
 }
 
-bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs) {
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs, bool* smartClears) {
   BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   PoolController pool(false, false);
   TileController tiles(board, pool);
@@ -78,6 +78,13 @@ bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs)
     inTime = !deal.OutOfTime();
     if (elapsedMs) *elapsedMs = deal.ElapsedMs();
     deal.Finish();
+  }
+  if (smartClears) {
+    // The dealt faces stand in the records; play them on a fresh trial board.
+    tiles.Clear(true);
+    tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
+    BotController bot;
+    *smartClears = bot.PlaySmart(tiles);
   }
   tiles.Clear(true);
   return inTime;
@@ -110,12 +117,15 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
     }
     double ms = 0;
     bool fast = true;
-    for (int k = 0; k < ShippedStartTries && fast; ++k) {
-      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms) && ms <= MaxShippedStartMs;
+    bool solvable = true;
+    for (int k = 0; k < ShippedStartTries && fast && solvable; ++k) {
+      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms, &solvable) && ms <= MaxShippedStartMs;
     }
-    if (!fast) {
+    if (!fast || !solvable) {
       if (rejected) {
-        rejected->push_back(fmt::format("{}: the level-start search takes {:.0f} ms", c.path.filename().string(), ms));
+        rejected->push_back(!fast ? fmt::format("{}: the level-start search takes {:.0f} ms", c.path.filename().string(), ms)
+                                  : fmt::format("{}: the level-start search finds no deal the smart player clears",
+                                                c.path.filename().string()));
       }
       continue;
     }

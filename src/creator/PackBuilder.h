@@ -37,7 +37,9 @@ std::string StarTableText(const std::vector<StarLine>& lines);
 // then be clearable as they stand.
 std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial);
 // The level-start search on this map (seeded): true when it dealt within its time limit.
-bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs = nullptr);
+// smartClears (may be null) tells whether the smart player clears the board it dealt, that is,
+// whether the search found a solvable deal rather than handing out its last try.
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs = nullptr, bool* smartClears = nullptr);
 
 struct PickedMap {
   std::filesystem::path path;
@@ -47,13 +49,15 @@ struct PickedMap {
 // The level-start search of a shipped map must deal it within this many milliseconds here,
 // well inside the game's limit, so that slower machines and checked builds still deal it in time.
 constexpr double MaxShippedStartMs = 400;
-// Level starts tried per candidate (each with its own seed); the slowest one counts.
+// Level starts tried per candidate (each with its own seed); the slowest one counts, and each
+// must deal a board the smart player clears.
 constexpr int ShippedStartTries = 3;
 
 // The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
 // (ties by file index), that pass FindShippingProblem and whose level-start search takes at most
-// MaxShippedStartMs in each of ShippedStartTries tries (seeded seed, seed + 1e6, ...); the first such map, or nothing. rejected (may be null) collects one line per
-// map refused.
+// MaxShippedStartMs and deals a board the smart player clears in each of ShippedStartTries tries
+// (seeded seed, seed + 1e6, ...); the first such map, or nothing. rejected (may be null)
+// collects one line per map refused.
 std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
                                  std::vector<std::string>* rejected);
 
