@@ -109,6 +109,9 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
     int da = std::abs(a.name.winRate - target), db = std::abs(b.name.winRate - target);
     return da != db ? da < db : a.name.index < b.name.index;
   });
+  // Best is a map whose every tried level start finds a solvable deal; failing that, one whose
+  // start finds one at least once (the full boards, which the smart player seldom clears).
+  std::optional<PickedMap> fallback;
   for (const auto& c : candidates) {
     MapData map = DataUtils::LoadMap(c.path);
     if (auto problem = FindShippingProblem(map, false)) {
@@ -117,21 +120,25 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
     }
     double ms = 0;
     bool fast = true;
-    bool solvable = true;
-    for (int k = 0; k < ShippedStartTries && fast && solvable; ++k) {
-      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms, &solvable) && ms <= MaxShippedStartMs;
+    int cleared = 0;
+    for (int k = 0; k < ShippedStartTries && fast; ++k) {
+      bool clears = false;
+      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms, &clears) && ms <= MaxShippedStartMs;
+      cleared += clears;
     }
-    if (!fast || !solvable) {
-      if (rejected) {
-        rejected->push_back(!fast ? fmt::format("{}: the level-start search takes {:.0f} ms", c.path.filename().string(), ms)
-                                  : fmt::format("{}: the level-start search finds no deal the smart player clears",
-                                                c.path.filename().string()));
-      }
+    const std::string name = c.path.filename().string();
+    if (!fast) {
+      if (rejected) rejected->push_back(fmt::format("{}: the level-start search takes {:.0f} ms", name, ms));
       continue;
     }
-    return PickedMap{c.path, std::move(map), c.name.winRate};
+    if (cleared == ShippedStartTries) return PickedMap{c.path, std::move(map), c.name.winRate};
+    if (rejected) {
+      rejected->push_back(fmt::format("{}: the level-start search found a deal the smart player clears {} times in {}",
+                                      name, cleared, ShippedStartTries));
+    }
+    if (cleared > 0 && !fallback) fallback = PickedMap{c.path, std::move(map), c.name.winRate};
   }
-  return std::nullopt;
+  return fallback;
 }
 
 std::pair<int, int> ShippedAs(const MainMapInfo& row) {
