@@ -1,6 +1,9 @@
 #include "platform/SoftwareRaster.h"
 
 #include <SDL.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -514,6 +517,16 @@ namespace {
 constexpr int kBlockRows = 8;
 // Rows times ops below which a second thread costs more to wake than it saves.
 constexpr std::int64_t kThreadedWork = 16000;
+
+// Whether this process may run on more than one core (a process pinned to one core would only
+// take turns between the two threads).
+bool ManyCores() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores) > 1;
+#endif
+  return std::thread::hardware_concurrency() > 1;
+}
 }  // namespace
 
 void SoftwareRaster::DrawRows() {
@@ -527,7 +540,7 @@ void SoftwareRaster::DrawRows() {
     work += op.y1 - op.y0;
     flushX0_ = std::min(flushX0_, op.cx0), flushX1_ = std::max(flushX1_, op.cx1);
   }
-  static const bool manyCores = std::thread::hardware_concurrency() > 1;
+  static const bool manyCores = ManyCores();
   if (work < kThreadedWork || !manyCores) {
     DrawBlocks(rows_[0], 0, 1);
     return;
