@@ -118,17 +118,16 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
       if (rejected) rejected->push_back(fmt::format("{}: {}", c.path.filename().string(), *problem));
       continue;
     }
-    double ms = 0;
-    bool fast = true;
+    bool inTime = true;
     int cleared = 0;
-    for (int k = 0; k < ShippedStartTries && fast; ++k) {
+    for (int k = 0; k < ShippedStartTries && inTime; ++k) {
       bool clears = false;
-      fast = StartsInTime(map, true, seed + 1000000ull * k, &ms, &clears) && ms <= MaxShippedStartMs;
+      inTime = StartsInTime(map, true, seed + 1000000ull * k, nullptr, &clears);
       cleared += clears;
     }
     const std::string name = c.path.filename().string();
-    if (!fast) {
-      if (rejected) rejected->push_back(fmt::format("{}: the level-start search takes {:.0f} ms", name, ms));
+    if (!inTime) {
+      if (rejected) rejected->push_back(fmt::format("{}: the level-start search runs out of time", name));
       continue;
     }
     if (cleared == ShippedStartTries) return PickedMap{c.path, std::move(map), c.name.winRate};

@@ -46,17 +46,16 @@ struct PickedMap {
   MapData map;
   int winRate = 0;  // percent, from the file name
 };
-// The level-start search of a shipped map must deal it within this many milliseconds here,
-// well inside the game's limit, so that slower machines and checked builds still deal it in time.
-constexpr double MaxShippedStartMs = 400;
-// Level starts tried per candidate (each with its own seed); the slowest one counts.
+// Level starts tried per candidate, each with its own seed.
 constexpr int ShippedStartTries = 3;
 
 // The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
-// (ties by file index), that pass FindShippingProblem and whose level-start search takes at most
-// MaxShippedStartMs in each of ShippedStartTries tries (seeded seed, seed + 1e6, ...): the first
-// whose every try deals a board the smart player clears, else the first with at least one such
-// try, else nothing. rejected (may be null) collects one line per map passed over.
+// (ties by file index), that pass FindShippingProblem and whose level-start search deals in time
+// in each of ShippedStartTries tries (seeded seed, seed + 1e6, ...): the first whose every try
+// deals a board the smart player clears, else the first with at least one such try, else
+// nothing. The choice depends on the seeded searches only, not on how fast this machine runs
+// them, so a rebuild picks the same maps. rejected (may be null) collects one line per map
+// passed over.
 std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
                                  std::vector<std::string>* rejected);
 
