@@ -8,6 +8,7 @@
 
 #include "board/BotController.h"
 #include "board/GameUtils.h"
+#include "board/Utils.h"
 #include "creator/MapSummary.h"
 #include "data/MapFile.h"
 
@@ -66,7 +67,7 @@ std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial
   return std::nullopt;
 }
 
-bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs, bool* smartClears) {
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs) {
   BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   PoolController pool(false, false);
   TileController tiles(board, pool);
@@ -79,15 +80,24 @@ bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs,
     if (elapsedMs) *elapsedMs = deal.ElapsedMs();
     deal.Finish();
   }
-  if (smartClears) {
-    // The dealt faces stand in the records; play them on a fresh trial board.
-    tiles.Clear(true);
-    tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
-    BotController bot;
-    *smartClears = bot.PlaySmart(tiles);
-  }
   tiles.Clear(true);
   return inTime;
+}
+
+bool SearchFindsClearedDeal(MapData map, uint64_t seed) {
+  BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
+  PoolController pool(false, false);
+  TileController tiles(board, pool);
+  // The thread's own draws go on afterwards as if the search had not run.
+  const Random saved = Utils::Rand();
+  Utils::Rand().Seed(seed);
+  GameUtils::GenMapCore(map, tiles, &pool);
+  Utils::Rand() = saved;
+  tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
+  BotController bot;
+  const bool clears = bot.PlaySmart(tiles);
+  tiles.Clear(true);
+  return clears;
 }
 
 std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
@@ -118,18 +128,9 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
       if (rejected) rejected->push_back(fmt::format("{}: {}", c.path.filename().string(), *problem));
       continue;
     }
-    bool inTime = true;
     int cleared = 0;
-    for (int k = 0; k < ShippedStartTries && inTime; ++k) {
-      bool clears = false;
-      inTime = StartsInTime(map, true, seed + 1000000ull * k, nullptr, &clears);
-      cleared += clears;
-    }
+    for (int k = 0; k < ShippedStartTries; ++k) cleared += SearchFindsClearedDeal(map, seed + 1000000ull * k);
     const std::string name = c.path.filename().string();
-    if (!inTime) {
-      if (rejected) rejected->push_back(fmt::format("{}: the level-start search runs out of time", name));
-      continue;
-    }
     if (cleared == ShippedStartTries) return PickedMap{c.path, std::move(map), c.name.winRate};
     if (rejected) {
       rejected->push_back(fmt::format("{}: the level-start search found a deal the smart player clears {} times in {}",

@@ -37,9 +37,12 @@ std::string StarTableText(const std::vector<StarLine>& lines);
 // then be clearable as they stand.
 std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial);
 // The level-start search on this map (seeded): true when it dealt within its time limit.
-// smartClears (may be null) tells whether the smart player clears the board it dealt, that is,
-// whether the search found a solvable deal rather than handing out its last try.
-bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs = nullptr, bool* smartClears = nullptr);
+bool StartsInTime(MapData map, bool shuffling, uint64_t seed, double* elapsedMs = nullptr);
+
+// The level-start search on this map, run here without its time limit and seeded as the game's
+// worker seeds it: whether the smart player clears the board it deals (whether the search found
+// a solvable deal rather than handing out its last try). The same answer on any machine.
+bool SearchFindsClearedDeal(MapData map, uint64_t seed);
 
 struct PickedMap {
   std::filesystem::path path;
@@ -50,12 +53,12 @@ struct PickedMap {
 constexpr int ShippedStartTries = 3;
 
 // The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
-// (ties by file index), that pass FindShippingProblem and whose level-start search deals in time
-// in each of ShippedStartTries tries (seeded seed, seed + 1e6, ...): the first whose every try
-// deals a board the smart player clears, else the first with at least one such try, else
-// nothing. The choice depends on the seeded searches only, not on how fast this machine runs
-// them, so a rebuild picks the same maps. rejected (may be null) collects one line per map
-// passed over.
+// (ties by file index), that pass FindShippingProblem: the first whose search finds a cleared
+// deal (SearchFindsClearedDeal) in each of ShippedStartTries tries (seeded seed, seed + 1e6,
+// ...), else the first with at least one such try, else nothing. The choice depends on the
+// seeded searches only, not on how fast this machine runs them, so a rebuild picks the same maps
+// (the shipped-map test checks every map against the game's time limit). rejected (may be null)
+// collects one line per map passed over.
 std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
                                  std::vector<std::string>* rejected);
 

@@ -1,8 +1,8 @@
-// The level-start check of the pack builder: in time, and whether the deal it hands out is one
-// the smart player clears.
+// The pack builder's level-start check: whether the search's deal is one the smart player clears.
 
 #include <gtest/gtest.h>
 
+#include "board/Utils.h"
 #include "creator/PackBuilder.h"
 
 namespace Mahjong {
@@ -20,20 +20,20 @@ MapData TwoLayers() {
   return map;
 }
 
-TEST(PackBuilder, LevelStartTellsWhetherItsDealIsCleared) {
-  double ms = -1;
-  bool clears = false;
-  EXPECT_TRUE(StartsInTime(TwoLayers(), true, 7, &ms, &clears));
-  EXPECT_GE(ms, 0);
-  EXPECT_TRUE(clears);
-
+TEST(PackBuilder, SearchTellsWhetherItsDealIsCleared) {
+  EXPECT_TRUE(SearchFindsClearedDeal(TwoLayers(), 7));
   // A hidden panda on top never leaves, so no deal is ever cleared: the search hands out its
-  // last try, in time.
+  // last try.
   MapData stuck = TwoLayers();
   stuck.tiles.emplace_back(3, 2, 2, 2, 2, 0, ObjectiveType::PandaTile, BlockerType::Hidden, PowerupType::None, true, 0);
-  clears = true;
-  EXPECT_TRUE(StartsInTime(stuck, true, 7, nullptr, &clears));
-  EXPECT_FALSE(clears);
+  EXPECT_FALSE(SearchFindsClearedDeal(stuck, 7));
+}
+
+TEST(PackBuilder, SearchLeavesTheThreadsDrawsAlone) {
+  Utils::Rand().Seed(3);
+  const int expected = Random(Utils::Rand()).Next(1 << 30);
+  SearchFindsClearedDeal(TwoLayers(), 7);
+  EXPECT_EQ(Utils::Rand().Next(1 << 30), expected);
 }
 
 }  // namespace
