@@ -88,14 +88,15 @@ bool SearchFindsClearedDeal(MapData map, uint64_t seed) {
   BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   PoolController pool(false, false);
   TileController tiles(board, pool);
-  // The thread's own draws go on afterwards as if the search had not run.
+  // The check's own game draws too (a chameleon's hand-over), so it goes on from the search's
+  // draws; the thread's draws go on afterwards as if neither had run.
   const Random saved = Utils::Rand();
   Utils::Rand().Seed(seed);
   GameUtils::GenMapCore(map, tiles, &pool);
-  Utils::Rand() = saved;
   tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
   BotController bot;
   const bool clears = bot.PlaySmart(tiles);
+  Utils::Rand() = saved;
   tiles.Clear(true);
   return clears;
 }
