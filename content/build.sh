@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the game's level packs (assets/Packs) from the specification sheet and the seed:
 # imports the hand-written tutorial maps, generates every row, picks one map per row inside its
-# target window and writes each pack's star table. Run by hand (all cores, a few minutes).
+# target window and writes each pack's star table. Run by hand (all cores; about 17 minutes on 8).
 # Environment: SEED, BUILDS (attempts per row), PLAYS (plays per win-rate test), THREADS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
