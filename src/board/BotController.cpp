@@ -51,23 +51,15 @@ bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Til
 
 // Between two choosable tiles with neither objective nor blocker, CanMatch comes down to the
 // power-ups and the kind rule; this key folds both in, so the plain pairs are found by
-// comparing integers: equal keys match, except the two that never match anything.
-// Keys are wider than kinds, so no kind collides with the four values outside its range.
-constexpr int64_t NeverMatches = INT64_MIN;
-constexpr int64_t NotPlain = INT64_MIN + 1;
-constexpr int64_t Group1 = INT64_MIN + 2;
-constexpr int64_t Group2 = INT64_MIN + 3;
+// comparing integers: equal keys match, except the two that never match anything. The kinds'
+// classes never take those two values.
+constexpr int64_t NeverMatches = TileUtils::NoClass;
+constexpr int64_t NotPlain = TileUtils::NoClass + 1;
 
 int64_t PlainKey(const Tile& t) {
   if (HasObjective(&t) || HasBlocker(&t)) return NotPlain;
   if (t.powerupType != PowerupType::None) return NeverMatches;
-  const int singles = TileUtils::MaxSingleIndex;
-  const int group1End = singles + TileUtils::MaxGroup1Index;
-  const int group2End = group1End + TileUtils::MaxGroup2Index;
-  if (t.type < singles) return t.type;
-  if (t.type < group1End) return Group1;
-  if (t.type < group2End) return Group2;
-  return NeverMatches;
+  return TileUtils::MatchClass(t.type);
 }
 
 // The last plain pair by comparing every pair from the end; the fallback for kinds the table
@@ -143,16 +135,9 @@ bool BotController::FindLastPlain(const int64_t* keys, int n, int& outI, int& ou
   for (int i = n - 1; i >= 0; --i) {
     const int64_t key = keys[i];
     if (key == NeverMatches || key == NotPlain) continue;
-    int slot;
-    if (key >= 0 && key < singles) {
-      slot = static_cast<int>(key);
-    } else if (key == Group1) {
-      slot = singles;
-    } else if (key == Group2) {
-      slot = singles + 1;
-    } else {
-      return ScanLastPlain(keys, n, outI, outJ);  // a negative kind
-    }
+    // The classes of the kinds and groups are 0 .. singles + 1; a negative kind has no slot.
+    if (key < 0 || key >= singles + 2) return ScanLastPlain(keys, n, outI, outJ);
+    const int slot = static_cast<int>(key);
     Seen& seen = seenAt_[slot];
     if (seen.stamp == seenStamp_) {
       outI = i;

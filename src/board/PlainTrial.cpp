@@ -58,16 +58,10 @@ bool IsPlain(const Tile& t) {
          !t.isMarkedForDestroy && t.type >= 0;
 }
 
-// The kind key of the players' plain-pair search: equal keys match; a kind outside the set
-// never matches.
+// The kind's class as a byte (Begin makes sure the kinds and classes fit): equal keys match.
 uint8_t KindKey(int type) {
-  const int singles = TileUtils::MaxSingleIndex;
-  const int group1End = singles + TileUtils::MaxGroup1Index;
-  const int group2End = group1End + TileUtils::MaxGroup2Index;
-  if (type < singles) return static_cast<uint8_t>(type);
-  if (type < group1End) return static_cast<uint8_t>(singles);
-  if (type < group2End) return static_cast<uint8_t>(singles + 1);
-  return 255;
+  const int64_t match = TileUtils::MatchClass(type);
+  return match == TileUtils::NoClass ? uint8_t{255} : static_cast<uint8_t>(match);
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.

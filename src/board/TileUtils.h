@@ -2,6 +2,8 @@
 // Face kinds of the active tile set and the kind rule. The pictures themselves belong to the
 // window layer; the rules core only needs the counts of the three kind groups.
 
+#include <cstdint>
+
 #include "board/Types.h"
 
 namespace Mahjong {
@@ -17,14 +19,23 @@ struct TileUtils {
   // Negative counts throw std::invalid_argument and change nothing.
   static void SetKindCounts(int singles, int group1, int group2, int objectives);
 
-  // Single kinds match themselves; any two kinds of one group match; nothing else matches.
-  static bool CheckNormalMatch(int type1, int type2) {
+  // The kind rule as a number: two kinds match exactly when their classes are equal and not
+  // NoClass. A single kind is its own class, group 1 the class MaxSingleIndex, group 2 the next;
+  // a kind past the groups matches nothing.
+  static constexpr int64_t NoClass = INT64_MIN;
+  static int64_t MatchClass(int type) {
     const int s = MaxSingleIndex;
     const int g1 = s + MaxGroup1Index;
     const int g2 = g1 + MaxGroup2Index;
-    if (type1 < s && type2 < s) return type1 == type2;
-    if (type1 >= s && type1 < g1 && type2 >= s && type2 < g1) return true;
-    return type1 >= g1 && type1 < g2 && type2 >= g1 && type2 < g2;
+    if (type < s) return type;
+    if (type < g1) return s;
+    if (type < g2) return int64_t{s} + 1;
+    return NoClass;
+  }
+  // Single kinds match themselves; any two kinds of one group match; nothing else matches.
+  static bool CheckNormalMatch(int type1, int type2) {
+    const int64_t c = MatchClass(type1);
+    return c != NoClass && c == MatchClass(type2);
   }
   // The picture key of a tile's face: MaxNormalTile + objective for the animals, else type.
   static int GetSpriteKey(int type, ObjectiveType objective);
