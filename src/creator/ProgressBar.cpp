@@ -40,7 +40,7 @@ void ProgressBar::Sample(std::chrono::steady_clock::time_point now) {
 
 ProgressBar::~ProgressBar() {
   std::lock_guard lock(mutex_);
-  Draw(true);
+  Draw(true, Now());
   if (terminal_) out_ << '\n';
   out_.flush();
 }
@@ -54,8 +54,9 @@ bool ProgressBar::IsTerminal(const std::ostream& out) {
 void ProgressBar::Advance(long n) {
   std::lock_guard lock(mutex_);
   done_ += n;
-  Sample(Now());
-  Draw(false);
+  const auto now = Now();
+  Sample(now);
+  Draw(false, now);
 }
 
 std::string ProgressBar::Line() const {
@@ -83,8 +84,7 @@ std::string ProgressBar::Line() const {
   return fmt::format("{} [{}] {}/{}  {}{}", label_, bar, done, total_, Seconds(elapsed), eta);
 }
 
-void ProgressBar::Draw(bool force) {
-  auto now = Now();
+void ProgressBar::Draw(bool force, std::chrono::steady_clock::time_point now) {
   auto since = now - lastDraw_;
   if (!force && since < (terminal_ ? std::chrono::milliseconds(200) : std::chrono::milliseconds(10000))) return;
   lastDraw_ = now;

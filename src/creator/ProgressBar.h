@@ -29,7 +29,7 @@ class ProgressBar {
   static bool IsTerminal(const std::ostream& out);
 
  private:
-  void Draw(bool force);
+  void Draw(bool force, std::chrono::steady_clock::time_point now);
   void Sample(std::chrono::steady_clock::time_point now);
   std::chrono::steady_clock::time_point Now() const;
 
