@@ -44,14 +44,6 @@ std::vector<Texel> RunTexels(std::mt19937& rng, int w, int h) {
   return out;
 }
 
-bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
-  for (int y = 0; y < a.h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0)
-      return false;
-  return true;
-}
-
 // The screen pixel at (x, y), y counted up from the bottom row.
 Texel PixelAt(SDL_Surface& s, int x, int yUp) {
   const auto* p = static_cast<const Uint8*>(s.pixels) + (s.h - 1 - yUp) * s.pitch + x * 4;
@@ -156,7 +148,7 @@ TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
       return g.Capture();
     };
     SurfacePtr inTurn = draw(false), byRows = draw(true);
-    EXPECT_TRUE(SamePixels(*inTurn, *byRows));
+    EXPECT_TRUE(PlatformTest::SamePixels(*inTurn, *byRows));
   }
 }
 
@@ -193,7 +185,7 @@ TEST(RasterTest, ALargeFlushDrawnByTwoThreadsEqualsDrawingEachQuadInTurn) {
     return g.Capture();
   };
   SurfacePtr inTurn = draw(false), byRows = draw(true);
-  EXPECT_TRUE(SamePixels(*inTurn, *byRows));
+  EXPECT_TRUE(PlatformTest::SamePixels(*inTurn, *byRows));
 }
 
 // Detailed art, scaled by a camera that does not map texels to whole pixels, some of it turned:
@@ -220,13 +212,7 @@ TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
       s.transform().SetPosition(s.transform().Position() + Vec3{0.031f, -0.017f, 0});
     else
       s.SetColor({1, 0.8f, 0.7f, 0.6f + 0.05f * static_cast<float>(i)});
-    engine->Step();
-    EXPECT_LT(engine->spriteBatch().LastRedrawnArea(), 120 * 160);
-    SurfacePtr partial = engine->graphics().Capture();
-    engine->spriteBatch().Invalidate();
-    engine->Step();
-    SurfacePtr full = engine->graphics().Capture();
-    EXPECT_TRUE(SamePixels(*partial, *full));
+    EXPECT_LT(PlatformTest::StepAndCompareWithFullRedraw(*engine), 120 * 160);
   }
 }
 
@@ -288,11 +274,6 @@ TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
       tile.t->SetLocalRotation(i % 7 == 3 && k < 1 ? 8.f * k : 0.f);
       tile.r->SetColor(k >= 1 && i % 2 ? Color{0.6f, 0.6f, 0.65f, 1} : Color::White());
     }
-    engine->Step();
-    SurfacePtr partial = engine->graphics().Capture();
-    engine->spriteBatch().Invalidate();
-    engine->Step();
-    SurfacePtr full = engine->graphics().Capture();
-    EXPECT_TRUE(SamePixels(*partial, *full));
+    PlatformTest::StepAndCompareWithFullRedraw(*engine);
   }
 }

@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -152,14 +151,6 @@ TEST_F(RenderTest, SlicedImagesKeepTheirBorders) {
   ExpectColor(*shot, 41, 10, {0, 0, 255});  // outside: the camera's background
 }
 
-bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
-  for (int y = 0; y < a.h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0)
-      return false;
-  return true;
-}
-
 // The retained layer redraws only what changed; the picture must equal a full redraw.
 TEST_F(RenderTest, PartialRedrawsMatchAFullRedraw) {
   auto red = Solid(*engine, 8, 8, 255, 0, 0), green = Solid(*engine, 8, 8, 0, 255, 0);
@@ -187,13 +178,7 @@ TEST_F(RenderTest, PartialRedrawsMatchAFullRedraw) {
   for (const Change& ch : changes) {
     SCOPED_TRACE(ch.what);
     ch.apply();
-    engine->Step();
-    EXPECT_LT(engine->spriteBatch().LastRedrawnArea(), 64 * 64);
-    SurfacePtr partial = engine->graphics().Capture();
-    engine->spriteBatch().Invalidate();
-    engine->Step();
-    SurfacePtr full = engine->graphics().Capture();
-    EXPECT_TRUE(SamePixels(*partial, *full));
+    EXPECT_LT(PlatformTest::StepAndCompareWithFullRedraw(*engine), 64 * 64);
   }
 }
 
