@@ -11,12 +11,12 @@ std::atomic<int> Tile::cId{0};
 Tile::Tile(ITileView* tileView) : id(cId.fetch_add(1, std::memory_order_relaxed)), useView(true), view(tileView) {}
 
 Vec3 Tile::Pos() const {
-  if (view != nullptr) return view->GetRootPosition();
+  if (HasView()) return view->GetRootPosition();
   return Utils::GetTilePos(gridX, gridY, gridL, width, height);
 }
 
 void Tile::SetPos(const Vec3& position) {
-  if (view != nullptr) view->SetRootPosition(position);
+  if (HasView()) view->SetRootPosition(position);
 }
 
 void Tile::Refresh(int x, int y, int l, int w, int h, int tileType, ObjectiveType objective, BlockerType blocker,
@@ -138,63 +138,63 @@ void Tile::FlipDown(bool hasAnim) {
 
 void Tile::ShowContent() {
   blockerType = BlockerType::None;
-  if (view != nullptr) view->ShowHiddenTile();
+  if (HasView()) view->ShowHiddenTile();
 }
 
 void Tile::RemoveFrozen() {
   blockerType = BlockerType::None;
-  if (view != nullptr) view->BrokeFrozen();
+  if (HasView()) view->BrokeFrozen();
 }
 
 void Tile::SetupForMatching() {
-  if (view != nullptr) view->SetupForMatching();
+  if (HasView()) view->SetupForMatching();
   blockerType = BlockerType::None;
   Deselect();
 }
 
 void Tile::ConvertTo(PowerupType powerup) {
   powerupType = powerup;
-  if (view != nullptr) view->ConvertTo(powerup);
+  if (HasView()) view->ConvertTo(powerup);
 }
 
 void Tile::Select() {
-  if (view != nullptr) view->Select(objectiveType);
+  if (HasView()) view->Select(objectiveType);
 }
 
 void Tile::Deselect() {
-  if (view != nullptr) view->Deselect(objectiveType);
+  if (HasView()) view->Deselect(objectiveType);
 }
 
 void Tile::ToggleAnim() {
-  if (view != nullptr) view->ToggleAnim();
+  if (HasView()) view->ToggleAnim();
 }
 
 void Tile::PosShake(float time) {
-  if (view != nullptr) view->PosShake(time);
+  if (HasView()) view->PosShake(time);
 }
 
 void Tile::RotShake() {
-  if (view != nullptr) view->RotShake();
+  if (HasView()) view->RotShake();
 }
 
 void Tile::StopShake() {
-  if (view != nullptr) view->StopShake();
+  if (HasView()) view->StopShake();
 }
 
 void Tile::Fadeout(float time) {
-  if (view != nullptr) view->Fadeout(time);
+  if (HasView()) view->Fadeout(time);
 }
 
 void Tile::ToggleBlockView() {
-  if (view != nullptr) view->ToggleBlockView(isBlock_);
+  if (HasView()) view->ToggleBlockView(isBlock_);
 }
 
 void Tile::HideBlockView() {
-  if (view != nullptr) view->ToggleBlockView(false);
+  if (HasView()) view->ToggleBlockView(false);
 }
 
 void Tile::TogglePause(bool active) {
-  if (view != nullptr) view->TogglePause(active, blockerType == BlockerType::Flip && !isUp_);
+  if (HasView()) view->TogglePause(active, blockerType == BlockerType::Flip && !isUp_);
 }
 
 void Tile::Show() {
@@ -218,7 +218,7 @@ void Tile::Destroy() {
 }
 
 void Tile::DeleteFace(int spriteKey) {
-  if (view != nullptr) view->DeleteFace(spriteKey);
+  if (HasView()) view->DeleteFace(spriteKey);
 }
 
 std::string Tile::Log() const {

@@ -53,6 +53,8 @@ class alignas(64) Tile final {
   int unblockFlag = 0;
   int id = 0;
   bool isMarkedForDestroy = false;
+  // Off on trial tiles: a tile that does not drive its view sends it no request of the rules, so a
+  // trial game on a worker thread never reaches the scene, even on a pooled tile that has a view.
   bool useView = true;
   bool inPool = false;  // held by a keeping pool (refuses a second release)
   int nodeLength = 0;

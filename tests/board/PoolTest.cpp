@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
+#include "board/BotController.h"
 
 namespace Lumora::Test {
 namespace {
@@ -87,6 +88,39 @@ TEST(Pool, ReleaseHidesAndReuseKeepsTheViewKind) {
   viewed->nodeLength = 4;
   pool.Refresh();
   EXPECT_EQ(viewed->nodes[0], nullptr);
+}
+
+
+class TrialOnPooledTilesTest : public BoardTest {};
+
+// The level-start search plays on tiles the pool kept from the last level, views and all, on
+// a worker thread: none of its moves may reach a view.
+TEST_F(TrialOnPooledTilesTest, ATrialGameSendsTheViewsOfItsTilesNothing) {
+  FakeViews views;
+  const std::vector<TileData> records{Rec(0, 0, 0, 3, O::None, B::Frozen), Rec(4, 0, 0, 3, O::None, B::Frozen),
+                                      Rec(8, 0, 0, 5, O::None, B::Hidden),  Rec(12, 0, 0, 5, O::None, B::NormalWrap),
+                                      Rec(0, 4, 0, 7, O::None, B::Flip),    Rec(4, 4, 0, 7, O::None, B::Flip),
+                                      Rec(8, 4, 1, 9),                      Rec(12, 4, 0, 9)};
+  BuildMap(records, PlayMode::Classic, Direction::Left, true);
+  controller.Clear(true);
+  ASSERT_EQ(pool.GetTiles().size(), records.size());
+  std::vector<size_t> before;
+  for (const auto& view : views.views) before.push_back(view->calls.size());
+
+  pool.withView = false;
+  Build(records);
+  for (const Tile* tile : controller.GetTiles()) ASSERT_NE(tile->view, nullptr) << "the trial reuses the kept tiles";
+  BotController bot;
+  EXPECT_TRUE(bot.PlaySmart(controller));
+  controller.Clear(true);
+
+  ASSERT_EQ(views.views.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const auto& calls = views.views[i]->calls;
+    std::string extra;
+    for (size_t c = before[i]; c < calls.size(); ++c) extra += calls[c] + " ";
+    EXPECT_EQ(calls.size(), before[i]) << "view " << i << " was asked: " << extra;
+  }
 }
 
 }  // namespace
