@@ -53,6 +53,9 @@ void GameManager::Init() {
 }
 
 bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int mapId, bool isDaily) {
+  // A set-up still dealing reads mapData and the board on its worker: it ends before either changes.
+  if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
+  deal.reset();
   starInfo = stars;
   playInfo = &info;
   ready = false;
@@ -83,7 +86,6 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   isTutorial1 = !userData.isTutorial1 && GameConfigValues::IsTutorial1(packId, mapId, isDaily);
   const bool isTutorial2 = !userData.isTutorial2 && GameConfigValues::IsTutorial2(packId, mapId, isDaily);
   const bool isTutorialDaily = isDaily && !userData.seeStartChallengeTutorial;
-  if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   setupRoutine = StartRoutine(SetupPlay(isTutorial1, isTutorial2, isTutorialDaily));
   return true;
 }

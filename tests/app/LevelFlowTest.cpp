@@ -33,7 +33,26 @@ TestMap Row(int n) {
   return m;
 }
 
+// Never won, so its level-start search plays all its trial games: 7 x 8 tiles and, on top, a
+// hidden panda that neither matches nor leaves by itself.
+TestMap LongDeal() {
+  TestMap m;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 7; ++x) m.tiles.push_back(T(2 * x, 2 * y, 0, 0));
+  m.tiles.push_back(T(6, 6, 1, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
+  return m;
+}
+
 class LevelFlowTest : public LevelFixture {};
+
+TEST_F(LevelFlowTest, ALevelStartedWhileAnotherDealsEndsThatDealFirst) {
+  Start("restart_while_dealing", {{1, {{1, LongDeal()}, {2, Row(4)}}}});
+  ASSERT_TRUE(flow->PlayLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Manager().Dealing(); }, 1));
+  ASSERT_TRUE(StartLevel(1, 2));
+  EXPECT_EQ(Board().GetTiles().Count(), 4);
+  EXPECT_EQ(Info().TileLeft(), 4);
+}
 
 TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
   Start("taps", {{1, {{1, Row(6)}}}});
