@@ -6,12 +6,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplayer.h"
@@ -47,13 +49,20 @@ struct TestMap {
   float max = 300;
 };
 
+// The art made by the asset generator of this build, or of the build that
+// LUMORA_TEST_GENERATED names (a thread-checking build borrows the sanitizer build's).
+inline fs::path GeneratedAssets() {
+  const char* other = std::getenv("LUMORA_TEST_GENERATED");
+  return other && *other ? fs::path(other) : fs::path(LUMORA_BINARY_DIR) / "assets-gen";
+}
+
 // Writes the packs and links the art; returns the folder (set as LUMORA_ASSETS).
 inline fs::path MakeAssets(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs) {
   // One folder per process: several test runs (build folders, repeats) may run at once.
   const fs::path dir = fs::path(::testing::TempDir()) / ("lumora_" + name + "_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
+  const fs::path gen = GeneratedAssets();
   for (const char* entry : {"Tilesets", "Skins", "Sounds", "BGM"})
     if (fs::exists(gen / entry)) fs::create_directory_symlink(gen / entry, dir / entry);
   const fs::path src = fs::path(LUMORA_SOURCE_DIR) / "assets";
@@ -88,7 +97,7 @@ class LevelFixture : public ::testing::Test {
   // Call first in each test: the packs it plays.
   void Start(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs,
              Platform::Backend backend = Platform::Backend::Null) {
-    if (!fs::exists(fs::path(LUMORA_BINARY_DIR) / "assets-gen" / "Tilesets"))
+    if (!fs::exists(GeneratedAssets() / "Tilesets"))
       FAIL() << "the generated tile sets are missing: build the lumora-assets target first";
     assets = MakeAssets(name, packs);
     setenv("LUMORA_ASSETS", assets.c_str(), 1);
@@ -121,12 +130,23 @@ class LevelFixture : public ::testing::Test {
   TileController& Board() { return Manager().Tiles(); }
   PlayInfo& Info() { return flow->Screen().Info(); }
 
-  // Steps frames until the condition holds; false after `seconds` of game time.
+  // Steps frames until the condition holds; false after `seconds` of game time. Frames stepped
+  // while a level-start deal runs on its worker do not count: on a loaded machine the stepped
+  // clock would otherwise run out long before the real thread is done. A generous wall-clock
+  // bound keeps a deal that never ends from hanging the test.
   bool RunUntil(const std::function<bool()>& done, float seconds = 60) {
     const int frames = static_cast<int>(seconds * 60);
-    for (int i = 0; i < frames; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (int i = 0; i < frames;) {
       if (done()) return true;
+      const bool dealing = Manager().Dealing();
       engine->Step();
+      if (!dealing) {
+        ++i;
+      } else {
+        if (std::chrono::steady_clock::now() > giveUp) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
     }
     return done();
   }
