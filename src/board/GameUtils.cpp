@@ -262,6 +262,7 @@ void LevelStartDeal::Start(int timeLimitMs, std::optional<uint64_t> seed) {
   Cancel();  // a run still going is abandoned
   wake_ = std::make_unique<Wake>();
   stop_.store(false, std::memory_order_relaxed);
+  searching_.store(false, std::memory_order_relaxed);
   outOfTime_.store(false, std::memory_order_relaxed);
   elapsedMs_.store(0, std::memory_order_relaxed);
   started_ = true;
@@ -275,6 +276,7 @@ void LevelStartDeal::Start(int timeLimitMs, std::optional<uint64_t> seed) {
 void LevelStartDeal::RunWorker(std::optional<uint64_t> seed, std::chrono::steady_clock::time_point begin) {
   if (seed) Utils::Rand().Seed(*seed);
   bool completed = true;
+  searching_.store(true, std::memory_order_release);
   try {
     if (shuffling_) {
       completed = GameUtils::GenMapCore(mapData_, tileController_, pool_, &stop_);

@@ -54,6 +54,8 @@ class LevelStartDeal {
   void Finish();
   // Milliseconds from Start until the deal was ready; 0 while it runs.
   double ElapsedMs() const { return elapsedMs_.load(std::memory_order_relaxed); }
+  // The worker has taken the board and begun its search.
+  bool Searching() const { return searching_.load(std::memory_order_acquire); }
 
  private:
   MapData& mapData_;
@@ -63,6 +65,7 @@ class LevelStartDeal {
   std::atomic<bool> running_{false};
   std::atomic<bool> outOfTime_{false};
   std::atomic<bool> stop_{false};
+  std::atomic<bool> searching_{false};
   std::atomic<double> elapsedMs_{0};
   bool started_ = false;
   bool finished_ = false;

@@ -377,7 +377,7 @@ TEST_F(LevelStartDealTest, DestroyingARunningDealStopsItAndGivesThePoolItsViewsB
   {
     LevelStartDeal deal(map, controller, &pool, true);
     deal.Start(600000, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!deal.Searching()) std::this_thread::yield();
   }
   EXPECT_EQ(controller.GetTiles().Count(), 0);
   EXPECT_TRUE(pool.withView);
