@@ -48,6 +48,29 @@ TEST_F(FreeRuleTest, BigTilesUseAllFourCellsOfASide) {
   EXPECT_TRUE(big->IsBlock());
   EXPECT_FALSE(big->IsBlockTop());
   controller.Clear(true);
+
+  // A whole tile always covers two rows, so each single row of a side is tried by marking one
+  // neighbour cell as held by a tile laid elsewhere.
+  Build({Rec(4, 4, 0, 0, ObjectiveType::None, BlockerType::None, PowerupType::None, 4), Rec(12, 12, 0)});
+  big = At(4, 4);
+  Tile* elsewhere = At(12, 12);
+  struct Side {
+    const char* name;
+    int x;
+    bool (Tile::*blocked)() const;
+    bool (Tile::*other)() const;
+  } sides[] = {{"left", 3, &Tile::IsBlockLeft, &Tile::IsBlockRight}, {"right", 8, &Tile::IsBlockRight, &Tile::IsBlockLeft}};
+  for (const Side& side : sides) {
+    for (int row = 0; row < 4; ++row) {
+      Node* cell = board.FindNodeAt(side.x, 4 + row);
+      cell->SetOccupied(0, elsewhere);
+      EXPECT_TRUE((big->*side.blocked)()) << side.name << " side, row " << row;
+      EXPECT_FALSE((big->*side.other)()) << side.name << " side, row " << row;
+      cell->SetOccupied(0, nullptr);
+    }
+    EXPECT_FALSE((big->*side.blocked)()) << side.name << " side, no neighbour";
+  }
+  controller.Clear(true);
   Build({Rec(4, 4, 0, 0, ObjectiveType::None, BlockerType::None, PowerupType::None, 4), Rec(7, 8, 1)});
   EXPECT_FALSE(At(4, 4)->IsBlockAbove());  // the tile above starts just past the top row
   controller.Clear(true);

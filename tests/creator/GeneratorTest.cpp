@@ -203,12 +203,33 @@ TEST(Generator, BottomLayerIsReplayedAfterAMissAndRenewedAfterAHit) {
   }
   EXPECT_EQ(replays, 12);
   EXPECT_EQ(h.gen.ReuseCounter(), 12);
-  h.gen.Attempt(a++, report);  // the 13th reuse drops the stored layer
-  EXPECT_EQ(h.gen.ReuseCounter(), h.gen.BaseStored() ? 0 : 0);
+  h.gen.Attempt(a++, report);  // the 13th reuse drops the stored layer and lays a fresh one
+  EXPECT_NE(bottom(), first);
+  // Whether the fresh layer was stored (a tested miss) or not, its reuses count from 0 again.
+  EXPECT_EQ(h.gen.ReuseCounter(), 0);
   h.fixedWins = 800;  // a hit drops the stored layer
   while (h.gen.Attempt(a++, report) != AttemptEnd::Written) ASSERT_LT(a, 200);
   EXPECT_TRUE(h.gen.LastHit());
   EXPECT_FALSE(h.gen.BaseStored());
+}
+
+TEST(Generator, OnlyAWinRateInsideTheTargetWindowIsAHit) {
+  // Target 80 %, window 70-90 %: misses on both sides keep the stored bottom layer.
+  struct Case {
+    int wins;  // of 1000 plays
+    bool hit;
+  } cases[] = {{200, false}, {650, false}, {750, true}, {850, true}, {950, false}, {1000, false}};
+  for (const Case& c : cases) {
+    Harness h(MakeRow(6, 6, 2, 26, 60, Symmetry::None, "", "", "", 80));
+    h.gen.seed = 21;
+    h.fixedWins = c.wins;
+    RowReport report;
+    int a = 0;
+    while (h.gen.Attempt(a++, report) != AttemptEnd::Written) ASSERT_LT(a, 50) << c.wins;
+    EXPECT_EQ(h.gen.LastHit(), c.hit) << c.wins << " wins";
+    EXPECT_EQ(report.hits, c.hit ? 1 : 0) << c.wins << " wins";
+    EXPECT_EQ(h.gen.BaseStored(), !c.hit) << c.wins << " wins";
+  }
 }
 
 TEST(Generator, AmountUsedUpBelowTheTopLayerIsInvalid) {
