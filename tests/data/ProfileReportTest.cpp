@@ -81,8 +81,8 @@ TEST_F(ProfileReportTest, AnEmptyFolderStaysEmpty) {
 }
 
 TEST_F(ProfileReportTest, TheCreatorsProfileCommandPrintsTheReport) {
-  const std::filesystem::path tool = std::filesystem::path(LUMORA_BINARY_DIR) / "apps/lumora-creator/lumora-creator";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "lumora-creator is not built in this tree";
+  const std::filesystem::path tool = LUMORA_CREATOR;
+  ASSERT_TRUE(std::filesystem::exists(tool)) << tool;
   SaveSomeProgress();
   const auto before = Snapshot(dir.path());
   FILE* pipe = popen((tool.string() + " profile --json").c_str(), "r");

@@ -113,7 +113,7 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
     for (int x = 0; x < 64; ++x) lit += PixelAt(*shot, x, y).r > 200;
   EXPECT_GT(lit, 10);
 
-  const auto path = std::filesystem::temp_directory_path() / "lumora_platform_shot.png";
+  const auto path = std::filesystem::temp_directory_path() / ("lumora_platform_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(engine->SaveScreenshot(path.string()));
   SurfacePtr loaded(IMG_Load(path.string().c_str()));
   ASSERT_TRUE(loaded);
