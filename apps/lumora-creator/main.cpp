@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Command.h"
+#include "data/FileIO.h"
 
 namespace Creator {
 namespace {
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     try {
       return run();
     } catch (const Creator::BadInput& e) {
+      return Creator::Fail(Creator::ExitBadInput, e.what());
+    } catch (const Mahjong::DataUtils::NotAFileError& e) {
+      // A folder, pipe or device where a file was named: the argument is wrong, not the work.
       return Creator::Fail(Creator::ExitBadInput, e.what());
     } catch (const std::exception& e) {
       return Creator::Fail(Creator::ExitFailed, e.what());

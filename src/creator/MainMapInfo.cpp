@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "creator/SpecialTileService.h"
+#include "data/FileIO.h"
 
 namespace Mahjong {
 namespace {
@@ -144,11 +143,8 @@ std::vector<MainMapInfo> ParseSpecification(std::string_view text) {
 }
 
 std::vector<MainMapInfo> GetDataFrom(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("cannot read {}", path));
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return ParseSpecification(buffer.str());
+  const auto bytes = DataUtils::LoadFile(path);
+  return ParseSpecification(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace Mahjong

@@ -72,7 +72,7 @@ struct MainMapInfo {
 // carry a carriage return. Throws SpecRowError for the first bad row (and for a level id that
 // two rows share, since their files would overwrite each other).
 std::vector<MainMapInfo> ParseSpecification(std::string_view text);
-// Reads the file; throws std::runtime_error when it cannot be read, SpecRowError for a bad row.
+// Reads the file; throws DataUtils::FileError when it cannot be read, SpecRowError for a bad row.
 std::vector<MainMapInfo> GetDataFrom(const std::string& path);
 
 }  // namespace Mahjong

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fmt/format.h>
+#include <new>
 #include <stdexcept>
 
 #include "board/Tile.h"
+#include "data/FileIO.h"
 
 namespace Mahjong {
 namespace {
@@ -65,41 +66,44 @@ const std::array<Rgba, 9> AnimalColors{{
     {122, 82, 44, 255},    // beaver
 }};
 
+// libpng's output: the encoded bytes are gathered in the vector given to png_set_write_fn.
+void AppendPng(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bool full = false;
+  try {
+    out->insert(out->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    full = true;  // png_error leaves by longjmp, which must not cross a C++ handler
+  }
+  if (full) png_error(png, "out of memory");
+}
+
 }  // namespace
 
 void WritePng(const Image& image, const std::filesystem::path& path) {
-  auto temp = path;
-  temp += ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) throw std::runtime_error(fmt::format("{}: cannot be written", path.string()));
+  // Encoded in memory and saved with WriteToFile, the one way the tool writes a file.
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    std::filesystem::remove(temp);
     throw std::runtime_error(fmt::format("{}: PNG cannot be written", path.string()));
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, &AppendPng, nullptr);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) png_write_row(png, const_cast<png_bytep>(image.At(0, y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  bool ok = std::fclose(f) == 0;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    throw std::runtime_error(fmt::format("{}: cannot be written", path.string()));
-  }
+  DataUtils::WriteToFile(path, bytes);
 }
 
 Image ReadPng(const std::filesystem::path& path) {
+  const auto bytes = DataUtils::LoadFile(path);
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
     throw std::runtime_error(fmt::format("{}: not a PNG picture", path.string()));
   }
   img.format = PNG_FORMAT_RGBA;

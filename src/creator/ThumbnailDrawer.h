@@ -25,10 +25,11 @@ struct Image {
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Writes the picture as an 8-bit RGBA PNG (through a temporary file renamed over path).
-// Throws std::runtime_error naming path.
+// Writes the picture as an 8-bit RGBA PNG with DataUtils::WriteToFile (atomic, through links,
+// never over what is not a file). Throws std::runtime_error (FileError when saving) naming path.
 void WritePng(const Image& image, const std::filesystem::path& path);
-// Reads an 8-bit PNG back as RGBA (tests and tools). Throws std::runtime_error naming path.
+// Reads an 8-bit PNG back as RGBA (tests and tools) with DataUtils::LoadFile. Throws
+// std::runtime_error naming path.
 Image ReadPng(const std::filesystem::path& path);
 
 // One tile as the drawing step sees it.

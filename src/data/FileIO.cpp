@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace Mahjong::DataUtils {
 namespace {
@@ -49,18 +52,65 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   return path.parent_path() / name;
 }
 
+// What a name leads to once every symbolic link at its end is followed.
+struct Target {
+  std::filesystem::path path;
+  bool exists = false;
+  struct stat info {};
+};
+
+// Links inside the folder part are left to the system; only the last name is followed here, so
+// that a save can replace the file a link leads to instead of the link.
+Target FollowLinks(const std::filesystem::path& path) {
+  constexpr int MaxLinks = 40;  // the system's own limit on a chain of links
+  Target target{path};
+  for (int hops = 0;; ++hops) {
+    if (::lstat(target.path.c_str(), &target.info) != 0) {
+      if (errno == ENOENT) return target;
+      throw FileError(path, ErrnoText(errno));
+    }
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    if (hops == MaxLinks) throw FileError(path, ErrnoText(ELOOP));
+    std::error_code ec;
+    std::filesystem::path link = std::filesystem::read_symlink(target.path, ec);
+    if (ec) throw FileError(path, ec.message());
+    target.path = link.is_absolute() ? link : target.path.parent_path() / link;
+  }
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+void RefuseUnlessRegular(const std::filesystem::path& path, const std::filesystem::path& target, mode_t mode) {
+  if (S_ISREG(mode)) return;
+  if (target == path) throw NotAFileError(path, fmt::format("is {}, not a file", KindOf(mode)));
+  throw NotAFileError(path, fmt::format("leads to {}, {}, not a file", target.string(), KindOf(mode)));
+}
+
 }  // namespace
 
 FileError::FileError(const std::filesystem::path& path, const std::string& reason)
     : std::runtime_error(path.string() + ": " + reason), path_(path), reason_(reason) {}
 
 std::vector<uint8_t> LoadFile(const std::filesystem::path& path) {
-  Fd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  const Target target = FollowLinks(path);
+  if (!target.exists) throw FileError(path, ErrnoText(ENOENT));
+  // Checked before opening: opening a named pipe waits for a writer, and a device may act on it.
+  RefuseUnlessRegular(path, target.path, target.info.st_mode);
+  // O_NONBLOCK in case the name is swapped for a pipe after the check; it does nothing to a file.
+  Fd file{::open(target.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
   if (file.fd < 0) throw FileError(path, ErrnoText(errno));
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) throw FileError(path, ErrnoText(errno));
-  if (S_ISDIR(info.st_mode)) throw FileError(path, "is a folder, not a file");
-  if (!S_ISREG(info.st_mode)) throw FileError(path, "is not a regular file");
+  RefuseUnlessRegular(path, target.path, info.st_mode);
 
   std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
   size_t done = 0;
@@ -80,18 +130,20 @@ std::vector<uint8_t> LoadFile(const std::filesystem::path& path) {
 
 void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   if (path.filename().empty()) throw FileError(path, "no file name");
+  // Renaming over a link would replace the link, and over a pipe or a device would replace
+  // that; so the save goes to the file the link leads to, and only ever replaces a file.
+  const Target target = FollowLinks(path);
+  if (target.path.filename().empty()) throw FileError(path, "no file name");
   mode_t mode = 0666;  // narrowed by the umask for a new file
-  struct stat old {};
-  const bool hasOld = ::stat(path.c_str(), &old) == 0;
-  if (hasOld) {
-    if (S_ISDIR(old.st_mode)) throw FileError(path, "is a folder, not a file");
-    mode = old.st_mode & 07777;
+  if (target.exists) {
+    RefuseUnlessRegular(path, target.path, target.info.st_mode);
+    mode = target.info.st_mode & 07777;
   }
 
   std::filesystem::path temp;
   Fd file;
   for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {
-    temp = TempPathFor(path);
+    temp = TempPathFor(target.path);
     file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (file.fd < 0 && errno != EEXIST) throw FileError(path, ErrnoText(errno));
   }
@@ -102,7 +154,7 @@ void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> byt
     ::unlink(temp.c_str());
     throw FileError(path, ErrnoText(error));
   };
-  if (hasOld && ::fchmod(file.fd, mode) != 0) fail(errno);
+  if (target.exists && ::fchmod(file.fd, mode) != 0) fail(errno);
   if (!WriteAll(file.fd, bytes.data(), bytes.size())) fail(errno);
   if (::fsync(file.fd) != 0) fail(errno);
   if (::close(file.Release()) != 0) {
@@ -110,13 +162,13 @@ void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> byt
     ::unlink(temp.c_str());
     throw FileError(path, ErrnoText(error));
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::rename(temp.c_str(), target.path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
     throw FileError(path, ErrnoText(error));
   }
   // Make the rename itself durable; a failure here leaves a complete file, so it is not an error.
-  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::filesystem::path folder = target.path.parent_path().empty() ? "." : target.path.parent_path();
   Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) ::fsync(dir.fd);
 }

@@ -22,15 +22,26 @@ class FileError : public std::runtime_error {
   std::string reason_;
 };
 
-// The whole content of a regular file. Throws FileError (missing, no permission, a folder, a
-// read error).
+// A path that leads to something other than a regular file (a folder, a named pipe, a device).
+// Refused before it is opened or replaced, so nothing there is touched.
+class NotAFileError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
+// The whole content of a regular file, also through symbolic links. Throws FileError (missing,
+// no permission, a read error); NotAFileError for anything else, checked before it is opened, so a
+// named pipe is refused instead of waited on.
 std::vector<uint8_t> LoadFile(const std::filesystem::path& path);
 
 // Replaces the file at path with bytes, atomically: the bytes go to a temporary file in the same
 // folder, are flushed to the disk (fsync) and the temporary file is renamed over path, so an
 // interrupted save leaves either the old or the new file whole. An existing file keeps its
-// permission bits. The folder must exist. Throws FileError naming path; the old file is then
-// untouched and no temporary file is left behind.
+// permission bits. A symbolic link is written through: the temporary file goes beside the file
+// the link leads to (created when missing) and is renamed over it, so the link stays a link. The
+// folder must exist. Throws NotAFileError when path (or its link) leads to anything that is not a
+// regular file, FileError for the rest; both name path, and the old file or whatever is there is
+// then untouched and no temporary file is left behind.
 void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace Mahjong::DataUtils

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
+#include "data/FileIO.h"
 #include "platform/SoftwareRaster.h"
 
 namespace Platform {
@@ -15,6 +17,71 @@ void SurfaceDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 namespace {
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// A growing memory stream for SDL_image to encode into, so a screenshot is saved through
+// WriteToFile like every other file.
+struct MemoryOut {
+  std::vector<uint8_t> bytes;
+  size_t at = 0;
+};
+
+MemoryOut& OutOf(SDL_RWops* rw) { return *static_cast<MemoryOut*>(rw->hidden.unknown.data1); }
+
+Sint64 MemorySize(SDL_RWops* rw) { return static_cast<Sint64>(OutOf(rw).bytes.size()); }
+
+Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  MemoryOut* out = &OutOf(rw);
+  Sint64 base = 0;
+  if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(out->at);
+  if (whence == RW_SEEK_END) base = static_cast<Sint64>(out->bytes.size());
+  if (base + offset < 0) return SDL_SetError("seek before the start");
+  out->at = static_cast<size_t>(base + offset);
+  return static_cast<Sint64>(out->at);
+}
+
+size_t MemoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t MemoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  MemoryOut* out = &OutOf(rw);
+  const size_t n = size * count;
+  if (out->bytes.size() < out->at + n) out->bytes.resize(out->at + n);
+  std::memcpy(out->bytes.data() + out->at, data, n);
+  out->at += n;
+  return count;
+}
+
+int MemoryClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+// Logs and returns false when the picture cannot be encoded or the file cannot be written.
+bool SavePng(SDL_Surface* shot, const std::string& path) {
+  MemoryOut out;
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), SDL_GetError());
+    return false;
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = MemorySize;
+  rw->seek = MemorySeek;
+  rw->read = MemoryRead;
+  rw->write = MemoryWrite;
+  rw->close = MemoryClose;
+  if (IMG_SavePNG_RW(shot, rw, 1) != 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), IMG_GetError());
+    return false;
+  }
+  try {
+    Mahjong::DataUtils::WriteToFile(path, out.bytes);
+  } catch (const Mahjong::DataUtils::FileError& e) {
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s", e.what());
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 Graphics::Graphics(Backend backend, int width, int height, const std::string& title, bool vsync)
@@ -200,8 +267,7 @@ void Graphics::EndFrame() {
   if (!pendingShot_.empty() && window_) {
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
     if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
-      if (IMG_SavePNG(shot.get(), pendingShot_.c_str()) != 0)
-        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", pendingShot_.c_str(), IMG_GetError());
+      SavePng(shot.get(), pendingShot_);
     }
     pendingShot_.clear();
   }
@@ -220,11 +286,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: nothing is drawn on this backend", path.c_str());
     return false;
   }
-  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), IMG_GetError());
-    return false;
-  }
-  return true;
+  return SavePng(shot.get(), path);
 }
 
 }  // namespace Platform

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -51,8 +54,14 @@ class CreatorCli : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Run(const std::vector<std::string>& args) {
-    std::string command = Quote(LUMORA_CREATOR);
+  // env holds "NAME=value" settings for the tool. With a timeout the tool is ended after that
+  // many seconds (status 124), so a tool that waits for ever fails the test instead of hanging it.
+  Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int timeoutSeconds = 0) {
+    std::string command;
+    if (timeoutSeconds > 0) command += "timeout " + std::to_string(timeoutSeconds) + " ";
+    if (!env.empty()) command += "env ";
+    for (const std::string& e : env) command += Quote(e) + " ";
+    command += Quote(LUMORA_CREATOR);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " >" + Quote((dir_ / "stdout").string()) + " 2>" + Quote((dir_ / "stderr").string()) + " </dev/null";
     int raw = std::system(command.c_str());
@@ -133,6 +142,118 @@ TEST_F(CreatorCli, ImportRefusesBadJsonNamingFileAndTileAndWritesNothing) {
     ExpectBadInput(r, c.mention);
     EXPECT_NE(r.err.find((dir_ / "in.json").string()), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "out.bytes"));
+  }
+}
+
+// What a path is and what it leads to, to see that a refused target was left alone.
+struct Look {
+  fs::file_type own, leadsTo;
+  fs::path link;
+  dev_t device;
+  bool operator==(const Look&) const = default;
+};
+Look LookAt(const fs::path& p) {
+  std::error_code ec;
+  struct stat info {};
+  const bool follows = ::stat(p.c_str(), &info) == 0;
+  const auto own = fs::symlink_status(p, ec).type();
+  return {own, fs::status(p, ec).type(), own == fs::file_type::symlink ? fs::read_symlink(p) : fs::path(),
+          follows ? info.st_rdev : 0};
+}
+
+TEST_F(CreatorCli, ImportWritesThroughLinksAndRefusesWhatIsNotAFile) {
+  const std::string map = ReadText(Imported("sample"));
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path& it)> make;  // false: cannot be made here (a device node needs the right)
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"regular file", [](const fs::path& it) { WriteText(it, "old"); return true; }, true},
+      {"symlink to a file",
+       [](const fs::path& it) {
+         WriteText(it.parent_path() / "real", "old");
+         fs::create_symlink("real", it);
+         return true;
+       },
+       true},
+      {"dangling symlink", [](const fs::path& it) { fs::create_symlink("real", it); return true; }, true},
+      {"folder", [](const fs::path& it) { return fs::create_directory(it); }, false},
+      {"named pipe", [](const fs::path& it) { return ::mkfifo(it.c_str(), 0644) == 0; }, false},
+      {"symlink to a named pipe",
+       [](const fs::path& it) {
+         fs::create_symlink("pipe", it);
+         return ::mkfifo((it.parent_path() / "pipe").c_str(), 0644) == 0;
+       },
+       false},
+      // Before the link to /dev/null: a tool that replaced a device stops the test here.
+      {"device stand-in", [](const fs::path& it) { return ::mknod(it.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       false},
+      {"symlink to /dev/null", [](const fs::path& it) { fs::create_symlink("/dev/null", it); return true; }, false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / ("case" + std::to_string(i));
+    fs::create_directories(folder);
+    const fs::path it = folder / "it.bytes";
+    if (!c.make(it)) {
+      EXPECT_EQ(std::string(c.what), "device stand-in") << "could not be made";
+      continue;
+    }
+    const Look before = LookAt(it);
+    Result r = Run({"import", Sample("sample"), it.string()}, {}, 60);
+    if (c.written) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(ReadText(it), map);
+      EXPECT_EQ(LookAt(it).own, before.own);  // a link stays a link
+      EXPECT_EQ(LookAt(it).link, before.link);
+      if (before.own == fs::file_type::symlink) {
+        EXPECT_EQ(ReadText(folder / "real"), map);
+      }
+    } else {
+      ExpectBadInput(r, it.string() + ": ");
+      ASSERT_EQ(LookAt(it), before);
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
+  }
+  struct stat null {};
+  ASSERT_EQ(::stat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+}
+
+TEST_F(CreatorCli, ANamedPipeInPlaceOfAFileIsRefusedWithoutWaiting) {
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const fs::path link = dir_ / "link.bytes";
+  fs::create_symlink("pipe", link);
+  const std::string out = (dir_ / "out.bytes").string();
+  const std::vector<std::pair<std::vector<std::string>, fs::path>> reads = {
+      {{"show", pipe.string()}, pipe},
+      {{"show", link.string()}, link},
+      {{"import", pipe.string(), out}, pipe},
+      {{"test", "--plays", "1", pipe.string()}, pipe},
+      {{"generate", pipe.string(), "--out", (dir_ / "gen").string()}, pipe},
+  };
+  for (const auto& [args, named] : reads) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    Result r = Run(args, {}, 60);
+    ExpectBadInput(r, named.string() + ": ");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out));
+
+  // The profile's files: the profile itself, then the pack list.
+  const fs::path dat = dir_ / "data" / "dat";
+  fs::create_directories(dat);
+  for (const char* name : {"data", "pList"}) {
+    SCOPED_TRACE(name);
+    fs::remove(dat / "data");
+    ASSERT_EQ(::mkfifo((dat / name).c_str(), 0644), 0);
+    Result r = Run({"profile"}, {"LUMORA_DATA_DIR=" + (dir_ / "data").string()}, 60);
+    ExpectBadInput(r, (dat / name).string() + ": ");
+    EXPECT_TRUE(fs::is_fifo(dat / name));
   }
 }
 

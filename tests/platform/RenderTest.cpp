@@ -1,5 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -122,6 +125,15 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
   ExpectColor(*rgba, 32, 8, {255, 255, 0});
   ExpectColor(*rgba, 32, 24, {255, 0, 0});
   std::filesystem::remove(path);
+
+  // Saved as every file is: never over something that is not a file (a stand-in for /dev/null,
+  // made only where device nodes may be made).
+  const auto device = std::filesystem::temp_directory_path() / ("lumora_platform_device_" + std::to_string(::getpid()));
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_FALSE(engine->SaveScreenshot(device.string()));
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+    std::filesystem::remove(device);
+  }
 }
 
 // A 3 x 3 picture with one-pixel borders, sliced: corners keep their size, the centre stretches.
