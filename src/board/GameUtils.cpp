@@ -41,6 +41,18 @@ void Snapshot(const FixedList<Tile*>& tiles, std::vector<TileData>& records) {
   }
 }
 
+// Turns the free face-down flip tiles of a trial board face up; true when there was one.
+bool TurnUpFreeFlipTiles(const FixedList<Tile*>& tiles) {
+  bool turned = false;
+  for (Tile* tile : tiles) {
+    if (tile->blockerType == BlockerType::Flip && !tile->IsBlock() && !tile->IsUp()) {
+      tile->Flip(false);
+      turned = true;
+    }
+  }
+  return turned;
+}
+
 // The kind budgets of one in-game shuffle: the deal may only hand out the kinds the board
 // holds, about as often as it holds them.
 class KindBudget {
@@ -188,6 +200,14 @@ void GameUtils::Shuffle(MapData& mapData, TileController& tileController, BoardC
     } while (safeCheck > 0 && !bot.PlaySmart(tileController));
   };
   tryDeals();
+
+  // Flip tiles turn only after a move, so a board whose free ones lie face down may stay stuck
+  // whatever the deal. When no deal clears it, they come up and the deals start over.
+  if (safeCheck == 0 && TurnUpFreeFlipTiles(tiles)) {
+    safeCheck = MaxSafeCheck;
+    Snapshot(tiles, mapData.tiles);
+    tryDeals();
+  }
 
   // A narrow board that no deal clears gets one tile moved off its top, recorded so that an
   // undo puts it back.

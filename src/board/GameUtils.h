@@ -30,6 +30,8 @@ struct GameUtils {
   static void GenMapSync(MapData& mapData, TileController& tileController, BoardController& boardController,
                          PoolController* poolController, bool shuffling);
   // In-game shuffle, run in one go (the caller waits a frame first); replaces mapData.tiles.
+  // Keeps every tile's face, unless no deal clears the board: then its free face-down flip
+  // tiles come up for a second round of deals.
   static void Shuffle(MapData& mapData, TileController& tileController, BoardController& boardController);
 };
 

@@ -110,11 +110,11 @@ void GameController::MUpdate() {
       tile->Deselect();
       if (first->blockerType == BlockerType::Frozen) {
         if (auto info = tileController->RemoveFrozen(tile, first)) StartRoutine(HandleAfftected(*info, nullptr, nullptr));
+        tileController->Flip(true);
       } else {
-        RunMatchingAnim(first, tile, false);
+        RunMatchingAnim(first, tile, false);  // turns the flip tiles itself
         tutorialManager.ShowTutorial2NextStep();
       }
-      tileController->Flip(true);
       currentTile = nullptr;
       return;
     }
@@ -187,6 +187,9 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
   AffectedTilesInfo info = tileController->Remove(tile1, tile2, false);
   RefreshFence();
   StartRoutine(HandleAfftected(std::move(info), nullptr, nullptr));
+  // A tapped pair turns the flip tiles before the no-move test: tested on the faces before the
+  // turn, a board left with face-down tiles only would never be reported.
+  if (!isAutoDestroy) tileController->Flip(true);
   const bool noMove = HasNoMove();
   const bool won = tileController->IsWin();
   if (won) {

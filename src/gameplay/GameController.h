@@ -77,6 +77,8 @@ class GameController : public Platform::Component {
   void SetIsAnim(bool value);
   void SetIsBlock(bool value);
   void BlockedFeedback(Tile& tile);
+  // Takes the pair off the board and animates it. A tapped pair (not isAutoDestroy) also turns
+  // the flip tiles, before the no-move test.
   void RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestroy);
   void RaiseAddedPoint(Platform::Vec3 position);
   void BombEffect(Platform::Vec3 position);

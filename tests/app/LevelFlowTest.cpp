@@ -19,6 +19,15 @@ TestMap StuckAfterFirstPair() {
   return m;
 }
 
+// A flip tile and its partner beside two plain pairs, all free: the start turns the flip tile
+// face down, the first pair turns it up and the second down again, which leaves no move.
+TestMap FlipDownAfterSecondPair() {
+  TestMap m;
+  m.tiles = {T(0, 0, 0, 5, ObjectiveType::None, BlockerType::Flip), T(3, 0, 0, 1), T(6, 0, 0, 1), T(9, 0, 0, 2),
+             T(12, 0, 0, 2), T(0, 4, 0, 5)};
+  return m;
+}
+
 // Two matching tiles with a panda between them: the pair frees the panda, which leaves by itself.
 TestMap PandaLast(PlayMode mode) {
   TestMap m;
@@ -173,6 +182,29 @@ TEST_F(LevelFlowTest, ABoardLeftWithoutAMoveIsReshuffledForItsPrice) {
   ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 30));
   // Time: 300 budget, minus the shuffle price, plus two pairs' seconds, minus the time played.
   EXPECT_LT(Info().CurrentScore(), 300 - GameConfigValues::ShuffleCost + 3 * Config::MatchedTilesScore);
+}
+
+TEST_F(LevelFlowTest, APairThatTurnsTheLastFlipTileDownIsReshuffledWithItFaceUp) {
+  Start("flipdown", {{1, {{1, FlipDownAfterSecondPair()}}}});
+  user.isTutorial1 = false;  // the map's own kinds
+  ASSERT_TRUE(StartLevel(1, 1));
+  ASSERT_FALSE(At(0, 0, 0)->IsUp());
+  Tap(*At(3, 0, 0));
+  Tap(*At(6, 0, 0));
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(At(0, 0, 0)->IsUp());
+  Tap(*At(9, 0, 0));
+  Tap(*At(12, 0, 0));
+  // Left: the flip tile, face down again, and its partner. The no-move report starts the shuffle,
+  // and since no deal clears the board with the flip tile face down, it comes up.
+  ASSERT_TRUE(RunUntil([this] { return !Manager().IsPlaying(); }, 3));
+  ASSERT_TRUE(Settle(10));
+  ASSERT_EQ(Board().GetTiles().Count(), 2);
+  EXPECT_TRUE(At(0, 0, 0)->IsUp());
+  std::vector<Tile*> scratch;
+  EXPECT_FALSE(TapRules::HasNoMove(Board(), scratch));
+  AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 30));
 }
 
 TEST_F(LevelFlowTest, HelpsAreChargedOnlyWhenTheyAct) {

@@ -242,6 +242,41 @@ TEST_F(InGameShuffleTest, FlipTilesKeepTheirFacesThroughAShuffle) {
   EXPECT_TRUE(controller.FindTileAt(6, 0, 0)->IsUp());
 }
 
+TEST_F(InGameShuffleTest, FreeFlipTilesComeUpWhenNoDealClearsTheBoardAsItLies) {
+  // Flip tiles turn only after a move: with the free ones face down and no pair among the
+  // choosable tiles, every deal is stuck until they come up.
+  const auto flip = [](int x, int y) { return Rec(x, y, 0, 99, ObjectiveType::None, BlockerType::Flip); };
+  struct Case {
+    const char* name;
+    std::vector<TileData> records;
+  };
+  const std::vector<Case> cases = {
+      {"two flip tiles closing in a plain one, and one more",
+       {flip(5, 1), flip(9, 1), Rec(7, 0, 0, 99), Rec(6, 14, 0, 99)}},
+      {"a flip tile and its partner", {flip(13, 14), Rec(4, 6, 0, 99)}},
+  };
+  for (const Case& c : cases) {
+    controller.Clear(true);
+    Live(c.records);
+    for (const TileData& r : c.records) {
+      if (r.blockerType == BlockerType::Flip) {
+        ASSERT_FALSE(At(r.gridX, r.gridY)->IsUp()) << c.name;
+      }
+    }
+    LogLines log;
+    GameUtils::Shuffle(map, controller, board);
+    EXPECT_TRUE(Clears(map.tiles)) << c.name;
+    EXPECT_EQ(log.Count(UnresolvedLine), 0) << c.name;  // no tile had to move
+    for (const TileData& r : c.records) {
+      const Tile* t = At(r.gridX, r.gridY);
+      ASSERT_NE(t, nullptr) << c.name;
+      if (r.blockerType == BlockerType::Flip) {
+        EXPECT_TRUE(t->IsUp()) << c.name;
+      }
+    }
+  }
+}
+
 TEST_F(InGameShuffleTest, NarrowStuckBoardMovesItsHighestTileAndUndoPutsItBack) {
   // A pair stacked on one cell beside a hidden panda: no deal clears it. The pair at
   // (8, 0) and (12, 0) is taken first so the history has an entry to carry the move.
