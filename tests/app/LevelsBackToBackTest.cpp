@@ -27,7 +27,7 @@ class LevelsBackToBack : public LevelFixture {};
 TEST_F(LevelsBackToBack, TwoHundredLevelsThroughNext) {
   Start("back_to_back", {{1,
                           {{1, Specials(BlockerType::Frozen)},
-                           {2, Specials(BlockerType::Hidden)},
+                           {2, Specials(BlockerType::Flip)},
                            {3, Specials(BlockerType::Hidden)},
                            {4, Specials(BlockerType::NormalWrap)},
                            {5, Specials(BlockerType::UpgradedWrap)}}}});
