@@ -21,7 +21,9 @@ namespace {
 
 using namespace Mahjong;
 
-std::vector<TileData> LayoutOf(int which) { return which == 0 ? Lumora::Bench::Pyramid144() : Lumora::Bench::Dense280(); }
+std::vector<TileData> LayoutOf(int which) {
+  return which == 0 ? Lumora::Bench::Pyramid144() : Lumora::Bench::Dense280();
+}
 const char* NameOf(int which) { return which == 0 ? "pyramid144" : "dense280"; }
 
 // A trial setting: the game's grid, a view-less pool and the live board, warmed up.

@@ -69,7 +69,12 @@ void BM_WinRateTest1000Plays144Tiles(benchmark::State& state) {
   state.counters["winRate"] = wins / 1000.0;
   state.counters["tiles"] = static_cast<double>(map.tiles.size());
 }
-BENCHMARK(BM_WinRateTest1000Plays144Tiles)->ArgName("pyramid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WinRateTest1000Plays144Tiles)
+    ->ArgName("pyramid")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Plays per second of one test spread over N workers; compare with N = 1 for the scaling.
 void BM_WinRateTestWorkers(benchmark::State& state) {
@@ -82,7 +87,8 @@ void BM_WinRateTestWorkers(benchmark::State& state) {
     TestInfo info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), plays, seed++);
     benchmark::DoNotOptimize(info);
   }
-  state.counters["plays/s"] = benchmark::Counter(static_cast<double>(plays) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["plays/s"] =
+      benchmark::Counter(static_cast<double>(plays) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["threads"] = threads;
 }
 BENCHMARK(BM_WinRateTestWorkers)
@@ -122,7 +128,8 @@ void BM_GenerateBatch(benchmark::State& state) {
     auto result = GenerateBatch(rows, options, workers, {});
     for (auto& r : result.reports) attempts += r.attempts;
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows.size()) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["threads"] = threads;
 }
 BENCHMARK(BM_GenerateBatch)

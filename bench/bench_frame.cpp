@@ -34,8 +34,8 @@ std::vector<TileData> FullBoard() {
   for (int l = 0; l < 6; ++l)
     for (int y = 0; y < 9 - l; ++y)
       for (int x = 0; x < 8 - l; ++x)
-        tiles.emplace_back(l + 2 * x, l + 2 * y, 2, 2, l, 0, ObjectiveType::None, BlockerType::None,
-                           PowerupType::None, true, 0);
+        tiles.emplace_back(l + 2 * x, l + 2 * y, 2, 2, l, 0, ObjectiveType::None, BlockerType::None, PowerupType::None,
+                           true, 0);
   return tiles;
 }
 
@@ -127,8 +127,9 @@ BENCHMARK(BM_FrameFullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileMatching(benchmark::State& state) {
   Game game;
-  game.engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(game.flow->Manager(), game.flow->Ui(),
-                                                                         game.flow->Camera());
+  game.engine->scene()
+      .CreateObject("Autoplayer")
+      .AddComponent<Autoplayer>(game.flow->Manager(), game.flow->Ui(), game.flow->Camera());
   for (auto _ : state) {
     game.engine->Step();
     if (game.flow->Manager().Tiles().GetTiles().Count() < 40) {
@@ -152,7 +153,8 @@ void BM_FrameDuringShuffle(benchmark::State& state) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     game.engine->Step();
-    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    longest =
+        std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   // The frame in which the board deals anew (on the main thread, under the animation).
   state.counters["longestFrameMs"] = longest;

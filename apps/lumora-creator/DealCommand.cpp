@@ -40,10 +40,8 @@ int Run(const Options& options) {
   const bool smartClears = bot.PlaySmart(board.tiles);
 
   if (options.json) {
-    nlohmann::ordered_json out = {{"kinds", kinds},
-                          {"ms", deal.ElapsedMs()},
-                          {"outOfTime", deal.OutOfTime()},
-                          {"smartClears", smartClears}};
+    nlohmann::ordered_json out = {
+        {"kinds", kinds}, {"ms", deal.ElapsedMs()}, {"outOfTime", deal.OutOfTime()}, {"smartClears", smartClears}};
     std::cout << out.dump() << "\n";
     return ExitOk;
   }
@@ -57,11 +55,11 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(30, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand(
-      "deal",
-      "Deal the face kinds as a level start does (worker thread, 1000 ms limit) on a board without "
-      "views; print the kinds, the time taken, whether it ran out of time and whether the smart "
-      "player clears the deal");
+  CLI::App* sub =
+      app.add_subcommand("deal",
+                         "Deal the face kinds as a level start does (worker thread, 1000 ms limit) on a board without "
+                         "views; print the kinds, the time taken, whether it ran out of time and whether the smart "
+                         "player clears the deal");
   sub->add_option("MAP", options->map, "map file")->required();
   sub->add_option("--seed", options->seed, "seed of the random source, for a repeatable deal");
   sub->add_flag("--json", options->json, "one JSON object {kinds, ms, outOfTime, smartClears}");

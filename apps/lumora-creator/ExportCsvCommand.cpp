@@ -8,9 +8,8 @@ namespace Creator {
 namespace {
 
 int Run(const FolderTestArgs& a) {
-  std::filesystem::path path = RunOverFolder(a, "export-csv", [](auto&&... args) {
-    return Mahjong::ExportDataCsv(std::forward<decltype(args)>(args)...);
-  });
+  std::filesystem::path path = RunOverFolder(
+      a, "export-csv", [](auto&&... args) { return Mahjong::ExportDataCsv(std::forward<decltype(args)>(args)...); });
   std::cout << path.string() << '\n';
   return ExitOk;
 }

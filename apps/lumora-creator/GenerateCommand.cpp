@@ -31,9 +31,10 @@ struct GenerateArgs {
 };
 
 int Run(const GenerateArgs& a) {
-  if (!a.verbose) Mahjong::SetLogSink([](Mahjong::LogLevel level, std::string_view line) {
-    if (level == Mahjong::LogLevel::Error) std::cerr << line << '\n';
-  });
+  if (!a.verbose)
+    Mahjong::SetLogSink([](Mahjong::LogLevel level, std::string_view line) {
+      if (level == Mahjong::LogLevel::Error) std::cerr << line << '\n';
+    });
   std::vector<Mahjong::MainMapInfo> rows;
   try {
     rows = Mahjong::GetDataFrom(a.spec);

@@ -42,12 +42,12 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(20, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand(
-      "import",
-      "Write a JSON map (the object `show --json` prints) as a map file. Every key is optional and "
-      "reads as 0 when missing, as in a map file: a tile without \"objective\" is a panda (0), so "
-      "write -1 for none. Unknown keys, non-integers, tiles outside the 16x18x6 board or on "
-      "another tile are refused.");
+  CLI::App* sub =
+      app.add_subcommand("import",
+                         "Write a JSON map (the object `show --json` prints) as a map file. Every key is optional and "
+                         "reads as 0 when missing, as in a map file: a tile without \"objective\" is a panda (0), so "
+                         "write -1 for none. Unknown keys, non-integers, tiles outside the 16x18x6 board or on "
+                         "another tile are refused.");
   sub->add_option("JSON", options->json, "the JSON map")->required();
   sub->add_option("OUT", options->out, "the map file to write (replaced whole)")->required();
   return [options] { return Run(*options); };

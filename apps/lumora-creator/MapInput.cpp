@@ -15,7 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kMapKeys[] = {"mapId", "playMode", "fenceDir", "moveLimit", "timeLimit",
+const char* const kMapKeys[] = {"mapId",  "playMode", "fenceDir", "moveLimit", "timeLimit",
                                 "reward", "star1",    "star2",    "star3",     "tiles"};
 const char* const kTileKeys[] = {"x", "y", "l", "w", "h", "type", "objective", "blocker", "powerup"};
 
@@ -37,10 +37,10 @@ void RefuseUnknownKeys(const json& object, const char* const (&keys)[N], const s
 int IntAt(const json& object, const char* key, const std::string& where) {
   auto it = object.find(key);
   if (it == object.end()) return 0;
-  const bool fits = it->is_number_integer() && (it->is_number_unsigned()
-                                                    ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
-                                                    : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                                          it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+  const bool fits = it->is_number_integer() &&
+                    (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                                              : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                                    it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
   if (!fits) throw BadInput(fmt::format("{}\"{}\" must be a 32-bit integer, not {}", where, key, it->dump()));
   return it->get<int>();
 }

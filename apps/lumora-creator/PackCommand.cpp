@@ -39,7 +39,8 @@ int Run(const Args& a) {
     rows = GetDataFrom(a.spec);
     for (const auto& r : rows) {
       auto [p, m] = ShippedAs(r);
-      if (!packs[p].emplace(m, &r).second) throw SpecRowError(r.line, 4, fmt::format("pack {} map {} is given twice", p, m));
+      if (!packs[p].emplace(m, &r).second)
+        throw SpecRowError(r.line, 4, fmt::format("pack {} map {} is given twice", p, m));
     }
   } catch (const SpecRowError& e) {
     throw BadInput(fmt::format("{}: {}", a.spec, e.what()));
@@ -89,7 +90,8 @@ int Run(const Args& a) {
         throw BadInput(fmt::format("pack {} map {}: no row builds it and {}", p, m, e.what()));
       }
       if (auto problem = FindShippingProblem(map, true)) throw BadInput(fmt::format("{}: {}", path.string(), *problem));
-      if (!StartsInTime(map, false, a.seed)) throw BadInput(fmt::format("{}: the level start runs out of time", path.string()));
+      if (!StartsInTime(map, false, a.seed))
+        throw BadInput(fmt::format("{}: the level start runs out of time", path.string()));
       std::cout << fmt::format("pack {} map {}: {} (kept, faces as written)\n", p, m, path.string());
       maps[m] = std::move(map);
     }

@@ -13,10 +13,8 @@ namespace {
 
 const char* StatusText(General::DataUtils::LoadStatus status) {
   switch (status) {
-    case General::DataUtils::LoadStatus::Loaded:
-      return "read";
-    case General::DataUtils::LoadStatus::Missing:
-      return "none yet, a fresh profile is shown";
+    case General::DataUtils::LoadStatus::Loaded: return "read";
+    case General::DataUtils::LoadStatus::Missing: return "none yet, a fresh profile is shown";
     case General::DataUtils::LoadStatus::Damaged:
       return "damaged, a fresh profile is shown (the file is left as it is)";
   }
@@ -32,7 +30,8 @@ int Run(bool json) {
   }
   std::cout << "data folder: " << folder.string() << '\n';
   std::cout << "profile: " << StatusText(report.profileStatus) << '\n';
-  for (const auto& [key, value] : report.json["profile"].items()) std::cout << fmt::format("  {:<26}{}\n", key, value.dump());
+  for (const auto& [key, value] : report.json["profile"].items())
+    std::cout << fmt::format("  {:<26}{}\n", key, value.dump());
   const auto& packs = report.json["packs"];
   std::cout << "packs: " << (packs.empty() ? "no progress yet" : "") << '\n';
   for (const auto& pack : packs)

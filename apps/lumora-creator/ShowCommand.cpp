@@ -23,8 +23,8 @@ int Run(const Options& options) {
   std::cout << fmt::format("{}: map {}, {} mode, fence door {}, {} tiles\n", options.map, map.mapId,
                            map.playMode == Mahjong::PlayMode::Collect ? "Collect" : "Classic",
                            Mahjong::ToString(map.fenceDir), map.tiles.size());
-  std::cout << fmt::format("moveLimit {}, timeLimit {}, reward {}, stars {} {} {}\n", map.moveLimit,
-                           map.timeLimit, map.reward, map.star1, map.star2, map.star3);
+  std::cout << fmt::format("moveLimit {}, timeLimit {}, reward {}, stars {} {} {}\n", map.moveLimit, map.timeLimit,
+                           map.reward, map.star1, map.star2, map.star3);
   std::cout << "tiles (x-y-layer|width-height|kind|objective-blocker-powerup), bottom layer first:\n";
   for (size_t i = 0; i < map.tiles.size(); ++i) std::cout << fmt::format("{:4}  {}\n", i, map.tiles[i].Log());
   return ExitOk;

@@ -86,11 +86,12 @@ int Run(const Options& options) {
   board.tiles.observer = nullptr;
   const int left = board.tiles.GetTiles().Count();
 
-  const std::string note =
-      HasChameleon(map) ? fmt::format("note: a chameleon hands its role to a neighbour drawn at random; this run "
-                                      "used --seed {}\n",
-                                      seed)
-                        : "";
+  const std::string note = HasChameleon(map)
+                               ? fmt::format(
+                                     "note: a chameleon hands its role to a neighbour drawn at random; this run "
+                                     "used --seed {}\n",
+                                     seed)
+                               : "";
   if (options.json) {
     std::cerr << note;
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
@@ -116,18 +117,17 @@ int Run(const Options& options) {
     }
     std::cout << fmt::format("{:4}  {:<6}  {}\n", i + 1, OpName(step.op), tiles);
   }
-  std::cout << fmt::format("{} after {} changes, {} tiles left\n", won ? "won" : "stuck", recorder.steps.size(),
-                           left);
+  std::cout << fmt::format("{} after {} changes, {} tiles left\n", won ? "won" : "stuck", recorder.steps.size(), left);
   return ExitOk;
 }
 
 const CommandRegistration registration(40, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand(
-      "solve",
-      "Lay the map with its stored faces (no deal) and let the smart automatic player play it to "
-      "the end; print every pair taken (in the order found), every tile that leaves by itself and "
-      "every frozen pair thawed, then whether it won");
+  CLI::App* sub =
+      app.add_subcommand("solve",
+                         "Lay the map with its stored faces (no deal) and let the smart automatic player play it to "
+                         "the end; print every pair taken (in the order found), every tile that leaves by itself and "
+                         "every frozen pair thawed, then whether it won");
   sub->add_option("MAP", options->map, "map file")->required();
   sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)");
   sub->add_flag("--json", options->json,

@@ -62,8 +62,10 @@ int RunHeadless(const Options& o) {
     return 2;
   }
   Mahjong::Autoplayer* player = nullptr;
-  if (o.autoplay) player = &engine.scene().CreateObject("Autoplayer").AddComponent<Mahjong::Autoplayer>(
-                      flow.Manager(), flow.Ui(), flow.Camera());
+  if (o.autoplay)
+    player = &engine.scene()
+                  .CreateObject("Autoplayer")
+                  .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   std::optional<Mahjong::ResultInfo> won;
   float secondsLeft = 0;
   flow.onWon = [&](const Mahjong::ResultInfo& r) {
@@ -141,7 +143,9 @@ int RunWindow(const Options& o) {
     std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
               << "\n";
   if (o.autoplay)
-    engine.scene().CreateObject("Autoplayer").AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
+    engine.scene()
+        .CreateObject("Autoplayer")
+        .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   engine.Run();
   return 0;
 }
@@ -158,7 +162,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
-  app.add_option("--shots", o.shots, "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
+  app.add_option("--shots", o.shots,
+                 "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
   app.add_option("--max-seconds", o.maxSeconds, "headless: game seconds before giving up");
   const std::map<std::string, Localization::Language> languages{{"en", Localization::Language::ENG},
                                                                 {"vi", Localization::Language::VI},

@@ -61,8 +61,9 @@ std::vector<Tile> BuildBoard(Engine& e) {
     for (int y = l % 2; y + 1 < 18; y += 2)
       for (int x = l % 2; x + 1 < 16 && tiles.size() < 300; x += 2) {
         GameObject& root = e.scene().CreateObject("tile");
-        root.transform().SetPosition({(static_cast<float>(x) - 7) * 1.4f, (static_cast<float>(y) - 8) * 1.9f - 1.5f,
-                                      -static_cast<float>(l) - 0.01f * static_cast<float>(x) + 0.01f * static_cast<float>(y)});
+        root.transform().SetPosition(
+            {(static_cast<float>(x) - 7) * 1.4f, (static_cast<float>(y) - 8) * 1.9f - 1.5f,
+             -static_cast<float>(l) - 0.01f * static_cast<float>(x) + 0.01f * static_cast<float>(y)});
         GameObject& art = root.CreateChild("art");
         art.transform().SetLocalPosition({static_cast<float>(l) * -0.15f, static_cast<float>(l) * 0.225f, 0});
         GameObject& shadow = root.CreateChild("shadow");
@@ -132,7 +133,8 @@ void BuildUi(Engine& e, int& taps) {
   caption.GetComponent<RectTransform>()->Stretch();
   caption.AddComponent<Text>("Tap me", 44.f, Color::Black()).SetRaycastTarget(false);
   Text* labelPtr = &label;
-  button.AddComponent<Button>().onClick.Join([&taps, labelPtr] { labelPtr->SetText("Taps: " + std::to_string(++taps)); });
+  button.AddComponent<Button>().onClick.Join(
+      [&taps, labelPtr] { labelPtr->SetText("Taps: " + std::to_string(++taps)); });
 
   GameObject& list = CreateUiObject(canvas, "list");
   auto* lr = list.GetComponent<RectTransform>();
@@ -163,8 +165,10 @@ int main(int argc, char** argv) {
   std::string shot;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--bench" && i + 1 < argc) benchFrames = std::atoi(argv[++i]);
-    else if (a == "--shot" && i + 1 < argc) shot = argv[++i];
+    if (a == "--bench" && i + 1 < argc)
+      benchFrames = std::atoi(argv[++i]);
+    else if (a == "--shot" && i + 1 < argc)
+      shot = argv[++i];
   }
   EngineConfig config;
   config.title = "Lumora engine demo";
@@ -195,7 +199,8 @@ int main(int argc, char** argv) {
           if (GameObject* o = tiles[static_cast<std::size_t>(i * 7) % tiles.size()].root.Get())
             Tweens::Rotate(o->transform(), 15, 0.1f).SetLoops(2, LoopType::Yoyo);
         const float f = static_cast<float>(i % 50) / 50.f;
-        if (shot != Shot::Still) cam.transform().SetPosition({0.5f * f, shot == Shot::Reframing ? -0.3f * f : 0.f, -10});
+        if (shot != Shot::Still)
+          cam.transform().SetPosition({0.5f * f, shot == Shot::Reframing ? -0.3f * f : 0.f, -10});
         // After a match the game slides and zooms the camera onto what is left of the board.
         if (shot == Shot::Reframing) lens.SetOrthographicSize(21.f - 2.5f * f);
         engine.Step();

@@ -71,14 +71,15 @@ struct Board {
       return out;
     };
     const Sprite shadow = sprite("shadow"), body = sprite("body");
-    const Sprite faces[] = {sprite("char1"), sprite("bamboo5"), sprite("circle7"), sprite("dragonRed"),
-                            sprite("windEast"), sprite("flowerPlum")};
+    const Sprite faces[] = {sprite("char1"),     sprite("bamboo5"),  sprite("circle7"),
+                            sprite("dragonRed"), sprite("windEast"), sprite("flowerPlum")};
     for (int l = 0; l < 6 && tiles.size() < 300; ++l)
       for (int y = l % 2; y + 1 < 18; y += 2)
         for (int x = l % 2; x + 1 < 16 && tiles.size() < 300; x += 2) {
           GameObject& root = engine->scene().CreateObject("tile");
-          root.transform().SetPosition({(static_cast<float>(x) - 7) * 1.4f, (static_cast<float>(y) - 8) * 1.9f - 1.5f,
-                                        -static_cast<float>(l) - 0.01f * static_cast<float>(x) + 0.01f * static_cast<float>(y)});
+          root.transform().SetPosition(
+              {(static_cast<float>(x) - 7) * 1.4f, (static_cast<float>(y) - 8) * 1.9f - 1.5f,
+               -static_cast<float>(l) - 0.01f * static_cast<float>(x) + 0.01f * static_cast<float>(y)});
           GameObject& art = root.CreateChild("art");
           art.transform().SetLocalPosition({static_cast<float>(l) * -0.15f, static_cast<float>(l) * 0.225f, 0});
           art.CreateChild("shadow").AddComponent<SpriteRenderer>(shadow).transform().SetLocalPosition({0, 0, 0.002f});
@@ -92,7 +93,8 @@ struct Board {
 
   // Keeps a few tiles wobbling, as a game in play does.
   void Animate(long frame) {
-    if (frame % 10 == 0) Tweens::Rotate(*tiles[static_cast<std::size_t>(frame * 7) % tiles.size()], 15, 0.1f).SetLoops(2, LoopType::Yoyo);
+    if (frame % 10 == 0)
+      Tweens::Rotate(*tiles[static_cast<std::size_t>(frame * 7) % tiles.size()], 15, 0.1f).SetLoops(2, LoopType::Yoyo);
   }
 };
 

@@ -105,7 +105,8 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
   UiKit::Panel(header, Color::Hex(0x0b1d26c8));
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
-  Button& pauseBtn = UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Color::Hex(0x35566aff));
+  Button& pauseBtn =
+      UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Color::Hex(0x35566aff));
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
   UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});

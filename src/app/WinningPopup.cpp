@@ -40,8 +40,8 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Color::Hex(0xffcc33ff));
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
-  popup.nextBtn = &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize,
-                                     Color::Hex(0x2f8f6fff));
+  popup.nextBtn =
+      &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Color::Hex(0x2f8f6fff));
   popup.replayBtn = &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize,
                                        Color::Hex(0x4f5f7fff));
   popup.SetPanel(&panel);
@@ -66,10 +66,10 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   starsText->SetText(line);
   UiKit::SetFitted(*title, LocalizeUtils::GetText(current->isDaily ? "win_daily_title" : "win_title"), TitleSize,
                    TextWidth);
-  UiKit::SetFitted(*detail,
-                   fmt::format("{} {}", LocalizeUtils::GetText("win_time_left"),
-                               PlayInfoPanelUI::ClockText(current->secondsLeft)),
-                   DetailSize, TextWidth);
+  UiKit::SetFitted(
+      *detail,
+      fmt::format("{} {}", LocalizeUtils::GetText("win_time_left"), PlayInfoPanelUI::ClockText(current->secondsLeft)),
+      DetailSize, TextWidth);
   UiKit::SetFitted(*nextBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_next") + "  [N]",
                    NextSize, NextWidth - ButtonMargin);
   UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
@@ -104,6 +104,8 @@ Routine WinningPopup::DelayedChoice(std::function<void()> action) {
 const std::string& WinningPopup::TitleShown() const { return title->GetText(); }
 const std::string& WinningPopup::StarsShown() const { return starsText->GetText(); }
 const std::string& WinningPopup::DetailShown() const { return detail->GetText(); }
-const std::string& WinningPopup::NextShown() const { return nextBtn->gameObject().GetComponentInChildren<Text>()->GetText(); }
+const std::string& WinningPopup::NextShown() const {
+  return nextBtn->gameObject().GetComponentInChildren<Text>()->GetText();
+}
 
 }  // namespace Mahjong

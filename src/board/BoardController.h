@@ -21,9 +21,7 @@ class BoardController {
   // Empties every cell; nodes and links stay.
   void Clear();
   // Null outside the board.
-  Node* FindNodeAt(int x, int y) {
-    return Contains(x, y) ? &nodes_[static_cast<size_t>(x + y * width_)] : nullptr;
-  }
+  Node* FindNodeAt(int x, int y) { return Contains(x, y) ? &nodes_[static_cast<size_t>(x + y * width_)] : nullptr; }
   const Node* FindNodeAt(int x, int y) const {
     return Contains(x, y) ? &nodes_[static_cast<size_t>(x + y * width_)] : nullptr;
   }

@@ -147,12 +147,18 @@ bool PlainTrial::BuildLayout(const TileController& tileController) {
     const Tile& tile = *src[j];
     firstEntry_[static_cast<size_t>(j)] = next;
     Node* const* cells = tile.nodes.data();
-    const Node* around[MaxEntries] = {
-        cells[0]->GetNeighbor(Direction::Left),  cells[0]->GetNeighbor(Direction::Bottom),
-        cells[1]->GetNeighbor(Direction::Bottom), cells[1]->GetNeighbor(Direction::Right),
-        cells[2]->GetNeighbor(Direction::Left),  cells[2]->GetNeighbor(Direction::Top),
-        cells[3]->GetNeighbor(Direction::Top),   cells[3]->GetNeighbor(Direction::Right),
-        cells[0], cells[1], cells[2], cells[3]};
+    const Node* around[MaxEntries] = {cells[0]->GetNeighbor(Direction::Left),
+                                      cells[0]->GetNeighbor(Direction::Bottom),
+                                      cells[1]->GetNeighbor(Direction::Bottom),
+                                      cells[1]->GetNeighbor(Direction::Right),
+                                      cells[2]->GetNeighbor(Direction::Left),
+                                      cells[2]->GetNeighbor(Direction::Top),
+                                      cells[3]->GetNeighbor(Direction::Top),
+                                      cells[3]->GetNeighbor(Direction::Right),
+                                      cells[0],
+                                      cells[1],
+                                      cells[2],
+                                      cells[3]};
     for (int c = 0; c < MaxEntries; ++c) {
       const bool below = c >= 8;
       if (below && tile.gridL == 0) break;

@@ -80,7 +80,7 @@ class PlainTrial {
   std::array<uint32_t, Capacity> counts_;
   std::array<uint8_t, Capacity> keys_;
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
-  std::array<uint16_t, Capacity> removed_;    // in pairs, in the order they left
+  std::array<uint16_t, Capacity> removed_;   // in pairs, in the order they left
   int removedCount_ = 0;
   std::array<uint16_t, Capacity + 16> list_;  // the dumb player's gathered slots; padded for whole stores
 

@@ -59,7 +59,8 @@ void PoolController::Refresh() {
 
 void PoolController::Destroy(Tile* tile) {
   tile->Destroy();
-  auto it = std::find_if(owned_.begin(), owned_.end(), [tile](const std::unique_ptr<Tile>& t) { return t.get() == tile; });
+  auto it =
+      std::find_if(owned_.begin(), owned_.end(), [tile](const std::unique_ptr<Tile>& t) { return t.get() == tile; });
   if (it == owned_.end()) return;
   std::swap(*it, owned_.back());
   owned_.pop_back();
@@ -76,4 +77,3 @@ std::unique_ptr<Tile> Factory::CreateTile(int gridX, int gridY, int layer, int t
 }
 
 }  // namespace Mahjong
-

@@ -66,8 +66,7 @@ class alignas(64) Tile final {
   bool CanChoose() const { return !isBlock_ && isUp_ && !isMarkedForDestroy; }
   bool IsBigTile() const { return width == 4 && height == 4; }
   bool IsNormal() const {
-    return objectiveType == ObjectiveType::None && blockerType == BlockerType::None &&
-           powerupType == PowerupType::None;
+    return objectiveType == ObjectiveType::None && blockerType == BlockerType::None && powerupType == PowerupType::None;
   }
   // World position of the tile's root: the view's, or the grid position without a view.
   Vec3 Pos() const;
@@ -200,8 +199,8 @@ inline int Tile::GetRelatedNodes(Node** out, bool blockOnly) const {
     bool blocks;  // a left or right side: kept with blockOnly
   };
   static constexpr Side normal[] = {
-      {0, Direction::Left, true}, {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
-      {1, Direction::Right, true}, {2, Direction::Left, true},   {2, Direction::Top, false},
+      {0, Direction::Left, true},  {0, Direction::Bottom, false}, {1, Direction::Bottom, false},
+      {1, Direction::Right, true}, {2, Direction::Left, true},    {2, Direction::Top, false},
       {3, Direction::Top, false},  {3, Direction::Right, true},
   };
   static constexpr Side big[] = {

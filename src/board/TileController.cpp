@@ -184,7 +184,9 @@ Tile* TileController::FindTileAt(const Node* node, int fromToplayer) const {
   return nullptr;
 }
 
-bool TileController::HasTileAt(int gridX, int gridY, int gridL) const { return FindTileAt(gridX, gridY, gridL) != nullptr; }
+bool TileController::HasTileAt(int gridX, int gridY, int gridL) const {
+  return FindTileAt(gridX, gridY, gridL) != nullptr;
+}
 
 Tile* TileController::GetHighestTile() const {
   Tile* highest = nullptr;

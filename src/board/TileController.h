@@ -25,7 +25,7 @@ class PoolController;
 class TileController {
  public:
   static constexpr int TileCapacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;  // 1728
-  static constexpr int SuggestionCapacity = Config::MaxWidth * Config::MaxHeight;             // 288
+  static constexpr int SuggestionCapacity = Config::MaxWidth * Config::MaxHeight;               // 288
 
   // board and pool must outlive the controller.
   TileController(BoardController& board, PoolController& pool);
@@ -44,8 +44,8 @@ class TileController {
   void Clear(bool destroy);
 
   // Building. AddTile checks the record as Init does.
-  Tile* AddTile(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective,
-                BlockerType blocker, PowerupType powerup, bool isUp, int unblockFlag);
+  Tile* AddTile(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective, BlockerType blocker,
+                PowerupType powerup, bool isUp, int unblockFlag);
   Tile* AddFence(int gridX, int gridY, int layer, int w, int h);
   void RemoveTile(Tile* tile);
   void Release(Tile* tile);
@@ -121,9 +121,7 @@ class TileController {
   // Remove with the places of the tiles in the live list when the caller knows them; a place
   // that does not hold its tile (-1 for unknown) is searched for.
   AffectedTilesInfo RemoveKnown(Tile* tile1, int at1, Tile* tile2, int at2, bool destroyImmediately);
-  bool Holds(int at, const Tile* tile) const {
-    return at >= 0 && at < tiles.Count() && tiles.Data()[at] == tile;
-  }
+  bool Holds(int at, const Tile* tile) const { return at >= 0 && at < tiles.Count() && tiles.Data()[at] == tile; }
   template <typename RecordAt>
   void CreateTiles(const RecordAt& recordAt, int length);
   Tile* Place(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective, BlockerType blocker,

@@ -17,7 +17,7 @@ struct TileData {
   int gridY = 0;
   int gridL = 0;
   int type = 0;
-  int unblockFlag = 0;  // not stored in map files
+  int unblockFlag = 0;                                     // not stored in map files
   ObjectiveType objectiveType = ObjectiveType::PandaTile;  // zero, as a fresh record
   BlockerType blockerType = BlockerType::Hidden;
   PowerupType powerupType = PowerupType::Lightning;
@@ -25,8 +25,8 @@ struct TileData {
 
   TileData() = default;
   explicit TileData(const Tile& tile);
-  TileData(int x, int y, int w, int h, int l, int t, ObjectiveType objective, BlockerType blocker,
-           PowerupType powerup, bool up, int flags) {
+  TileData(int x, int y, int w, int h, int l, int t, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
+           bool up, int flags) {
     Refresh(x, y, w, h, l, t, objective, blocker, powerup, up, flags);
   }
   void Refresh(int x, int y, int w, int h, int l, int t, ObjectiveType objective, BlockerType blocker,

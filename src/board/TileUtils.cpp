@@ -22,10 +22,8 @@ int TileUtils::GetSpriteKey(int type, ObjectiveType objective) {
     case ObjectiveType::OstrichTile:
     case ObjectiveType::ElephantTile:
     case ObjectiveType::PenguinTile:
-    case ObjectiveType::BeaverTile:
-      return MaxNormalTile() + static_cast<int>(objective);
-    default:
-      return type;
+    case ObjectiveType::BeaverTile: return MaxNormalTile() + static_cast<int>(objective);
+    default: return type;
   }
 }
 

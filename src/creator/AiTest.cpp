@@ -1,7 +1,7 @@
 #include "creator/AiTest.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace Mahjong {
 namespace {

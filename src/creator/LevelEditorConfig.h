@@ -10,7 +10,7 @@ struct LevelEditorConfig {
   static constexpr char DataSplit1 = '_';
   static constexpr char DataSplit2 = ';';
   static constexpr char DataSplit3 = 'x';
-  static constexpr int BuildPerFile = 100;      // attempts per row
+  static constexpr int BuildPerFile = 100;       // attempts per row
   static constexpr int DefaultTestPlays = 1000;  // plays of one win-rate test
   static constexpr const char* AITestKey = "TotalTest";
   static constexpr const char* ExportKey = "exportKey";

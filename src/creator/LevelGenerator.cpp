@@ -1,7 +1,7 @@
 #include "creator/LevelGenerator.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "board/DebugLog.h"
 #include "board/Node.h"
@@ -369,8 +369,8 @@ std::optional<DiscardReason> LevelGenerator::SpecialPhase() {
   for (int i = 0; i < count; ++i) {
     Tile& t = *tiles[i];
     bool nearFence = t.gridX >= f.x && t.gridX <= f.x + 4 && t.gridY >= f.y && t.gridY <= f.y + 4;
-    if (t.width == Config::NormalSize && t.objectiveType == ObjectiveType::None &&
-        t.gridL >= (totalLayer_ - 1) / 2 && !nearFence && service_.GetCurrentSmallTile() > 0) {
+    if (t.width == Config::NormalSize && t.objectiveType == ObjectiveType::None && t.gridL >= (totalLayer_ - 1) / 2 &&
+        !nearFence && service_.GetCurrentSmallTile() > 0) {
       TestSpecialSmallTile(t);
     }
   }
@@ -458,8 +458,8 @@ void LevelGenerator::TestSpecialSmallTile(Tile& tile) {
 }
 
 bool LevelGenerator::RejectedForBlocker(const Tile& t) const {
-  return t.blockerType != BlockerType::None || t.width == Config::BigSize ||
-         (HasY(symmetry_) && t.gridX == centerX_) || (HasX(symmetry_) && t.gridY == centerY_);
+  return t.blockerType != BlockerType::None || t.width == Config::BigSize || (HasY(symmetry_) && t.gridX == centerX_) ||
+         (HasX(symmetry_) && t.gridY == centerY_);
 }
 
 bool LevelGenerator::BlockerCondition(BlockerType type, const Tile& t) const {

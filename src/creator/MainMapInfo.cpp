@@ -33,7 +33,9 @@ const char* CellName(int cell) {
   }
 }
 
-std::string Cell(const std::vector<std::string>& cells, int i) { return i < static_cast<int>(cells.size()) ? cells[i] : ""; }
+std::string Cell(const std::vector<std::string>& cells, int i) {
+  return i < static_cast<int>(cells.size()) ? cells[i] : "";
+}
 
 int IntCell(const std::vector<std::string>& cells, int i, int lo, int hi) {
   int v = 0;

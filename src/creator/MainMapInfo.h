@@ -17,8 +17,8 @@ class SpecialTileService;
 // A row that breaks the sheet's format; what() is one line naming the line and the cell.
 struct SpecRowError : std::runtime_error {
   SpecRowError(int line, int cell, const std::string& message);
-  int line;  // 1-based line of the file
-  int cell;  // 0-based cell index, -1 for the whole row
+  int line;             // 1-based line of the file
+  int cell;             // 0-based cell index, -1 for the whole row
   std::string message;  // without the line and cell
 };
 
@@ -43,10 +43,10 @@ struct MainMapInfo {
   static constexpr int CellCount = 20;
 
   int lvId = 0;
-  int width = 0;   // normal tiles, 1 to 8 (the board has twice as many columns)
-  int height = 0;  // normal tiles, 1 to 9
-  int layer = 0;   // 1 to 6
-  int amount = 0;  // tiles of the map, the fence not counted
+  int width = 0;       // normal tiles, 1 to 8 (the board has twice as many columns)
+  int height = 0;      // normal tiles, 1 to 9
+  int layer = 0;       // 1 to 6
+  int amount = 0;      // tiles of the map, the fence not counted
   float fillRate = 0;  // share of the bottom layer to cover (cell in percent)
   float winRate = 0;   // target win ratio (cell in percent)
   Symmetry symmetry = Symmetry::None;

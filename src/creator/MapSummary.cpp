@@ -1,9 +1,9 @@
 #include "creator/MapSummary.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <fmt/format.h>
 #include <stdexcept>
 #include <tuple>
 

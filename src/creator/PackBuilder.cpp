@@ -1,10 +1,10 @@
 #include "creator/PackBuilder.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <fmt/format.h>
 
 #include "board/BotController.h"
 #include "board/GameUtils.h"
@@ -53,7 +53,8 @@ std::optional<std::string> FindShippingProblem(const MapData& map, bool tutorial
     if (hasLayer[l] && dealtPerLayer[l] < 2) return fmt::format("layer {} holds no dealt pair", l);
   }
   if (dealt % 2 != 0) return fmt::format("{} dealt tiles cannot be paired", dealt);
-  if (map.playMode == PlayMode::Collect && animals == 0) return std::string("a Collect map without animals is won at once");
+  if (map.playMode == PlayMode::Collect && animals == 0)
+    return std::string("a Collect map without animals is won at once");
   if (tutorial) {
     BoardController board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
     PoolController pool(false, false);

@@ -1,8 +1,8 @@
 #include "creator/SpecialTileData.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
-#include <fmt/format.h>
 
 #include "creator/LevelEditorConfig.h"
 
@@ -87,7 +87,8 @@ ObjectiveData::ObjectiveData(std::string_view entry) {
   maxAmount = NeedAmount(parts[1], entry);
   auto size = Trim(parts[2]);
   auto x = size.find(LevelEditorConfig::DataSplit3);
-  if (x == std::string_view::npos) throw SpecFormatError(fmt::format("entry \"{}\": size \"{}\" has no 'x'", entry, size));
+  if (x == std::string_view::npos)
+    throw SpecFormatError(fmt::format("entry \"{}\": size \"{}\" has no 'x'", entry, size));
   int w = NeedInt(size.substr(0, x), entry, "width");
   int h = NeedInt(size.substr(x + 1), entry, "height");
   if (!((w == 1 && h == 1) || (w == 2 && h == 2))) {

@@ -18,7 +18,7 @@ struct SpecFormatError : std::runtime_error {
 
 struct ObjectiveData {
   ObjectiveType type = ObjectiveType::None;
-  int width = 0;   // grid cells: a 1x1 entry is 2 x 2 cells, a 2x2 entry 4 x 4
+  int width = 0;  // grid cells: a 1x1 entry is 2 x 2 cells, a 2x2 entry 4 x 4
   int height = 0;
   int maxAmount = 0;
   int currentAmount = 0;

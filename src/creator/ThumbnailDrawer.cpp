@@ -2,10 +2,10 @@
 
 #include <png.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 #include <new>
 #include <stdexcept>
 

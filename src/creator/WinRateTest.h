@@ -18,10 +18,10 @@
 namespace Mahjong {
 
 struct TestInfo {
-  int minTile = 0;   // tiles removed in a won play: fewest, most, sum
+  int minTile = 0;  // tiles removed in a won play: fewest, most, sum
   int maxTile = 0;
   int totalTile = 0;
-  int minMove = 0;   // move counts of won plays: fewest, most, sum
+  int minMove = 0;  // move counts of won plays: fewest, most, sum
   int maxMove = 0;
   int totalMove = 0;
   int totalWin = 0;

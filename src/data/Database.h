@@ -33,7 +33,7 @@ class Database {
   static const PackList& Packs() { return packs; }
 
   struct SaveResult {
-    int addedStar = 0;     // stars the player's total gains
+    int addedStar = 0;         // stars the player's total gains
     bool isFullStars = false;  // every map of the pack now has three stars
   };
   // Records a won map with the stars of this play (0 to 3); pack 0 is the event pack. Writes

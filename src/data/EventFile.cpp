@@ -58,8 +58,8 @@ std::optional<EventPackData> GetEventData(const std::filesystem::path& dataPath)
 }
 
 void SaveEventLevel(const EventLevelData& eMap, int star, const std::filesystem::path& dataPath) {
-  const auto bytes = BuildEventMap(eMap.id, eMap.data, {eMap.star1, eMap.star2, eMap.star3, eMap.max}, star,
-                                   eMap.finishedCount);
+  const auto bytes =
+      BuildEventMap(eMap.id, eMap.data, {eMap.star1, eMap.star2, eMap.star3, eMap.max}, star, eMap.finishedCount);
   SavePlayerFile(dataPath, bytes, IsFlatBuffer<Data::DEventMap>);
 }
 

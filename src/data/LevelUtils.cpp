@@ -53,7 +53,8 @@ void LevelUtils::Load(std::string_view text, std::string_view source) {
     loaded.emplace_back(level, amount, std::string(fields[2]));
   }
   if (loaded.empty()) throw std::runtime_error(fmt::format("{}: the rank table holds no rank", source));
-  std::stable_sort(loaded.begin(), loaded.end(), [](const LevelInfo& a, const LevelInfo& b) { return a.level < b.level; });
+  std::stable_sort(loaded.begin(), loaded.end(),
+                   [](const LevelInfo& a, const LevelInfo& b) { return a.level < b.level; });
   std::map<int, std::size_t> index;
   for (std::size_t i = 0; i < loaded.size(); ++i)
     if (!index.emplace(loaded[i].level, i).second)

@@ -29,8 +29,7 @@ bool InEnum(E value, int last) {
 }
 
 void StableSortByLayer(std::vector<TileData>& tiles) {
-  std::stable_sort(tiles.begin(), tiles.end(),
-                   [](const TileData& a, const TileData& b) { return a.gridL < b.gridL; });
+  std::stable_sort(tiles.begin(), tiles.end(), [](const TileData& a, const TileData& b) { return a.gridL < b.gridL; });
 }
 
 // The verifier reads scalars in place and refuses misaligned ones; a slice of a larger buffer
@@ -56,8 +55,7 @@ MapData Read(std::span<const uint8_t> bytes) {
     map.tiles.reserve(tiles->size());
     for (const Data::DTile* t : *tiles) {
       map.tiles.emplace_back(t->gridX(), t->gridY(), t->width(), t->height(), t->layer(), t->type(),
-                             static_cast<ObjectiveType>(t->objectiveType()),
-                             static_cast<BlockerType>(t->blockerType()),
+                             static_cast<ObjectiveType>(t->objectiveType()), static_cast<BlockerType>(t->blockerType()),
                              static_cast<PowerupType>(t->powerupType()), true, 0);
     }
   }
@@ -131,8 +129,8 @@ std::optional<std::string> FindMapProblem(const MapData& map) {
     const int span = isFence ? Config::FenceLayer : Config::NormalLayer;
     if (t.gridX < 0 || t.gridX > W - t.width || t.gridY < 0 || t.gridY > H - t.height || t.gridL < 0 ||
         t.gridL > L - span)
-      return fmt::format("{}: a {}x{} tile{} there lies outside the {}x{}x{} board", Where(i, t), t.width,
-                         t.height, isFence ? " spanning two layers" : "", W, H, L);
+      return fmt::format("{}: a {}x{} tile{} there lies outside the {}x{}x{} board", Where(i, t), t.width, t.height,
+                         isFence ? " spanning two layers" : "", W, H, L);
     if (isFence) {
       if (fence >= 0) return fmt::format("{}: a second fence ({} is one)", Where(i, t), Where(fence, map.tiles[fence]));
       fence = i;

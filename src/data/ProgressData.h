@@ -43,10 +43,10 @@ struct EventLevelData {
       : id(id), star1(star1), star2(star2), star3(star3), max(max), data(std::move(data)), star(star) {}
 
   int id;
-  float star1, star2, star3;  // star thresholds, seconds left
-  float max;                  // time budget
+  float star1, star2, star3;      // star thresholds, seconds left
+  float max;                      // time budget
   std::vector<std::int8_t> data;  // the embedded map file
-  int star;  // best stars
+  int star;                       // best stars
   int finishedCount = 0;
 };
 

@@ -46,7 +46,8 @@ LevelList LoadLevelList(const std::filesystem::path& dataPath) {
 void SaveLevelList(const LevelList& data, const std::filesystem::path& dataPath) {
   flatbuffers::FlatBufferBuilder builder(BuilderCapacity);
   std::vector<flatbuffers::Offset<Data::DMap>> maps;
-  for (const auto& [id, level] : data) maps.push_back(Data::CreateDMap(builder, level.Id, level.Star, level.FinishedCount));
+  for (const auto& [id, level] : data)
+    maps.push_back(Data::CreateDMap(builder, level.Id, level.Star, level.FinishedCount));
   builder.Finish(Data::CreateDMapList(builder, builder.CreateVector(maps)));
   SavePlayerFile(dataPath, {builder.GetBufferPointer(), builder.GetSize()}, IsFlatBuffer<Data::DMapList>);
 }

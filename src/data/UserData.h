@@ -34,10 +34,10 @@ class UserData {
   void AddStar(int added);  // saves
   int GetAddedStar();       // returns addedStar and sets it to 0
   void SetFullStar() { isFullStar = true; }
-  bool CheckFullStars();    // returns isFullStar and clears it
-  bool CheckNewPack();      // returns isNewpack and clears it
-  void IncreasePack();      // next pack, its first map; saves
-  void IncreaseMap();       // saves
+  bool CheckFullStars();  // returns isFullStar and clears it
+  bool CheckNewPack();    // returns isNewpack and clears it
+  void IncreasePack();    // next pack, its first map; saves
+  void IncreaseMap();     // saves
   // Uses up one daily play at Unix time `time` (seconds); saves.
   void PlayDaily(std::int64_t time);
   // Refills the daily plays to `max` when the last daily play was on an earlier local day and

@@ -31,7 +31,7 @@ class AssetHolder : public Platform::Component {
   Platform::Sprite GetMapIcon(int packId, int mapId) const;
 
   SoundClip clickBtn, hint, select, stuck, undo, tileClapping, win, tileDropping;
-  std::vector<Platform::Sprite> numbers;                 // digit pictures
+  std::vector<Platform::Sprite> numbers;                    // digit pictures
   std::vector<std::vector<Platform::Sprite>> MapIconLists;  // per pack, its map icons
 
  private:

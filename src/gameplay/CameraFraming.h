@@ -10,14 +10,14 @@ namespace Mahjong {
 struct CameraFraming {
   // Settings (authored with the scene).
   float minOrthoSize = 14;
-  float camSpeed = 0.05f;     // seconds per world unit of travel plus size change
-  float minMovement = 1;      // threshold factor for a change of the board's extent
-  float minOrthChange = 1;    // smallest size change worth animating
-  float uiOffset = 0;         // extra margin above and below the board, canvas units
+  float camSpeed = 0.05f;   // seconds per world unit of travel plus size change
+  float minMovement = 1;    // threshold factor for a change of the board's extent
+  float minOrthChange = 1;  // smallest size change worth animating
+  float uiOffset = 0;       // extra margin above and below the board, canvas units
 
   // Computed once, on the first framing.
-  float screenOffsetY = 1;   // fraction of the screen height the board may use
-  float centerOffsetY = 0;   // world offset of the camera from the board's centre
+  float screenOffsetY = 1;  // fraction of the screen height the board may use
+  float centerOffsetY = 0;  // world offset of the camera from the board's centre
   bool isCheckingOffset = false;
 
   // The board extent needs of the last accepted framing; reset per level.

@@ -125,9 +125,7 @@ void CrvPrefabPool::CreateInstances(int poolIndex) {
       if (!props.m_resourceName.empty()) return;  // bundles are not loaded: the pool stays uninitialised
       prefab = props.m_prefab;
       break;
-    case PoolProperties::Source::Prefab:
-      prefab = props.m_prefab;
-      break;
+    case PoolProperties::Source::Prefab: prefab = props.m_prefab; break;
   }
   if (!prefab) return;
   if (!content.loaded) content.loaded = prefab;
@@ -175,7 +173,8 @@ GameObject* CrvPrefabPool::Spawn(PoolIdentifier pool) {
   const int count = static_cast<int>(content.m_instances.size());
   if (content.loaded && (count < props.m_maximumSize || (props.m_behaviour & PoolProperties::ExpandIfFull))) {
     if (count >= props.m_maximumSize)
-      ErrorLog("PrefabPool::Spawn - Increasing a pool: " + (props.m_prefabName.empty() ? props.m_poolName : props.m_prefabName));
+      ErrorLog("PrefabPool::Spawn - Increasing a pool: " +
+               (props.m_prefabName.empty() ? props.m_poolName : props.m_prefabName));
     const int slot = AddInstance(pool.Index);
     HandOut(pool.Index, slot);
     return content.m_instances[slot];
@@ -183,7 +182,8 @@ GameObject* CrvPrefabPool::Spawn(PoolIdentifier pool) {
   if (props.m_behaviour & PoolProperties::CycleUsed) {
     int oldest = -1;
     for (int i = 0; i < count; ++i)
-      if ((content.m_instanceState[i] & Spawned) && (oldest < 0 || content.m_birthTime[i] < content.m_birthTime[oldest]))
+      if ((content.m_instanceState[i] & Spawned) &&
+          (oldest < 0 || content.m_birthTime[i] < content.m_birthTime[oldest]))
         oldest = i;
     if (oldest >= 0) {
       HandOut(pool.Index, oldest);

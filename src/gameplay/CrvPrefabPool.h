@@ -27,14 +27,14 @@ using Prefab = std::function<Platform::GameObject&(Platform::Transform& parent)>
 struct PoolProperties {
   enum class Source { Prefab = 0, Resource = 1, AssetBundle = 2 };
   enum Behaviour : int {
-    CycleUsed = 1,           // a full pool hands out again the copy handed out longest ago
-    ExternalOwnership = 2,   // a copy given back stays under its current parent
-    ExpandIfFull = 4,        // a full pool makes one more copy beyond its maximum
-    UnloadAssets = 8,        // resetting a resource pool forgets its loaded template
-    AutomaticCulling = 16,   // giving copies back may cut the pool down to m_cullSize
-    Expanded = 32,           // no effect
-    IgnoreTimeScale = 64,    // delays count real time
-    ActiveForOneFrame = 128, // at creation every copy is shown for one frame
+    CycleUsed = 1,            // a full pool hands out again the copy handed out longest ago
+    ExternalOwnership = 2,    // a copy given back stays under its current parent
+    ExpandIfFull = 4,         // a full pool makes one more copy beyond its maximum
+    UnloadAssets = 8,         // resetting a resource pool forgets its loaded template
+    AutomaticCulling = 16,    // giving copies back may cut the pool down to m_cullSize
+    Expanded = 32,            // no effect
+    IgnoreTimeScale = 64,     // delays count real time
+    ActiveForOneFrame = 128,  // at creation every copy is shown for one frame
   };
 
   PoolProperties() = default;

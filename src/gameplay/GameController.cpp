@@ -109,7 +109,8 @@ void GameController::MUpdate() {
       first->Deselect();
       tile->Deselect();
       if (first->blockerType == BlockerType::Frozen) {
-        if (auto info = tileController->RemoveFrozen(tile, first)) StartRoutine(HandleAfftected(*info, nullptr, nullptr));
+        if (auto info = tileController->RemoveFrozen(tile, first))
+          StartRoutine(HandleAfftected(*info, nullptr, nullptr));
         tileController->Flip(true);
       } else {
         RunMatchingAnim(first, tile, false);  // turns the flip tiles itself
@@ -121,8 +122,7 @@ void GameController::MUpdate() {
     case TapRules::Action::Select:
       if (currentTile && !currentTile->IsBlock()) currentTile->Deselect();
       break;
-    case TapRules::Action::Blocked:
-      break;
+    case TapRules::Action::Blocked: break;
   }
   currentTile = tile;
   tile->Select();
@@ -455,8 +455,8 @@ void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float t
   framing.ComputeOffsets(screenLayout, cam->OrthographicSize());
   const V3 p = ct.Position();
   const bool hasTiles = tileController != nullptr && tileController->GetTiles().Count() > 0;
-  auto move = framing.Frame(hasAnim, leftX, rightX, topY, bottomY, {p.x, p.y, p.z, cam->Aspect(), cam->OrthographicSize()},
-                            hasTiles);
+  auto move = framing.Frame(hasAnim, leftX, rightX, topY, bottomY,
+                            {p.x, p.y, p.z, cam->Aspect(), cam->OrthographicSize()}, hasTiles);
   if (!move) return;
   if (!hasAnim) {
     ct.SetPosition({move->x, move->y, move->z});
@@ -464,7 +464,8 @@ void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float t
     return;
   }
   StopCamera();
-  cameraTweens.push_back(Tweens::Move(ct, {move->x, move->y, move->z}, move->duration).SetEase(Platform::Ease::InOutSine));
+  cameraTweens.push_back(
+      Tweens::Move(ct, {move->x, move->y, move->z}, move->duration).SetEase(Platform::Ease::InOutSine));
   cameraTweens.push_back(Tweens::OrthoSize(*cam, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
 }
 

@@ -109,9 +109,9 @@ class GameController : public Platform::Component {
   bool isAnim = false;
   bool isBlock = false;
   bool isTutorial = false;
-  bool isWon = false;   // the board was found won; taps stay blocked
-  int animCount = 0;    // match animations in flight
-  int chainCount = 0;   // effect chains running (self-destruction, automatic removal)
+  bool isWon = false;  // the board was found won; taps stay blocked
+  int animCount = 0;   // match animations in flight
+  int chainCount = 0;  // effect chains running (self-destruction, automatic removal)
   std::vector<Tile*> availableTiles;
   std::vector<Tile*> scratch;
   CameraFraming framing;

@@ -74,7 +74,8 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   layer = 0;
   for (const auto& t : mapData.tiles) layer = std::max(layer, t.gridL);
   float left = 3.4028235e38f, right = -3.4028235e38f, top = -3.4028235e38f, bottom = 3.4028235e38f;
-  for (const auto& t : mapData.tiles) Utils::CheckLimit(left, right, top, bottom, t.gridX, t.gridY, t.width, t.height, layer);
+  for (const auto& t : mapData.tiles)
+    Utils::CheckLimit(left, right, top, bottom, t.gridX, t.gridY, t.width, t.height, layer);
   gameController.MoveCamera(false, left, right, top, bottom);
   skinManager.SetPos(left, right, top, bottom);
   // Tile pictures from the atlas level nearest above the size they are drawn at: sharper than
@@ -207,14 +208,15 @@ void GameManager::ActivateShuffleHelp() {
     GameManager* m = self.Get();
     return m ? m->StartRoutine(std::move(r)) : Platform::RoutineHandle{};
   };
-  StartRoutine(shuffleManager->Shuffle(*tileController, doAnim, [this] { return BoardShuffle(); },
-                                       [self] {
-                                         GameManager* m = self.Get();
-                                         if (!m) return;
-                                         m->gameController.MoveCamera(true);
-                                         m->gameController.ClearCurrentTile();
-                                         m->Play();
-                                       }));
+  StartRoutine(shuffleManager->Shuffle(
+      *tileController, doAnim, [this] { return BoardShuffle(); },
+      [self] {
+        GameManager* m = self.Get();
+        if (!m) return;
+        m->gameController.MoveCamera(true);
+        m->gameController.ClearCurrentTile();
+        m->Play();
+      }));
   Charge(static_cast<float>(GameConfigValues::ShuffleCost));
 }
 

@@ -2,8 +2,8 @@
 // The live values of a level in play: the clock (seconds left), the stars it earns, the tiles
 // left, and their change events. Owned by the gameplay screen, changed by the game manager.
 
-#include "platform/Event.h"
 #include "gameplay/StarInfo.h"
+#include "platform/Event.h"
 
 namespace Mahjong {
 

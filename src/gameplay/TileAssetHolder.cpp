@@ -79,9 +79,9 @@ Mahjong::Vec3 TileAssetHolder::GetRootPosition() const { return M(Root().Positio
 Mahjong::Vec3 TileAssetHolder::GetPicturePosition() const { return M(transform().Position()); }
 
 void TileAssetHolder::SetOrder(int order) {
-  for (SpriteRenderer* r : {artRenderer, viewRenderer, shadow, coverRenderer, iceRenderer, backRenderer,
-                            highlightEffect, blockerRenderer[0], blockerRenderer[1], blockerRenderer[2],
-                            blockerRenderer[3]})
+  for (SpriteRenderer* r :
+       {artRenderer, viewRenderer, shadow, coverRenderer, iceRenderer, backRenderer, highlightEffect,
+        blockerRenderer[0], blockerRenderer[1], blockerRenderer[2], blockerRenderer[3]})
     r->SetSortingOrder(order);
 }
 
@@ -237,7 +237,9 @@ void TileAssetHolder::Unwrap(BlockerType blocker, Direction side, bool hasAnim) 
   PlayEffect(TileSprites::GetWrapSprite(blocker == BlockerType::UpgradedWrap, index), d);
 }
 
-void TileAssetHolder::DeleteFace(int spriteKey) { viewRenderer->SetSprite(TileSprites::GetSprite(spriteKey, ObjectiveType::None)); }
+void TileAssetHolder::DeleteFace(int spriteKey) {
+  viewRenderer->SetSprite(TileSprites::GetSprite(spriteKey, ObjectiveType::None));
+}
 
 void TileAssetHolder::StartAnim(Platform::Tween tween) { anim = tween; }
 

@@ -77,10 +77,10 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   Platform::SpriteRenderer* viewRenderer = nullptr;  // face
   Platform::SpriteRenderer* shadow = nullptr;
   std::array<Platform::SpriteRenderer*, 4> blockerRenderer{};  // wrap sides: left, right, top, bottom
-  Platform::SpriteRenderer* backRenderer = nullptr;    // face-down flip tile
-  Platform::SpriteRenderer* iceRenderer = nullptr;     // frozen tile
-  Platform::SpriteRenderer* coverRenderer = nullptr;   // hidden face
-  Platform::SpriteRenderer* highlightEffect = nullptr; // selection glow
+  Platform::SpriteRenderer* backRenderer = nullptr;            // face-down flip tile
+  Platform::SpriteRenderer* iceRenderer = nullptr;             // frozen tile
+  Platform::SpriteRenderer* coverRenderer = nullptr;           // hidden face
+  Platform::SpriteRenderer* highlightEffect = nullptr;         // selection glow
 
  private:
   void StartAnim(Platform::Tween tween);

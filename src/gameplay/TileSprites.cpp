@@ -80,8 +80,8 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     if (!text) throw std::runtime_error("missing");
     const Json config = Json::parse(*text);
     int div = 1;
-    const AtlasPage atlas = LoadAtlas(config.at("atlas").get<std::string>(), fmt::format("Tilesets/{}/", id),
-                                      pixelsPerUnit, div);
+    const AtlasPage atlas =
+        LoadAtlas(config.at("atlas").get<std::string>(), fmt::format("Tilesets/{}/", id), pixelsPerUnit, div);
     auto sprite = [&](const Json& path) -> Platform::Sprite {
       auto found = atlas.sprites.find(path.get<std::string>());
       if (found == atlas.sprites.end()) throw std::runtime_error("the atlas lacks " + path.get<std::string>());
@@ -155,10 +155,8 @@ const Platform::Sprite& TileSprites::GetSprite(int type, ObjectiveType objective
   switch (objective) {
     case ObjectiveType::None:
     case ObjectiveType::CharmeleonTile:
-    case ObjectiveType::FenceTile:
-      break;
-    default:
-      return GetSprite(objective);
+    case ObjectiveType::FenceTile: break;
+    default: return GetSprite(objective);
   }
   auto found = tileDict.find(type);
   return found == tileDict.end() ? none : found->second;

@@ -19,7 +19,7 @@ class UserInput {
 
   bool IsMouseDownOnCanvas() const { return isMouseDownOnCanvas; }  // began this frame, anywhere
   bool IsMouseDown() const { return isMouseDown; }                  // began this frame, off the UI
-  Platform::Vec2 MousePosition() const { return mousePosition; }   // kept when there is no touch
+  Platform::Vec2 MousePosition() const { return mousePosition; }    // kept when there is no touch
 
  private:
   Platform::Engine& engine;

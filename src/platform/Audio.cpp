@@ -116,9 +116,11 @@ std::shared_ptr<AudioClip> Audio::CreateClip(const std::vector<std::int16_t>& st
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, SampleRate(), format, static_cast<Uint8>(channels), freq) < 0) return clip;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, SampleRate(), format, static_cast<Uint8>(channels), freq) < 0)
+    return clip;
   cvt.len = static_cast<int>(bytes);
-  cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
+  cvt.buf = static_cast<Uint8*>(
+      SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(std::max(1, cvt.len_mult))));
   std::memcpy(cvt.buf, stereoSamples.data(), bytes);
   if (cvt.needed) SDL_ConvertAudio(&cvt);
   auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));

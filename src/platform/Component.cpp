@@ -39,8 +39,7 @@ void Component::Destroy() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_->ActiveInHierarchy() || destroyPending_) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Routine not started: object '%s' is inactive",
-                object_->Name().c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Routine not started: object '%s' is inactive", object_->Name().c_str());
     return {};
   }
   return engine().routines().Start(*this, std::move(routine));

@@ -34,7 +34,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     sdlVideo_ = true;
   }
   try {
-    graphics_ = std::make_unique<Graphics>(config_.backend, config_.width, config_.height, config_.title, config_.vsync);
+    graphics_ =
+        std::make_unique<Graphics>(config_.backend, config_.width, config_.height, config_.title, config_.vsync);
   } catch (...) {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
@@ -68,7 +69,8 @@ Rect Engine::SafeArea() const {
 
 float Engine::Dpi() const {
   float ddpi = 0;
-  if (graphics_->Window() && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(graphics_->Window()), &ddpi, nullptr, nullptr) == 0)
+  if (graphics_->Window() &&
+      SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(graphics_->Window()), &ddpi, nullptr, nullptr) == 0)
     return ddpi * graphics_->PixelRatio();
   return 160.f * graphics_->PixelRatio();
 }

@@ -40,8 +40,9 @@ SurfacePtr Fonts::Render(const std::string& utf8, int pixelSize, bool bold, int 
   TTF_Font* f = Get(DefaultPath(bold), pixelSize);
   if (!f) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+  SDL_Surface* s = wrapWidth > 0
+                       ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
+                       : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
   if (!s) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Text render: %s", TTF_GetError());
   return SurfacePtr(s);
 }

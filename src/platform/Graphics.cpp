@@ -122,7 +122,8 @@ void Graphics::Resized() {
 }
 
 std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
-  if (raster_) return std::make_shared<Texture>(nullptr, surface.w, surface.h, life_, SoftwareRaster::ToPixels(surface));
+  if (raster_)
+    return std::make_shared<Texture>(nullptr, surface.w, surface.h, life_, SoftwareRaster::ToPixels(surface));
   SDL_Texture* t = nullptr;
   if (renderer_) {
     t = SDL_CreateTextureFromSurface(renderer_, &surface);
@@ -201,7 +202,8 @@ void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const 
       }
     } else {
       const double angle = -std::atan2(e1.y, e1.x) * 57.29577951308232;  // SDL turns clockwise, y down
-      const SDL_Rect src{static_cast<int>(uv.x), static_cast<int>(uv.y), static_cast<int>(uv.w), static_cast<int>(uv.h)};
+      const SDL_Rect src{static_cast<int>(uv.x), static_cast<int>(uv.y), static_cast<int>(uv.w),
+                         static_cast<int>(uv.h)};
       SDL_SetTextureColorMod(tex, ToByte(color.r), ToByte(color.g), ToByte(color.b));
       SDL_SetTextureAlphaMod(tex, ToByte(color.a));
       if (std::fabs(angle) < 1e-3 && !mirrored)
@@ -237,8 +239,8 @@ void Graphics::DrawQuad(const Texture* texture, const Vec2 (&corners)[4], const 
 void Graphics::Flush() {
   if (raster_) raster_->Flush();
   if (!renderer_ || vertices_.empty()) return;
-  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
   vertices_.clear();
   indices_.clear();
 }

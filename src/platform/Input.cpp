@@ -71,7 +71,8 @@ void Input::InjectWheel(float steps) {
 
 void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, float pixelRatio) {
   const auto mousePos = [&](int x, int y) {
-    return Vec2{static_cast<float>(x) * pixelRatio, static_cast<float>(screenHeight) - static_cast<float>(y) * pixelRatio};
+    return Vec2{static_cast<float>(x) * pixelRatio,
+                static_cast<float>(screenHeight) - static_cast<float>(y) * pixelRatio};
   };
   const auto fingerPos = [&](float x, float y) {
     return Vec2{x * static_cast<float>(screenWidth), static_cast<float>(screenHeight) * (1 - y)};
@@ -113,9 +114,8 @@ void Input::BeginFrame() {
   released_.fill(false);
   text_.clear();
   wheel_ = 0;
-  std::erase_if(live_, [](const Live& l) {
-    return l.touch.phase == TouchPhase::Ended || l.touch.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(
+      live_, [](const Live& l) { return l.touch.phase == TouchPhase::Ended || l.touch.phase == TouchPhase::Canceled; });
   for (Live& l : live_) {
     l.touch.phase = TouchPhase::Stationary;
     l.touch.deltaPosition = {};

@@ -18,7 +18,8 @@ Rect RectTransform::ScreenRect() const {
   const Vec2 c[4] = {screen_.Apply(Vec2{x0, y0}), screen_.Apply(Vec2{x0 + size_.x, y0}),
                      screen_.Apply(Vec2{x0 + size_.x, y0 + size_.y}), screen_.Apply(Vec2{x0, y0 + size_.y})};
   float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-  for (const Vec2& p : c) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  for (const Vec2& p : c)
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   return {minX, minY, maxX - minX, maxY - minY};
 }
 

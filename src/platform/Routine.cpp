@@ -142,12 +142,11 @@ void RoutineRunner::StopOwner(const Component& owner) {
 }
 
 int RoutineRunner::Count() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const auto& e) { return !e->stopped && !e->routine.Done(); }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped && !e->routine.Done(); }));
 }
 
 void RoutineRunner::Tick(double now) {
-
   ticking_ = true;
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -17,8 +17,8 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Tracked.h"

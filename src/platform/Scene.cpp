@@ -109,8 +109,7 @@ void Scene::FlushDestroyed() {
   }
   std::erase_if(components_, [](Component* c) { return c->Expired(); });
   for (auto& o : objects_)
-    if (!o->dead_)
-      std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->Expired(); });
+    if (!o->dead_) std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->Expired(); });
   if (anyObject) {
     // Children that a destroy callback moved out from under a dead parent become roots.
     for (auto& o : objects_)

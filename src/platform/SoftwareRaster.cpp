@@ -92,10 +92,11 @@ void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t
 #if defined(__SSE2__)
   const __m128i tint = _mm_set1_epi64x(static_cast<long long>(t.lanes));
   for (; k + 4 <= n; k += 4, fu += 4 * du) {
-    __m128i src = du == 65536
-                      ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
-                      : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
-                                       static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
+    __m128i src =
+        du == 65536
+            ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
+            : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                             static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
     if (!t.plain) src = MulBytes(src, tint);
     auto* at = reinterpret_cast<__m128i*>(out + k);
     _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
@@ -109,9 +110,10 @@ void CopyRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t 
   int k = 0;
 #if defined(__SSE2__)
   for (; k + 4 <= n; k += 4, fu += 4 * du)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
-                     _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
-                                    static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16])));
+    _mm_storeu_si128(
+        reinterpret_cast<__m128i*>(out + k),
+        _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                       static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16])));
 #endif
   for (; k < n; ++k, fu += du) out[k] = trow[fu >> 16];
 }
@@ -122,10 +124,11 @@ void TintRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t 
 #if defined(__SSE2__)
   const __m128i tint = _mm_set1_epi64x(static_cast<long long>(t.lanes));
   for (; k + 4 <= n; k += 4, fu += 4 * du) {
-    const __m128i src = du == 65536
-                            ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
-                            : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
-                                             static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
+    const __m128i src =
+        du == 65536
+            ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(trow + (fu >> 16)))
+            : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
+                             static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), MulBytes(src, tint));
   }
 #endif
@@ -183,7 +186,8 @@ void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, c
   while (x < x1) {
     const int tx = fu >> 16;
     const std::int64_t end = static_cast<std::int64_t>(tx + (runs[tx] & Texture::kRunMask)) << 16;
-    const int n = du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, PixelsBefore(end, fu, du, reciprocal)));
+    const int n =
+        du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, PixelsBefore(end, fu, du, reciprocal)));
     const int kind = runs[tx] >> 6;
     std::uint32_t* out = row + x;
     if (kind == Texture::kOpaque && (t.plain || t.a == 255)) {
@@ -343,11 +347,13 @@ void SoftwareRaster::Columns(const Op& op, float s, RowSpan& span) {
   constexpr float kFix = 65536.f;
   // Keep the last pixel's texel inside the region whatever the rounding.
   const int last = span.rx1 - 1 - span.rx0;
-  const float uLast = std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
+  const float uLast =
+      std::min(op.u + (s + op.ia * static_cast<float>(last)) * op.w, static_cast<float>(op.umax) + 0.999f);
   const float uFirst = std::max(op.u + s * op.w, op.u);
   const std::int32_t du = last > 0 ? static_cast<std::int32_t>((uLast - uFirst) * kFix / static_cast<float>(last)) : 0;
   span.fu = static_cast<std::int32_t>(uFirst * kFix) - (std::int64_t{op.ox} << 16), span.du = du;
-  span.reciprocal = du > 0 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(du) - 1) / static_cast<std::uint64_t>(du) : 0;
+  span.reciprocal =
+      du > 0 ? ((std::uint64_t{1} << 32) + static_cast<std::uint64_t>(du) - 1) / static_cast<std::uint64_t>(du) : 0;
 }
 
 bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
@@ -379,7 +385,8 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
     if (!op.upright) {
       // Turned or mirrored: both texel coordinates step along the row.
       constexpr float kFix = 65536.f;
-      span.du = static_cast<std::int64_t>(op.ia * op.w * kFix), span.dv = static_cast<std::int64_t>(-op.id * op.h * kFix);
+      span.du = static_cast<std::int64_t>(op.ia * op.w * kFix),
+      span.dv = static_cast<std::int64_t>(-op.id * op.h * kFix);
       span.fu = static_cast<std::int64_t>((op.u + s * op.w) * kFix);
       span.fv = static_cast<std::int64_t>((op.v + (1 - t) * op.h) * kFix);
       return true;
@@ -424,8 +431,8 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
   const std::int64_t skip = x0 - span.rx0;
   if (op.upright) {
     const auto du = static_cast<std::int32_t>(span.du);
-    UprightSpan(row, x0, x1, span.trow, span.runs, static_cast<std::int32_t>(span.fu) + static_cast<std::int32_t>(skip) * du,
-                du, span.reciprocal, tint);
+    UprightSpan(row, x0, x1, span.trow, span.runs,
+                static_cast<std::int32_t>(span.fu) + static_cast<std::int32_t>(skip) * du, du, span.reciprocal, tint);
     return;
   }
   const int tw = op.tw;
@@ -433,8 +440,8 @@ void SoftwareRaster::DrawRow(const Op& op, const RowSpan& span, int x0, int x1, 
   for (int x = x0; x < x1; ++x, fu += span.du, fv += span.dv) {
     const int tx = std::clamp(static_cast<int>(fu >> 16), static_cast<int>(op.u), op.umax);
     const int ty = std::clamp(static_cast<int>(fv >> 16), static_cast<int>(op.v), op.vmax);
-    const std::uint32_t texel =
-        Tinted(op.texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], tint);
+    const std::uint32_t texel = Tinted(
+        op.texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], tint);
     const std::uint32_t a = texel >> 24;
     if (a == 255)
       row[x] = texel;
@@ -448,7 +455,8 @@ void SoftwareRaster::Cover(std::vector<Part>& covered, int x0, int x1) {
   while (i < covered.size() && covered[i].x1 < x0) ++i;
   std::size_t j = i;
   int m0 = x0, m1 = x1;
-  for (; j < covered.size() && covered[j].x0 <= x1; ++j) m0 = std::min(m0, covered[j].x0), m1 = std::max(m1, covered[j].x1);
+  for (; j < covered.size() && covered[j].x0 <= x1; ++j)
+    m0 = std::min(m0, covered[j].x0), m1 = std::max(m1, covered[j].x1);
   if (i == j) {
     covered.insert(covered.begin() + static_cast<std::ptrdiff_t>(i), Part{x0, x1, 0});
     return;
@@ -533,7 +541,8 @@ void SoftwareRaster::DrawRows() {
   const auto at = [this](int i) -> const Op& { return ops_[static_cast<std::size_t>(i)]; };
   byTop_.resize(ops_.size());
   for (std::size_t i = 0; i < byTop_.size(); ++i) byTop_[i] = static_cast<int>(i);
-  std::sort(byTop_.begin(), byTop_.end(), [&](int a, int b) { return at(a).y0 != at(b).y0 ? at(a).y0 < at(b).y0 : a < b; });
+  std::sort(byTop_.begin(), byTop_.end(),
+            [&](int a, int b) { return at(a).y0 != at(b).y0 ? at(a).y0 < at(b).y0 : a < b; });
   std::int64_t work = 0;
   flushX0_ = width_, flushX1_ = 0;
   for (const Op& op : ops_) {
@@ -568,7 +577,8 @@ void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
     for (; next < byTop_.size() && at(byTop_[next]).y0 <= y; ++next) {
       const int i = byTop_[next];
       const Op& op = at(i);
-      const auto place = std::upper_bound(active.begin(), active.end(), i, [](int k, const Active& a) { return k < a.index; });
+      const auto place =
+          std::upper_bound(active.begin(), active.end(), i, [](int k, const Active& a) { return k < a.index; });
       active.insert(place, Active{i, op.y1, std::max(op.bx0, op.cx0), std::min(op.bx1, op.cx1)});
       firstEnd = std::min(firstEnd, op.y1);
     }
@@ -613,7 +623,8 @@ void SoftwareRaster::DrawBlocks(Rows& rows, int phase, int stride) const {
     std::uint32_t* row = target_->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     for (std::size_t k = parts.size(); k-- > 0;) {
       const Part& p = parts[k];
-      DrawRow(at(active[static_cast<std::size_t>(p.slot)].index), rows.spans[static_cast<std::size_t>(p.slot)], p.x0, p.x1, row);
+      DrawRow(at(active[static_cast<std::size_t>(p.slot)].index), rows.spans[static_cast<std::size_t>(p.slot)], p.x0,
+              p.x1, row);
     }
   }
 }
@@ -628,7 +639,9 @@ SurfacePtr SoftwareRaster::Capture() {
     const std::uint32_t* in = screen_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     for (int x = 0; x < width_; ++x, out += 4) {
       const std::uint32_t p = in[x], a = p >> 24;
-      const auto straight = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0; };
+      const auto straight = [a](std::uint32_t c) {
+        return a ? std::min<std::uint32_t>(255, (c * 255 + a / 2) / a) : 0;
+      };
       out[0] = static_cast<Uint8>(straight((p >> 16) & 255));
       out[1] = static_cast<Uint8>(straight((p >> 8) & 255));
       out[2] = static_cast<Uint8>(straight(p & 255));

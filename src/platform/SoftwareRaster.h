@@ -54,15 +54,15 @@ class SoftwareRaster {
     std::uint64_t reciprocal;     // upright: ceil(2^32 / du), for counting pixels per texel run
     const std::uint32_t* trow;    // upright: the texel row
     const std::uint8_t* runs;
-    int core0, core1;             // pixels that the op surely makes opaque
+    int core0, core1;  // pixels that the op surely makes opaque
   };
   // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
   // What a row's walk reads first comes first.
   struct Op {
     bool fill, upright;
-    bool steady;    // upright and unskewed: every row has the same pixels and texel columns
-    bool plain;     // untinted: texels as they are
-    bool occludes;  // its opaque texels stay opaque (tint alpha 1), or it is a fill
+    bool steady;           // upright and unskewed: every row has the same pixels and texel columns
+    bool plain;            // untinted: texels as they are
+    bool occludes;         // its opaque texels stay opaque (tint alpha 1), or it is a fill
     int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
     int cx0, cx1;          // the columns of the clip it was drawn under
     // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
@@ -111,7 +111,7 @@ class SoftwareRaster {
   std::vector<std::uint32_t> screen_, layer_;
   std::vector<std::uint32_t>* target_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_, clipY1_;  // rows counted from the top, half-open
-  int flushX0_ = 0, flushX1_ = 0;                   // the columns of every op's clip together
+  int flushX0_ = 0, flushX1_ = 0;                  // the columns of every op's clip together
   std::uint32_t pendingClear_ = 0;
   bool clearPending_ = false;
   // Kept between flushes so a frame allocates nothing once they have grown.

@@ -45,8 +45,18 @@ void SpriteBatch::Collect(const Scene& scene, const Camera& camera) {
     const Affine m = view * world;
     const Vec2 s = r->Size();
     const float x0 = -sp.pivot.x * s.x, y0 = -sp.pivot.y * s.y;
-    Item it{r, r->Serial(), sp.texture->Id(), r->SortingOrder(), world.tz, {}, static_cast<float>(sp.x),
-            static_cast<float>(sp.y), static_cast<float>(sp.Width()), static_cast<float>(sp.Height()), r->GetColor(), {}};
+    Item it{r,
+            r->Serial(),
+            sp.texture->Id(),
+            r->SortingOrder(),
+            world.tz,
+            {},
+            static_cast<float>(sp.x),
+            static_cast<float>(sp.y),
+            static_cast<float>(sp.Width()),
+            static_cast<float>(sp.Height()),
+            r->GetColor(),
+            {}};
     it.quad[0] = m.Apply(Vec2{x0, y0});
     it.quad[1] = m.Apply(Vec2{x0 + s.x, y0});
     it.quad[2] = m.Apply(Vec2{x0 + s.x, y0 + s.y});
@@ -87,7 +97,8 @@ float SpriteBatch::DamagedRects(int screenW, int screenH) {
   float area = 0;
   const auto close = [&](const Rect& c) {
     // Cells past the screen's edge are cut off.
-    const float x1 = std::min(c.x + c.w, static_cast<float>(screenW)), y1 = std::min(c.y + c.h, static_cast<float>(screenH));
+    const float x1 = std::min(c.x + c.w, static_cast<float>(screenW)),
+                y1 = std::min(c.y + c.h, static_cast<float>(screenH));
     damage_.push_back({c.x, c.y, x1 - c.x, y1 - c.y});
     area += (x1 - c.x) * (y1 - c.y);
   };

@@ -51,7 +51,7 @@ void Text::Draw(Graphics& g) {
   const float y0 = row == 2 ? bottom : row == 1 ? bottom + (s.y - h) * 0.5f : bottom + s.y - h;
   const Vec2 q[4] = {m.Apply(Vec2{x0, y0}), m.Apply(Vec2{x0 + w, y0}), m.Apply(Vec2{x0 + w, y0 + h}),
                      m.Apply(Vec2{x0, y0 + h})};
-  g.DrawQuad(texture_.get(),  q,
+  g.DrawQuad(texture_.get(), q,
              SDL_FRect{0, 0, static_cast<float>(texture_->Width()), static_cast<float>(texture_->Height())}, c);
 }
 

@@ -43,9 +43,12 @@ void TextInput::Type(const std::string& utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t len = 1;
     const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     if (c < 0x20 || c == 0x7F) {  // control characters never enter the text
       ++i;
       continue;

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int
   std::vector<std::uint8_t> runs(pixels.size());
   std::vector<int> classes(static_cast<std::size_t>(width));
   for (std::size_t row = 0; row < pixels.size(); row += static_cast<std::size_t>(width)) {
-    for (int x = 0; x < width; ++x) classes[static_cast<std::size_t>(x)] = AlphaClass(pixels[row + static_cast<std::size_t>(x)]);
+    for (int x = 0; x < width; ++x)
+      classes[static_cast<std::size_t>(x)] = AlphaClass(pixels[row + static_cast<std::size_t>(x)]);
     // Short clear and opaque runs become mixed.
     for (int x = 0; x < width;) {
       int end = x + 1;
@@ -31,9 +32,11 @@ std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int
     }
     int length = 0;
     for (int x = width; x-- > 0;) {
-      const bool same = x + 1 < width && classes[static_cast<std::size_t>(x)] == classes[static_cast<std::size_t>(x) + 1];
+      const bool same =
+          x + 1 < width && classes[static_cast<std::size_t>(x)] == classes[static_cast<std::size_t>(x) + 1];
       length = same ? std::min(length + 1, static_cast<int>(Texture::kRunMask)) : 1;
-      runs[row + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(classes[static_cast<std::size_t>(x)] << 6 | length);
+      runs[row + static_cast<std::size_t>(x)] =
+          static_cast<std::uint8_t>(classes[static_cast<std::size_t>(x)] << 6 | length);
     }
   }
   return runs;
@@ -58,7 +61,9 @@ const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
   auto [it, added] = regions_.try_emplace(key);
   Packed& p = it->second;
   if (!added) return &p.region;
-  const auto at = [this](int col, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col); };
+  const auto at = [this](int col, int row) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(col);
+  };
   if (x == 0 && w == width_) {
     p.region = {pixels_.data() + at(0, y), runs_.data() + at(0, y), nullptr, width_};
   } else {
@@ -67,7 +72,8 @@ const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
     p.texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     p.runs.resize(p.texels.size());
     for (int row = 0; row < h; ++row) {
-      std::copy_n(pixels_.data() + at(x, y + row), w, p.texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w));
+      std::copy_n(pixels_.data() + at(x, y + row), w,
+                  p.texels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w));
       const std::uint8_t* from = runs_.data() + at(x, y + row);
       std::uint8_t* to = p.runs.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
       for (int col = 0; col < w; ++col) {

@@ -6,11 +6,11 @@
 namespace Platform {
 
 struct Time {
-  float deltaTime = 0;          // game seconds of this frame (scaled by timeScale)
-  float unscaledDeltaTime = 0;  // seconds of this frame, whatever the time scale
-  double time = 0;              // game seconds since start
-  double realtime = 0;          // seconds since start; in headless runs the sum of fixed frame times
-  std::uint64_t frameCount = 0; // frames begun so far (1 during the first frame)
+  float deltaTime = 0;           // game seconds of this frame (scaled by timeScale)
+  float unscaledDeltaTime = 0;   // seconds of this frame, whatever the time scale
+  double time = 0;               // game seconds since start
+  double realtime = 0;           // seconds since start; in headless runs the sum of fixed frame times
+  std::uint64_t frameCount = 0;  // frames begun so far (1 during the first frame)
   float timeScale = 1;
 };
 

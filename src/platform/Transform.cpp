@@ -58,9 +58,7 @@ Affine Transform::LocalToWorld() const {
   return m;
 }
 
-Vec3 Transform::Position() const {
-  return parent_ ? parent_->LocalToWorld().Apply(localPosition_) : localPosition_;
-}
+Vec3 Transform::Position() const { return parent_ ? parent_->LocalToWorld().Apply(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->LocalToWorld().Inverse().Apply(world) : world;

@@ -66,11 +66,11 @@ class Sequence : public Tween {
  public:
   Sequence() = default;
   // Each takes a fresh tween (not placed elsewhere, not started) and returns this sequence.
-  Sequence& Append(Tween tween);                 // at the sequence's current end
-  Sequence& Join(Tween tween);                   // at the start of the last placed element
-  Sequence& Insert(float at, Tween tween);       // at `at` seconds
+  Sequence& Append(Tween tween);            // at the sequence's current end
+  Sequence& Join(Tween tween);              // at the start of the last placed element
+  Sequence& Insert(float at, Tween tween);  // at `at` seconds
   Sequence& AppendInterval(float seconds);
-  Sequence& PrependInterval(float seconds);      // shifts everything placed so far
+  Sequence& PrependInterval(float seconds);  // shifts everything placed so far
   Sequence& AppendCallback(std::function<void()> callback);
   Sequence& InsertCallback(float at, std::function<void()> callback);
 

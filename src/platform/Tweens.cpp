@@ -76,35 +76,62 @@ Tween MakeTransform(Transform& t, std::array<float, 4> to, float duration, Prope
 Tween Move(Transform& t, Vec3 to, float d) {
   return MakeTransform(
       t, {to.x, to.y, to.z, 0}, d,
-      [](Transform& x, float* v) { const Vec3 p = x.Position(); v[0] = p.x, v[1] = p.y, v[2] = p.z; },
-      [](Transform& x, const float* v) { x.SetPosition({v[0], v[1], v[2]}); });
+      [](Transform& x, float* v) {
+        const Vec3 p = x.Position();
+        v[0] = p.x, v[1] = p.y, v[2] = p.z;
+      },
+      [](Transform& x, const float* v) {
+        x.SetPosition({v[0], v[1], v[2]});
+      });
 }
 Tween MoveX(Transform& t, float to, float d) {
   return MakeTransform(
       t, {to, 0, 0, 0}, d, [](Transform& x, float* v) { v[0] = x.Position().x; },
-      [](Transform& x, const float* v) { Vec3 p = x.Position(); p.x = v[0]; x.SetPosition(p); });
+      [](Transform& x, const float* v) {
+        Vec3 p = x.Position();
+        p.x = v[0];
+        x.SetPosition(p);
+      });
 }
 Tween MoveY(Transform& t, float to, float d) {
   return MakeTransform(
       t, {to, 0, 0, 0}, d, [](Transform& x, float* v) { v[0] = x.Position().y; },
-      [](Transform& x, const float* v) { Vec3 p = x.Position(); p.y = v[0]; x.SetPosition(p); });
+      [](Transform& x, const float* v) {
+        Vec3 p = x.Position();
+        p.y = v[0];
+        x.SetPosition(p);
+      });
 }
 Tween MoveZ(Transform& t, float to, float d) {
   return MakeTransform(
       t, {to, 0, 0, 0}, d, [](Transform& x, float* v) { v[0] = x.Position().z; },
-      [](Transform& x, const float* v) { Vec3 p = x.Position(); p.z = v[0]; x.SetPosition(p); });
+      [](Transform& x, const float* v) {
+        Vec3 p = x.Position();
+        p.z = v[0];
+        x.SetPosition(p);
+      });
 }
 Tween LocalMove(Transform& t, Vec3 to, float d) {
   return MakeTransform(
       t, {to.x, to.y, to.z, 0}, d,
-      [](Transform& x, float* v) { const Vec3 p = x.LocalPosition(); v[0] = p.x, v[1] = p.y, v[2] = p.z; },
-      [](Transform& x, const float* v) { x.SetLocalPosition({v[0], v[1], v[2]}); });
+      [](Transform& x, float* v) {
+        const Vec3 p = x.LocalPosition();
+        v[0] = p.x, v[1] = p.y, v[2] = p.z;
+      },
+      [](Transform& x, const float* v) {
+        x.SetLocalPosition({v[0], v[1], v[2]});
+      });
 }
 Tween Scale(Transform& t, Vec3 to, float d) {
   return MakeTransform(
       t, {to.x, to.y, to.z, 0}, d,
-      [](Transform& x, float* v) { const Vec3 s = x.LocalScale(); v[0] = s.x, v[1] = s.y, v[2] = s.z; },
-      [](Transform& x, const float* v) { x.SetLocalScale({v[0], v[1], v[2]}); });
+      [](Transform& x, float* v) {
+        const Vec3 s = x.LocalScale();
+        v[0] = s.x, v[1] = s.y, v[2] = s.z;
+      },
+      [](Transform& x, const float* v) {
+        x.SetLocalScale({v[0], v[1], v[2]});
+      });
 }
 Tween Scale(Transform& t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
 Tween Rotate(Transform& t, float to, float d) {
@@ -120,8 +147,15 @@ Tween Fade(SpriteRenderer& r, float to, float d) {
 }
 Tween ColorTo(SpriteRenderer& r, Color to, float d) {
   return Make<SpriteRenderer>(
-      r, r, [](SpriteRenderer& x, float* v) { const Color c = x.GetColor(); v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; },
-      [](SpriteRenderer& x, const float* v) { x.SetColor({v[0], v[1], v[2], v[3]}); }, {to.r, to.g, to.b, to.a}, d);
+      r, r,
+      [](SpriteRenderer& x, float* v) {
+        const Color c = x.GetColor();
+        v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+      },
+      [](SpriteRenderer& x, const float* v) {
+        x.SetColor({v[0], v[1], v[2], v[3]});
+      },
+      {to.r, to.g, to.b, to.a}, d);
 }
 Tween Fade(Graphic& g, float to, float d) {
   return Make<Graphic>(
@@ -130,36 +164,65 @@ Tween Fade(Graphic& g, float to, float d) {
 }
 Tween ColorTo(Graphic& g, Color to, float d) {
   return Make<Graphic>(
-      g, g, [](Graphic& x, float* v) { const Color c = x.GetColor(); v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; },
-      [](Graphic& x, const float* v) { x.SetColor({v[0], v[1], v[2], v[3]}); }, {to.r, to.g, to.b, to.a}, d);
+      g, g,
+      [](Graphic& x, float* v) {
+        const Color c = x.GetColor();
+        v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a;
+      },
+      [](Graphic& x, const float* v) {
+        x.SetColor({v[0], v[1], v[2], v[3]});
+      },
+      {to.r, to.g, to.b, to.a}, d);
 }
 Tween Fade(CanvasGroup& g, float to, float d) {
   return Make<CanvasGroup>(
-      g, g, [](CanvasGroup& x, float* v) { v[0] = x.Alpha(); }, [](CanvasGroup& x, const float* v) { x.SetAlpha(v[0]); },
-      {to, 0, 0, 0}, d);
+      g, g, [](CanvasGroup& x, float* v) { v[0] = x.Alpha(); },
+      [](CanvasGroup& x, const float* v) { x.SetAlpha(v[0]); }, {to, 0, 0, 0}, d);
 }
 
 Tween AnchorPos(RectTransform& r, Vec2 to, float d) {
   return Make<RectTransform>(
-      r, r, [](RectTransform& x, float* v) { const Vec2 p = x.AnchoredPosition(); v[0] = p.x, v[1] = p.y; },
-      [](RectTransform& x, const float* v) { x.SetAnchoredPosition({v[0], v[1]}); }, {to.x, to.y, 0, 0}, d);
+      r, r,
+      [](RectTransform& x, float* v) {
+        const Vec2 p = x.AnchoredPosition();
+        v[0] = p.x, v[1] = p.y;
+      },
+      [](RectTransform& x, const float* v) {
+        x.SetAnchoredPosition({v[0], v[1]});
+      },
+      {to.x, to.y, 0, 0}, d);
 }
 Tween AnchorPosX(RectTransform& r, float to, float d) {
   return Make<RectTransform>(
       r, r, [](RectTransform& x, float* v) { v[0] = x.AnchoredPosition().x; },
-      [](RectTransform& x, const float* v) { Vec2 p = x.AnchoredPosition(); p.x = v[0]; x.SetAnchoredPosition(p); },
+      [](RectTransform& x, const float* v) {
+        Vec2 p = x.AnchoredPosition();
+        p.x = v[0];
+        x.SetAnchoredPosition(p);
+      },
       {to, 0, 0, 0}, d);
 }
 Tween AnchorPosY(RectTransform& r, float to, float d) {
   return Make<RectTransform>(
       r, r, [](RectTransform& x, float* v) { v[0] = x.AnchoredPosition().y; },
-      [](RectTransform& x, const float* v) { Vec2 p = x.AnchoredPosition(); p.y = v[0]; x.SetAnchoredPosition(p); },
+      [](RectTransform& x, const float* v) {
+        Vec2 p = x.AnchoredPosition();
+        p.y = v[0];
+        x.SetAnchoredPosition(p);
+      },
       {to, 0, 0, 0}, d);
 }
 Tween Size(RectTransform& r, Vec2 to, float d) {
   return Make<RectTransform>(
-      r, r, [](RectTransform& x, float* v) { const Vec2 s = x.SizeDelta(); v[0] = s.x, v[1] = s.y; },
-      [](RectTransform& x, const float* v) { x.SetSizeDelta({v[0], v[1]}); }, {to.x, to.y, 0, 0}, d);
+      r, r,
+      [](RectTransform& x, float* v) {
+        const Vec2 s = x.SizeDelta();
+        v[0] = s.x, v[1] = s.y;
+      },
+      [](RectTransform& x, const float* v) {
+        x.SetSizeDelta({v[0], v[1]});
+      },
+      {to.x, to.y, 0, 0}, d);
 }
 
 Tween OrthoSize(Camera& c, float to, float d) {

@@ -121,7 +121,8 @@ void UiSystem::ProcessInput() {
   const Input& in = engine_.input();
   for (int i = 0; i < in.TouchCount(); ++i) {
     const Touch& t = in.GetTouch(i);
-    auto p = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& x) { return x.fingerId == t.fingerId; });
+    auto p =
+        std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& x) { return x.fingerId == t.fingerId; });
     if (t.phase == TouchPhase::Began) {
       Selectable* sel = SelectableAt(t.position);
       Graphic* hit = Raycast(t.position);
@@ -155,7 +156,8 @@ void UiSystem::ProcessInput() {
         if (t.phase == TouchPhase::Ended) {
           Graphic* hit = Raycast(t.position);
           bool over = false;
-          for (Transform* x = hit ? &hit->transform() : nullptr; x && !over; x = x->Parent()) over = &x->gameObject() == &s->gameObject();
+          for (Transform* x = hit ? &hit->transform() : nullptr; x && !over; x = x->Parent())
+            over = &x->gameObject() == &s->gameObject();
           if (over) {
             if (auto* ti = dynamic_cast<TextInput*>(s)) focused_ = Weak<TextInput>(ti);
             s->Click();

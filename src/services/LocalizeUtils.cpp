@@ -39,7 +39,8 @@ void LocalizeUtils::Load(std::string_view text, std::string_view source) {
     try {
       LocalizeData data(row, LanguageCount);
       if (dataDict.contains(data.id)) {
-        Mahjong::ErrorLog(fmt::format("{}: row {}: key \"{}\" already defined, row skipped", source, rowNumber, data.id));
+        Mahjong::ErrorLog(
+            fmt::format("{}: row {}: key \"{}\" already defined, row skipped", source, rowNumber, data.id));
         continue;
       }
       std::string key = data.id;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/BaseUIMain.h"
+#include "data/UserData.h"
 #include "gameplay/AssetHolder.h"
 #include "gameplay/AudioManager.h"
-#include "data/UserData.h"
 #include "platform/Audio.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -240,7 +240,8 @@ TEST_F(FrameworkTest, APanelPairSlidesInAndAFlipButtonTurnsToTheOtherFace) {
 
   auto& flip = UiKit::Rect(root, "Flip", {0.5f, 0.5f}, {0, 0}, {200, 100});
   auto& upBtn = UiKit::TextButton(flip, "Up", {0.5f, 0.5f}, {0, 0}, {200, 100}, "up", 30, Platform::Color::White());
-  auto& downBtn = UiKit::TextButton(flip, "Down", {0.5f, 0.5f}, {0, 0}, {200, 100}, "down", 30, Platform::Color::White());
+  auto& downBtn =
+      UiKit::TextButton(flip, "Down", {0.5f, 0.5f}, {0, 0}, {200, 100}, "down", 30, Platform::Color::White());
   auto& element = flip.AddComponent<FlipElementUI>(upBtn, downBtn, 0.1f);
   element.Flip(true);
   element.Toggle(true);  // already up: nothing

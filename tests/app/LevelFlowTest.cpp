@@ -1,12 +1,12 @@
 #include "LevelFixture.h"
 
 #include "app/WinningPopup.h"
+#include "board/BotController.h"
 #include "board/Config.h"
 #include "data/GameConfig.h"
-#include "board/BotController.h"
-#include "platform/UiSystem.h"
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
+#include "platform/UiSystem.h"
 
 namespace AppTest {
 namespace {
@@ -23,8 +23,12 @@ TestMap StuckAfterFirstPair() {
 // face down, the first pair turns it up and the second down again, which leaves no move.
 TestMap FlipDownAfterSecondPair() {
   TestMap m;
-  m.tiles = {T(0, 0, 0, 5, ObjectiveType::None, BlockerType::Flip), T(3, 0, 0, 1), T(6, 0, 0, 1), T(9, 0, 0, 2),
-             T(12, 0, 0, 2), T(0, 4, 0, 5)};
+  m.tiles = {T(0, 0, 0, 5, ObjectiveType::None, BlockerType::Flip),
+             T(3, 0, 0, 1),
+             T(6, 0, 0, 1),
+             T(9, 0, 0, 2),
+             T(12, 0, 0, 2),
+             T(0, 4, 0, 5)};
   return m;
 }
 

@@ -126,8 +126,8 @@ TEST(LocalizedTexts, TheUiFontHasEveryGlyphOfTheTable) {
 void Damage(const fs::path& assets) {
   std::ofstream(assets / "Packs" / "7" / "2", std::ios::binary | std::ios::trunc) << "not a map at all";
   std::ofstream(assets / "Packs" / "7" / "star", std::ios::trunc) << "map,star1,star2,star3,max\n"
-                                                                    << "1,60,150,240,300\n"
-                                                                    << "2,60,150,240,300\n";
+                                                                  << "1,60,150,240,300\n"
+                                                                  << "2,60,150,240,300\n";
 }
 
 TEST_F(LocalizedTextsTest, ALevelThatCannotStartSaysWhyAndLeadsBackToTheLastOneThatPlayed) {

@@ -12,8 +12,8 @@ TEST(PlayInfoPanelUI, ClockText) {
     float seconds;
     const char* text;
   };
-  for (const Case& c : {Case{59.6f, "1:00"}, Case{5, "0:05"}, Case{3599.6f, "0:00"}, Case{0, "0:00"},
-                        Case{125.2f, "2:05"}})
+  for (const Case& c :
+       {Case{59.6f, "1:00"}, Case{5, "0:05"}, Case{3599.6f, "0:00"}, Case{0, "0:00"}, Case{125.2f, "2:05"}})
     EXPECT_EQ(PlayInfoPanelUI::ClockText(c.seconds), c.text) << c.seconds;
 }
 

@@ -27,8 +27,8 @@ float Peak(const Samples& s) {
 
 // The sound bank's clips by the names the game asks for, with the longest each may run.
 TEST(Sounds, TheEightClipsAreShortCleanAndStartAndEndAtRest) {
-  const std::pair<const char*, float> clips[] = {{"clickBtn", 0.15f}, {"hint", 1.0f},         {"select", 0.3f},
-                                                 {"stuck", 0.5f},     {"undo", 0.6f},         {"tileClapping", 0.6f},
+  const std::pair<const char*, float> clips[] = {{"clickBtn", 0.15f}, {"hint", 1.0f},        {"select", 0.3f},
+                                                 {"stuck", 0.5f},     {"undo", 0.6f},        {"tileClapping", 0.6f},
                                                  {"win", 3.0f},       {"tileDropping", 1.0f}};
   for (const auto& [name, longest] : clips) {
     SCOPED_TRACE(name);

@@ -61,11 +61,16 @@ TEST(TileSets, AtLeastFourAreGenerated) { EXPECT_GE(AssetGenTest::TileSetIds().s
 
 TEST_P(EverySet, PictureListsHaveTheLengthsTheGameNumbersKindsBy) {
   const TileSetFiles& set = Set(GetParam());
-  const std::pair<const char*, size_t> lists[] = {
-      {"normalTileSprites", 34},         {"groupTile1Sprites", 4},          {"groupTile2Sprites", 4},
-      {"objectiveTleSprites", 9},        {"blockerTileSprites", 5},         {"normalBlockerTileSprites", 4},
-      {"upgradedBlockerTileSprites", 4}, {"powerupTileSprites", 4},         {"fenceSprites", 4},
-      {"fenceOpenSprites", 4}};
+  const std::pair<const char*, size_t> lists[] = {{"normalTileSprites", 34},
+                                                  {"groupTile1Sprites", 4},
+                                                  {"groupTile2Sprites", 4},
+                                                  {"objectiveTleSprites", 9},
+                                                  {"blockerTileSprites", 5},
+                                                  {"normalBlockerTileSprites", 4},
+                                                  {"upgradedBlockerTileSprites", 4},
+                                                  {"powerupTileSprites", 4},
+                                                  {"fenceSprites", 4},
+                                                  {"fenceOpenSprites", 4}};
   for (const auto& [field, length] : lists) EXPECT_EQ(set.config.at(field).size(), length) << field;
   for (const char* colour : {"selectedColor", "blockedColor", "normalColor"}) {
     for (const char* c : {"r", "g", "b", "a"}) {

@@ -23,7 +23,9 @@ inline TileData Rec(int x, int y, int l, int type = 0, ObjectiveType objective =
   return TileData(x, y, size, size, l, type, objective, blocker, powerup, true, 0);
 }
 
-inline TileData FenceRec(int x, int y, int l) { return Rec(x, y, l, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4); }
+inline TileData FenceRec(int x, int y, int l) {
+  return Rec(x, y, l, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4);
+}
 
 // Notes every request as a word ("Flip:up", "Unwrap:Left", "Active:0", ...).
 class FakeView final : public ITileView {

@@ -14,7 +14,9 @@
 namespace Lumora::Test {
 namespace {
 
-std::string Cell(const Tile& t) { return std::to_string(t.gridX) + "-" + std::to_string(t.gridY) + "-" + std::to_string(t.gridL); }
+std::string Cell(const Tile& t) {
+  return std::to_string(t.gridX) + "-" + std::to_string(t.gridY) + "-" + std::to_string(t.gridL);
+}
 
 // Notes every move of the board as "x-y-l+x-y-l", a lone tile as "x-y-l", a thaw as "thaw:...".
 class MoveLog final : public IBoardObserver {
@@ -160,26 +162,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "9-0-0+6-0-0"},
         // Of the blocker pairs the last of the scan wins, a frozen pair included: the
         // frozen tiles stand last in the live list, so first in the reversed one.
-        FirstStepCase{"LastBlockerPair",
-                      {Free(0, 3, ObjectiveType::None, BlockerType::Hidden),
-                       Free(1, 3, ObjectiveType::None, BlockerType::Hidden),
-                       Free(2, 5, ObjectiveType::None, BlockerType::Frozen),
-                       Free(3, 8, ObjectiveType::None, BlockerType::Frozen)},
-                      "3-0-0+0-0-0"},
+        FirstStepCase{
+            "LastBlockerPair",
+            {Free(0, 3, ObjectiveType::None, BlockerType::Hidden), Free(1, 3, ObjectiveType::None, BlockerType::Hidden),
+             Free(2, 5, ObjectiveType::None, BlockerType::Frozen),
+             Free(3, 8, ObjectiveType::None, BlockerType::Frozen)},
+            "3-0-0+0-0-0"},
         // A frozen pair standing first in the live list is the last of the scan: thawed.
-        FirstStepCase{"FrozenPairThawed",
-                      {Free(0, 5, ObjectiveType::None, BlockerType::Frozen),
-                       Free(1, 8, ObjectiveType::None, BlockerType::Frozen),
-                       Free(2, 3, ObjectiveType::None, BlockerType::Hidden),
-                       Free(3, 3, ObjectiveType::None, BlockerType::Hidden)},
-                      "thaw:3-0-0+0-0-0"}),
+        FirstStepCase{
+            "FrozenPairThawed",
+            {Free(0, 5, ObjectiveType::None, BlockerType::Frozen), Free(1, 8, ObjectiveType::None, BlockerType::Frozen),
+             Free(2, 3, ObjectiveType::None, BlockerType::Hidden),
+             Free(3, 3, ObjectiveType::None, BlockerType::Hidden)},
+            "thaw:3-0-0+0-0-0"}),
     [](const ::testing::TestParamInfo<FirstStepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BotControllerTest, ThawIsAStepWithoutFlipAndFreesTheFrozenPanda) {
   // A frozen panda and a frozen plain tile thaw together; the panda, free and without ice,
   // leaves in the same step; the flip tile (face down after Init) turns only after a real move.
-  Build({Free(0, 3, ObjectiveType::PandaTile, BlockerType::Frozen), Free(1, 3, ObjectiveType::None, BlockerType::Frozen),
-         Free(2, 3), Free(3, 7, ObjectiveType::None, BlockerType::Flip), Free(5, 7)});
+  Build({Free(0, 3, ObjectiveType::PandaTile, BlockerType::Frozen),
+         Free(1, 3, ObjectiveType::None, BlockerType::Frozen), Free(2, 3),
+         Free(3, 7, ObjectiveType::None, BlockerType::Flip), Free(5, 7)});
   Tile* flip = controller.FindTileAt(9, 0, 0);
   ASSERT_FALSE(flip->IsUp());
   log.watched = flip;

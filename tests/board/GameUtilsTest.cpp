@@ -34,8 +34,8 @@ std::vector<TileData> Pyramid() { return Stacked({{6, 4}, {4, 2}}); }
 
 // Never won: a hidden panda on top neither matches nor leaves by itself.
 std::vector<TileData> NeverWon(std::vector<TileData> records) {
-  records.push_back(Rec(6, 6, static_cast<int>(records.back().gridL) + 1, 7, ObjectiveType::PandaTile,
-                        BlockerType::Hidden));
+  records.push_back(
+      Rec(6, 6, static_cast<int>(records.back().gridL) + 1, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
   return records;
 }
 
@@ -215,8 +215,8 @@ TEST_F(InGameShuffleTest, RejectedBandsDealOnlyTheKindsTheAcceptedBandsLeft) {
   // are paired (a third of the deals), so it is often rejected after band 0 was accepted.
   // Band 2: two free tiles. Every kind twice: a re-deal of band 1 that forgot what band 0
   // took would hand a kind out a third time.
-  const std::vector<TileData> records = {Rec(0, 0, 0, 1),  Rec(4, 0, 0, 1),  Rec(8, 0, 0, 2),  Rec(12, 0, 0, 2),
-                                         Rec(0, 6, 1, 3),  Rec(4, 6, 1, 3),  Rec(8, 6, 1, 4),  Rec(0, 6, 2, 4),
+  const std::vector<TileData> records = {Rec(0, 0, 0, 1),  Rec(4, 0, 0, 1), Rec(8, 0, 0, 2), Rec(12, 0, 0, 2),
+                                         Rec(0, 6, 1, 3),  Rec(4, 6, 1, 3), Rec(8, 6, 1, 4), Rec(0, 6, 2, 4),
                                          Rec(4, 12, 2, 5), Rec(8, 12, 2, 5)};
   for (uint64_t seed = 0; seed < 20; ++seed) {
     controller.Clear(true);

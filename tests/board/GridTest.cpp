@@ -58,7 +58,8 @@ TEST(Geometry, CellsAndPositions) {
   struct Case {
     float x, y;
     GridPos cell;
-  } cases[] = {{0.6f, 0.9f, {0, 0}}, {0.8f, 1.0f, {1, 1}}, {-0.8f, -1.0f, {-1, -1}}, {1e30f, -1e30f, {1000000000, -1000000000}}};
+  } cases[] = {
+      {0.6f, 0.9f, {0, 0}}, {0.8f, 1.0f, {1, 1}}, {-0.8f, -1.0f, {-1, -1}}, {1e30f, -1e30f, {1000000000, -1000000000}}};
   for (const Case& c : cases) {
     EXPECT_EQ(Utils::FindNodeGridCoord(c.x, c.y), c.cell) << c.x << "," << c.y;
   }

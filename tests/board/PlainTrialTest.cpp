@@ -102,8 +102,8 @@ bool ExpectSameGame(Table& compact, Table& ordinary, Listener& listener, const s
     table.controller.Init(map, static_cast<int>(records.size()), false, undo);
     Utils::Rand().Seed(seed);
     int move = 0;
-    const bool won = player == Player::Smart ? table.bot.PlaySmart(table.controller)
-                                             : table.bot.PlayDump(table.controller, move);
+    const bool won =
+        player == Player::Smart ? table.bot.PlaySmart(table.controller) : table.bot.PlayDump(table.controller, move);
     outcomes[side] = Outcome(table.controller, table.pool, won, move);
     table.controller.observer = nullptr;
     table.controller.Clear(true);
@@ -142,11 +142,13 @@ TEST(PlainTrial, KeptLayoutFollowsTheBoard) {
   const std::vector<TileData> b = PlainLayout(102);
   uint64_t seed = 500;
   for (const std::vector<TileData>* records : {&a, &b, &a, &a}) {
-    for (Player player : {Player::Smart, Player::Dump}) ExpectSameGame(compact, ordinary, listener, *records, player, ++seed, false);
+    for (Player player : {Player::Smart, Player::Dump})
+      ExpectSameGame(compact, ordinary, listener, *records, player, ++seed, false);
   }
   // The first table's bot on a second grid holding the same layout.
   std::swap(compact.bot, other.bot);
-  for (Player player : {Player::Smart, Player::Dump}) ExpectSameGame(other, ordinary, listener, a, player, ++seed, true);
+  for (Player player : {Player::Smart, Player::Dump})
+    ExpectSameGame(other, ordinary, listener, a, player, ++seed, true);
   EXPECT_TRUE(ExpectSameGame(compact, ordinary, listener, a, Player::Dump, ++seed, false, PlayMode::Collect));
 }
 

@@ -90,17 +90,20 @@ TEST(Pool, ReleaseHidesAndReuseKeepsTheViewKind) {
   EXPECT_EQ(viewed->nodes[0], nullptr);
 }
 
-
 class TrialOnPooledTilesTest : public BoardTest {};
 
 // The level-start search plays on tiles the pool kept from the last level, views and all, on
 // a worker thread: none of its moves may reach a view.
 TEST_F(TrialOnPooledTilesTest, ATrialGameSendsTheViewsOfItsTilesNothing) {
   FakeViews views;
-  const std::vector<TileData> records{Rec(0, 0, 0, 3, O::None, B::Frozen), Rec(4, 0, 0, 3, O::None, B::Frozen),
-                                      Rec(8, 0, 0, 5, O::None, B::Hidden),  Rec(12, 0, 0, 5, O::None, B::NormalWrap),
-                                      Rec(0, 4, 0, 7, O::None, B::Flip),    Rec(4, 4, 0, 7, O::None, B::Flip),
-                                      Rec(8, 4, 1, 9),                      Rec(12, 4, 0, 9)};
+  const std::vector<TileData> records{Rec(0, 0, 0, 3, O::None, B::Frozen),
+                                      Rec(4, 0, 0, 3, O::None, B::Frozen),
+                                      Rec(8, 0, 0, 5, O::None, B::Hidden),
+                                      Rec(12, 0, 0, 5, O::None, B::NormalWrap),
+                                      Rec(0, 4, 0, 7, O::None, B::Flip),
+                                      Rec(4, 4, 0, 7, O::None, B::Flip),
+                                      Rec(8, 4, 1, 9),
+                                      Rec(12, 4, 0, 9)};
   BuildMap(records, PlayMode::Classic, Direction::Left, true);
   controller.Clear(true);
   ASSERT_EQ(pool.GetTiles().size(), records.size());

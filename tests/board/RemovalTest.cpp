@@ -40,8 +40,8 @@ TEST_F(RemovalTest, SelfDestructCheckNeedsAFreeTileWithoutBlocker) {
     B blocker;
     bool leaves;
   } cases[] = {
-      {"monkey", O::MonkeyTile, B::None, true},       {"lion", O::LionTile, B::None, true},
-      {"penguin", O::PenguinTile, B::None, true},     {"hidden panda stays", O::PandaTile, B::Hidden, false},
+      {"monkey", O::MonkeyTile, B::None, true},        {"lion", O::LionTile, B::None, true},
+      {"penguin", O::PenguinTile, B::None, true},      {"hidden panda stays", O::PandaTile, B::Hidden, false},
       {"rabbit stays", O::RabbitTile, B::None, false}, {"ostrich without fence leaves", O::OstrichTile, B::None, true},
   };
   for (const Case& c : cases) {
@@ -63,8 +63,8 @@ TEST_F(RemovalTest, HiddenTilesThatBecomeChoosableAreReported) {
 }
 
 TEST_F(RemovalTest, FrozenPairs) {
-  Build({Rec(0, 0, 0, 3, O::PandaTile, B::Frozen), Rec(6, 0, 0, 12, O::None, B::Frozen), Rec(10, 0, 0, 4, O::None, B::Frozen),
-         Rec(14, 0, 0, 9, O::None, B::Frozen)});
+  Build({Rec(0, 0, 0, 3, O::PandaTile, B::Frozen), Rec(6, 0, 0, 12, O::None, B::Frozen),
+         Rec(10, 0, 0, 4, O::None, B::Frozen), Rec(14, 0, 0, 9, O::None, B::Frozen)});
   Tile* panda = At(0, 0);
   Tile* plain = At(6, 0);
   ASSERT_TRUE(controller.CanMatch(*panda, *plain));
@@ -169,9 +169,14 @@ TEST_F(RemovalTest, OpenFenceReleasesEveryFreeOstrich) {
                {"door on the left still shut", Direction::Left, false, false}};
   for (const Case& c : cases) {
     // Fence at (4, 4); below it the tile to remove; beside it tiles that do not hold a bottom door.
-    std::vector<TileData> records{FenceRec(4, 4, 0), Rec(4, 2, 0, 1),   Rec(2, 4, 0, 3),
-                                  Rec(8, 4, 0, 3),   Rec(12, 12, 0, 1), Rec(0, 14, 0, 0, O::OstrichTile, B::Hidden),
-                                  Rec(6, 14, 0, 0, O::OstrichTile),     Rec(8, 14, 0, 0, O::OstrichTile),
+    std::vector<TileData> records{FenceRec(4, 4, 0),
+                                  Rec(4, 2, 0, 1),
+                                  Rec(2, 4, 0, 3),
+                                  Rec(8, 4, 0, 3),
+                                  Rec(12, 12, 0, 1),
+                                  Rec(0, 14, 0, 0, O::OstrichTile, B::Hidden),
+                                  Rec(6, 14, 0, 0, O::OstrichTile),
+                                  Rec(8, 14, 0, 0, O::OstrichTile),
                                   Rec(10, 14, 0, 0, O::OstrichTile)};
     if (c.covered) records.push_back(Rec(4, 4, 2, 1));
     BuildMap(records, PlayMode::Collect, c.door);

@@ -151,8 +151,7 @@ TEST_F(ShuffleUtilsTest, AfterOneHundredAndOneRejectionsEveryLaterBandIsAccepted
 TEST_F(ShuffleUtilsTest, TheLastBandIsNeverTried) {
   std::vector<TileData> records = {Rec(0, 0, 0, 99), Rec(0, 0, 1, 99)};
   int rejections = 0;
-  ShuffleUtils::ShuffleTileType(bot, controller, records.data(), 2, Counter(),
-                                [&](BandLists&, int) { ++rejections; });
+  ShuffleUtils::ShuffleTileType(bot, controller, records.data(), 2, Counter(), [&](BandLists&, int) { ++rejections; });
   EXPECT_EQ(rejections, 0);
   EXPECT_EQ(Types(records), (std::vector<int>{0, 0}));
 }

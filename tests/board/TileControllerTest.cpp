@@ -12,9 +12,10 @@ using P = PowerupType;
 class LiveBoardTest : public BoardTest {};
 
 TEST_F(LiveBoardTest, InitCountsObjectivesAndFindsTheFence) {
-  BuildMap({FenceRec(6, 6, 0), Rec(0, 0, 0, 0, O::PandaTile), Rec(2, 0, 0, 0, O::PandaTile), Rec(4, 0, 0, 0, O::PandaTile),
-            Rec(12, 0, 0, 0, O::PandaTile), Rec(0, 10, 0, 3, O::None), Rec(0, 10, 1, 3, O::None)},
-           PlayMode::Collect, Direction::Top);
+  BuildMap(
+      {FenceRec(6, 6, 0), Rec(0, 0, 0, 0, O::PandaTile), Rec(2, 0, 0, 0, O::PandaTile), Rec(4, 0, 0, 0, O::PandaTile),
+       Rec(12, 0, 0, 0, O::PandaTile), Rec(0, 10, 0, 3, O::None), Rec(0, 10, 1, 3, O::None)},
+      PlayMode::Collect, Direction::Top);
   EXPECT_EQ(controller.fence, At(6, 6));
   EXPECT_FALSE(controller.isFenceOpen);
   EXPECT_EQ(controller.objectiveTileNb, 4);
@@ -123,7 +124,11 @@ TEST_F(LiveBoardTest, FreeTileTintFollowsTheHelp) {
 }
 
 TEST_F(LiveBoardTest, RecordsThatDoNotFitAreRefused) {
-  const TileData bad[] = {Rec(15, 0, 0), Rec(0, 17, 0), Rec(-1, 0, 0), Rec(0, 0, 6), Rec(0, 0, -1),
+  const TileData bad[] = {Rec(15, 0, 0),
+                          Rec(0, 17, 0),
+                          Rec(-1, 0, 0),
+                          Rec(0, 0, 6),
+                          Rec(0, 0, -1),
                           TileData(0, 0, 1, 1, 0, 0, O::None, B::None, P::None, true, 0),
                           TileData(0, 0, 8, 2, 0, 0, O::None, B::None, P::None, true, 0)};
   for (const TileData& record : bad) {

@@ -28,7 +28,8 @@ TEST(TileData, FreshRecordIsAllZero) {
 TEST(TileData, LogAndEquality) {
   const TileData record(4, 2, 2, 2, 1, 17, O::None, B::Frozen, P::None, true, 3);
   EXPECT_EQ(record.Log(), "4-2-1|2-2|17|None-Frozen-None");
-  EXPECT_EQ(TileData(0, 0, 2, 2, 0, 0, static_cast<O>(-7), B::None, P::Move, true, 0).Log(), "0-0-0|2-2|0|-7-None-Move");
+  EXPECT_EQ(TileData(0, 0, 2, 2, 0, 0, static_cast<O>(-7), B::None, P::Move, true, 0).Log(),
+            "0-0-0|2-2|0|-7-None-Move");
 
   TileData other = record;
   other.type = 3;
@@ -38,9 +39,12 @@ TEST(TileData, LogAndEquality) {
   struct {
     const char* name;
     void (*change)(TileData&);
-  } changes[] = {{"x", [](TileData& t) { ++t.gridX; }},          {"y", [](TileData& t) { ++t.gridY; }},
-                 {"layer", [](TileData& t) { ++t.gridL; }},      {"width", [](TileData& t) { t.width = 4; }},
-                 {"height", [](TileData& t) { t.height = 4; }},  {"objective", [](TileData& t) { t.objectiveType = O::PandaTile; }},
+  } changes[] = {{"x", [](TileData& t) { ++t.gridX; }},
+                 {"y", [](TileData& t) { ++t.gridY; }},
+                 {"layer", [](TileData& t) { ++t.gridL; }},
+                 {"width", [](TileData& t) { t.width = 4; }},
+                 {"height", [](TileData& t) { t.height = 4; }},
+                 {"objective", [](TileData& t) { t.objectiveType = O::PandaTile; }},
                  {"blocker", [](TileData& t) { t.blockerType = B::None; }},
                  {"powerup", [](TileData& t) { t.powerupType = P::Guide; }}};
   for (const auto& c : changes) {
@@ -129,7 +133,8 @@ TEST(DebugLogSink, LinesFromManyThreadsStayWhole) {
   DebugLog("silenced");
   SetLogSink(previous);
   ASSERT_EQ(lines.size(), 400u);
-  for (const auto& line : lines) EXPECT_TRUE(line == "D line 0" || line == "E line 1" || line == "D line 2" || line == "E line 3") << line;
+  for (const auto& line : lines)
+    EXPECT_TRUE(line == "D line 0" || line == "E line 1" || line == "D line 2" || line == "E line 3") << line;
 }
 
 }  // namespace

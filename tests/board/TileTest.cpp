@@ -29,7 +29,10 @@ TEST_F(FreeRuleTest, SidesAndCover) {
       {"upgraded wrap needs the top too", BlockerType::UpgradedWrap, {Rec(4, 4, 0)}, true},
       {"upgraded wrap needs the bottom too", BlockerType::UpgradedWrap, {Rec(3, 0, 0)}, true},
       {"hidden is a plain side rule", BlockerType::Hidden, {Rec(2, 2, 0)}, false},
-      {"a neighbour on another layer does not block", BlockerType::None, {Rec(2, 2, 1), Rec(6, 2, 1), Rec(8, 8, 0)}, false},
+      {"a neighbour on another layer does not block",
+       BlockerType::None,
+       {Rec(2, 2, 1), Rec(6, 2, 1), Rec(8, 8, 0)},
+       false},
   };
   for (const Case& c : cases) {
     std::vector<TileData> records{Rec(4, 2, 0, 0, ObjectiveType::None, c.blocker)};
@@ -59,7 +62,8 @@ TEST_F(FreeRuleTest, BigTilesUseAllFourCellsOfASide) {
     int x;
     bool (Tile::*blocked)() const;
     bool (Tile::*other)() const;
-  } sides[] = {{"left", 3, &Tile::IsBlockLeft, &Tile::IsBlockRight}, {"right", 8, &Tile::IsBlockRight, &Tile::IsBlockLeft}};
+  } sides[] = {{"left", 3, &Tile::IsBlockLeft, &Tile::IsBlockRight},
+               {"right", 8, &Tile::IsBlockRight, &Tile::IsBlockLeft}};
   for (const Side& side : sides) {
     for (int row = 0; row < 4; ++row) {
       Node* cell = board.FindNodeAt(side.x, 4 + row);
@@ -102,8 +106,22 @@ TEST_F(FreeRuleTest, RelatedNodesOrder) {
   Build({Rec(4, 4, 0), Rec(10, 4, 0, 0, ObjectiveType::None, BlockerType::None, PowerupType::None, 4), Rec(0, 0, 0)});
   EXPECT_EQ(cells(At(4, 4), false), (Cells{{3, 4}, {4, 3}, {5, 3}, {6, 4}, {3, 5}, {4, 6}, {5, 6}, {6, 5}}));
   EXPECT_EQ(cells(At(4, 4), true), (Cells{{3, 4}, {6, 4}, {3, 5}, {6, 5}}));
-  EXPECT_EQ(cells(At(10, 4), false), (Cells{{9, 4}, {10, 3}, {11, 3}, {12, 3}, {13, 3}, {14, 4}, {14, 5}, {14, 6},
-                                            {9, 7}, {10, 8}, {9, 5}, {9, 6}, {13, 8}, {14, 7}, {11, 8}, {12, 8}}));
+  EXPECT_EQ(cells(At(10, 4), false), (Cells{{9, 4},
+                                            {10, 3},
+                                            {11, 3},
+                                            {12, 3},
+                                            {13, 3},
+                                            {14, 4},
+                                            {14, 5},
+                                            {14, 6},
+                                            {9, 7},
+                                            {10, 8},
+                                            {9, 5},
+                                            {9, 6},
+                                            {13, 8},
+                                            {14, 7},
+                                            {11, 8},
+                                            {12, 8}}));
   EXPECT_EQ(cells(At(10, 4), true), (Cells{{9, 4}, {14, 4}, {14, 5}, {14, 6}, {9, 7}, {9, 5}, {9, 6}, {14, 7}}));
   EXPECT_EQ(cells(At(0, 0), false), (Cells{{2, 0}, {0, 2}, {1, 2}, {2, 1}}));  // cells off the board are skipped
 }
@@ -211,8 +229,8 @@ TEST(Matching, KindGroups) {
   struct {
     int a, b;
     bool match;
-  } cases[] = {{7, 7, true}, {7, 8, false}, {30, 33, true}, {34, 37, true}, {33, 34, false},
-               {29, 30, false}, {38, 38, false}, {37, 34, true}};
+  } cases[] = {{7, 7, true},    {7, 8, false},   {30, 33, true},  {34, 37, true},
+               {33, 34, false}, {29, 30, false}, {38, 38, false}, {37, 34, true}};
   for (const auto& c : cases) EXPECT_EQ(TileUtils::CheckNormalMatch(c.a, c.b), c.match) << c.a << " " << c.b;
   EXPECT_EQ(TileUtils::MaxNormalTile(), 38);
   EXPECT_EQ(TileUtils::GetSpriteKey(12, ObjectiveType::PandaTile), 38);
@@ -231,12 +249,12 @@ TEST(Matching, ObjectiveGroups) {
     O type;
     bool specified, selfDestructive, base, mid, top;
   } cases[] = {
-      {O::None, false, false, false, false, false},         {O::PandaTile, false, true, true, false, false},
-      {O::RabbitTile, true, false, true, false, false},     {O::MonkeyTile, false, true, true, false, false},
+      {O::None, false, false, false, false, false},          {O::PandaTile, false, true, true, false, false},
+      {O::RabbitTile, true, false, true, false, false},      {O::MonkeyTile, false, true, true, false, false},
       {O::CharmeleonTile, false, false, false, false, true}, {O::LionTile, false, true, true, false, false},
-      {O::OstrichTile, false, false, false, true, false},   {O::ElephantTile, true, false, true, false, false},
-      {O::PenguinTile, false, true, true, false, false},    {O::BeaverTile, true, false, true, false, false},
-      {O::FenceTile, false, false, false, false, false},    {static_cast<O>(42), false, false, false, false, false},
+      {O::OstrichTile, false, false, false, true, false},    {O::ElephantTile, true, false, true, false, false},
+      {O::PenguinTile, false, true, true, false, false},     {O::BeaverTile, true, false, true, false, false},
+      {O::FenceTile, false, false, false, false, false},     {static_cast<O>(42), false, false, false, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TileUtils::IsSpecifiedType(c.type), c.specified) << ToString(c.type);
@@ -293,7 +311,8 @@ TEST(TileView, RequestsReachTheViewOnlyWhenItDrivesIt) {
   tile.TogglePause(true);
   tile.Select();
   tile.SetupForMatching();
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"Flip:down", "Pause:noface", "Select", "SetupForMatching", "Deselect"}));
+  EXPECT_EQ(view.calls,
+            (std::vector<std::string>{"Flip:down", "Pause:noface", "Select", "SetupForMatching", "Deselect"}));
   EXPECT_EQ(tile.blockerType, BlockerType::None);
 
   // A view-less trial use: the rules still run, the view hears nothing of them.

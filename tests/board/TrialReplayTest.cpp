@@ -138,8 +138,7 @@ std::vector<TileData> RandomLayout(uint64_t seed, LayoutKind kind) {
     const ObjectiveType paired[] = {ObjectiveType::RabbitTile, ObjectiveType::ElephantTile, ObjectiveType::BeaverTile};
     const BlockerType blockers[] = {BlockerType::Hidden, BlockerType::Frozen, BlockerType::NormalWrap,
                                     BlockerType::UpgradedWrap, BlockerType::Flip};
-    const PowerupType powerups[] = {PowerupType::Lightning, PowerupType::Guide, PowerupType::Time,
-                                    PowerupType::Move};
+    const PowerupType powerups[] = {PowerupType::Lightning, PowerupType::Guide, PowerupType::Time, PowerupType::Move};
     for (TileData& r : records) {
       if (r.objectiveType == ObjectiveType::FenceTile) continue;
       if (dice.Chance(7)) r.objectiveType = lonely[dice.Below(5)];
@@ -180,8 +179,8 @@ class TrialReplayTest : public ::testing::Test {
  protected:
   // The fingerprints hold for the default kind counts and suggestion sizes.
   void SetUp() override {
-    saved_ = {TileUtils::MaxSingleIndex, TileUtils::MaxGroup1Index, TileUtils::MaxGroup2Index,
-              TileUtils::MaxObjectiveIndex, Config::PowerUpHintNb, Config::PowerUpMatchNb};
+    saved_ = {TileUtils::MaxSingleIndex,    TileUtils::MaxGroup1Index, TileUtils::MaxGroup2Index,
+              TileUtils::MaxObjectiveIndex, Config::PowerUpHintNb,     Config::PowerUpMatchNb};
     TileUtils::SetKindCounts(34, 4, 4, 9);
     Config::PowerUpHintNb = 1;
     Config::PowerUpMatchNb = 2;

@@ -53,9 +53,9 @@ TEST_F(UndoTest, UndoRebuildsThePairAtTheEnd) {
 }
 
 TEST_F(UndoTest, ObjectivesComeBackWithTheirTiles) {
-  BuildMap({Rec(0, 0, 0, 0, O::RabbitTile), Rec(4, 0, 0, 5, O::RabbitTile), Rec(8, 0, 0, 0, O::PandaTile),
-            Rec(10, 0, 0, 1)},
-           PlayMode::Collect, Direction::Left, false, true);
+  BuildMap(
+      {Rec(0, 0, 0, 0, O::RabbitTile), Rec(4, 0, 0, 5, O::RabbitTile), Rec(8, 0, 0, 0, O::PandaTile), Rec(10, 0, 0, 1)},
+      PlayMode::Collect, Direction::Left, false, true);
   ASSERT_EQ(controller.objectiveTileNb, 3);
   controller.Remove(At(0, 0), At(4, 0), true);
   EXPECT_EQ(controller.objectiveTileNb, 1);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,9 +46,8 @@ std::string Quote(const std::string& s) {
 class CreatorCli : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lumora_cli_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("lumora_cli_" + std::to_string(::getpid()) + "_" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -120,18 +119,16 @@ TEST_F(CreatorCli, ImportRefusesBadJsonNamingFileAndTileAndWritesNothing) {
     const char* mention;
   };
   const std::vector<Case> cases = {
-      {"unknown tile key", "{\"tiles\": [{\"x\": 0, \"y\": 0, \"z\": 1, " + plain + "}]}",
-       "tile 0: unknown key \"z\""},
+      {"unknown tile key", "{\"tiles\": [{\"x\": 0, \"y\": 0, \"z\": 1, " + plain + "}]}", "tile 0: unknown key \"z\""},
       {"unknown map key", "{\"name\": \"x\"}", "unknown key \"name\""},
-      {"string for a number", "{\"tiles\": [{\"x\": \"0\", \"y\": 0, " + plain + "}]}", "\"x\" must be a 32-bit integer"},
+      {"string for a number", "{\"tiles\": [{\"x\": \"0\", \"y\": 0, " + plain + "}]}",
+       "\"x\" must be a 32-bit integer"},
       {"fraction", "{\"timeLimit\": 1.5}", "\"timeLimit\" must be a 32-bit integer"},
       {"too large", "{\"mapId\": 4294967296}", "\"mapId\" must be a 32-bit integer"},
       {"tiles not a list", "{\"tiles\": {}}", "\"tiles\" must be an array"},
-      {"outside the board",
-       "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 15, \"y\": 0, " + plain + "}]}",
+      {"outside the board", "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 15, \"y\": 0, " + plain + "}]}",
        "tile 1 at 15-0-0"},
-      {"overlapping",
-       "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 1, \"y\": 1, " + plain + "}]}",
+      {"overlapping", "{\"tiles\": [{\"x\": 0, \"y\": 0, " + plain + "}, {\"x\": 1, \"y\": 1, " + plain + "}]}",
        "tile 1 at 1-1-0: overlaps tile 0"},
       {"not JSON", "{\"tiles\": [", "not JSON"},
   };
@@ -169,7 +166,12 @@ TEST_F(CreatorCli, ImportWritesThroughLinksAndRefusesWhatIsNotAFile) {
     bool written;
   };
   const std::vector<Case> cases = {
-      {"regular file", [](const fs::path& it) { WriteText(it, "old"); return true; }, true},
+      {"regular file",
+       [](const fs::path& it) {
+         WriteText(it, "old");
+         return true;
+       },
+       true},
       {"symlink to a file",
        [](const fs::path& it) {
          WriteText(it.parent_path() / "real", "old");
@@ -177,7 +179,12 @@ TEST_F(CreatorCli, ImportWritesThroughLinksAndRefusesWhatIsNotAFile) {
          return true;
        },
        true},
-      {"dangling symlink", [](const fs::path& it) { fs::create_symlink("real", it); return true; }, true},
+      {"dangling symlink",
+       [](const fs::path& it) {
+         fs::create_symlink("real", it);
+         return true;
+       },
+       true},
       {"folder", [](const fs::path& it) { return fs::create_directory(it); }, false},
       {"named pipe", [](const fs::path& it) { return ::mkfifo(it.c_str(), 0644) == 0; }, false},
       {"symlink to a named pipe",
@@ -189,7 +196,12 @@ TEST_F(CreatorCli, ImportWritesThroughLinksAndRefusesWhatIsNotAFile) {
       // Before the link to /dev/null: a tool that replaced a device stops the test here.
       {"device stand-in", [](const fs::path& it) { return ::mknod(it.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
        false},
-      {"symlink to /dev/null", [](const fs::path& it) { fs::create_symlink("/dev/null", it); return true; }, false},
+      {"symlink to /dev/null",
+       [](const fs::path& it) {
+         fs::create_symlink("/dev/null", it);
+         return true;
+       },
+       false},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];

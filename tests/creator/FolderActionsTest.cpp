@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TileData Rec(int x, int y, int l, ObjectiveType o = ObjectiveType::None, BlockerType b = BlockerType::None,
-              int size = 2) {
+             int size = 2) {
   return TileData(x, y, size, size, l, 0, o, b, PowerupType::None, true, 0);
 }
 
@@ -62,7 +62,8 @@ std::string Read(const fs::path& p) {
 
 TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
   MapData m;
-  m.tiles.push_back(TileData(0, 0, 4, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, true, 0));
+  m.tiles.push_back(
+      TileData(0, 0, 4, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, true, 0));
   m.tiles.push_back(Rec(4, 0, 0, ObjectiveType::CharmeleonTile));
   m.tiles.push_back(Rec(6, 0, 0, ObjectiveType::PandaTile, BlockerType::None, 4));
   m.tiles.push_back(Rec(13, 15, 0, ObjectiveType::CharmeleonTile, BlockerType::Frozen));
@@ -71,7 +72,7 @@ TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
   EXPECT_EQ(t.objectiveRaw, "[3_2_1x1;0_1_2x2]");
   EXPECT_EQ(t.blockerRaw, "[1_2_1x1]");
   EXPECT_EQ(t.powerupRaw, "");
-  EXPECT_EQ(t.width, 7);  // largest gridX 13
+  EXPECT_EQ(t.width, 7);   // largest gridX 13
   EXPECT_EQ(t.height, 8);  // largest gridY 15
   EXPECT_EQ(t.maxLayer, 2);
   EXPECT_EQ(t.amount, 5);
@@ -80,12 +81,14 @@ TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
 
 TEST(MapSummary, BrowseOrderFollowsTheWinRateInTheNames) {
   TempDir dir;
-  for (const char* name : {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes", "notes.bytes", "map_7_3_5.txt"}) {
+  for (const char* name :
+       {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes", "notes.bytes", "map_7_3_5.txt"}) {
     std::ofstream(dir.path / name) << "x";
   }
   std::vector<std::string> names;
   for (const auto& p : BrowseOrder(dir.path)) names.push_back(p.filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"map_7_1_42.bytes", "map_7_0_61.bytes", "map_7_2_88.bytes", "notes.bytes"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"map_7_1_42.bytes", "map_7_0_61.bytes", "map_7_2_88.bytes", "notes.bytes"}));
   EXPECT_FALSE(ParseMapFileName("map_7_x_5"));
   EXPECT_THROW(BrowseOrder(dir.path / "missing"), std::runtime_error);
 }
@@ -113,7 +116,8 @@ TEST(FolderActions, ToCollectRetestsAndRenamesMapAndThumbnail) {
   MapData collect = map;
   collect.playMode = PlayMode::Collect;
   TrialContext ctx;
-  int wins = WinRateTest::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRateTest::PlaySeed(5, 0)).totalWin;
+  int wins =
+      WinRateTest::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRateTest::PlaySeed(5, 0)).totalWin;
   auto moves = ConvertToCollect(dir.path, workers, 50, 5, {});
   ASSERT_EQ(moves.size(), 1u);
   fs::path expected = dir.path / ("map_7_2_" + std::to_string(wins * 100 / 50) + ".bytes");

@@ -44,7 +44,8 @@ struct Harness {
   bool realTest = false;
   LevelGenerator gen;
   explicit Harness(const MainMapInfo& row)
-      : gen(row,
+      : gen(
+            row,
             [this](const MapData& map, int length, int plays, uint64_t seed) {
               if (realTest) return WinRateTest::Run(ctx, map, length, plays, seed);
               TestInfo t;
@@ -127,9 +128,9 @@ TEST(Generator, SpecialTilesMeetTheirQuotas) {
   h.gen.seed = 77;
   RowReport report = h.gen.GenerateCurrentMap(200);
   ASSERT_FALSE(h.written.empty()) << "layouts failed " << report.layoutsFailed << ", discarded for fence "
-                                 << report.discardedFor[0] << " base " << report.discardedFor[1] << " top "
-                                 << report.discardedFor[2] << " mid " << report.discardedFor[3] << " blockers "
-                                 << report.discardedFor[4] << " power-ups " << report.discardedFor[5];
+                                  << report.discardedFor[0] << " base " << report.discardedFor[1] << " top "
+                                  << report.discardedFor[2] << " mid " << report.discardedFor[3] << " blockers "
+                                  << report.discardedFor[4] << " power-ups " << report.discardedFor[5];
   for (const Written& w : h.written) {
     std::map<int, int> objectives, blockers, powerups;
     for (const auto& t : w.tiles) {

@@ -14,7 +14,8 @@ std::string Row(const std::string& objectives = "", const std::string& blockers 
          ",65,3,80,1,10,20,30,5";
 }
 
-const std::string Header = "lvId,pack,mode,objective,map,note,w,h,l,blocker,powerup,amount,win,sym,fill,odd,s1,s2,s3,reward\n";
+const std::string Header =
+    "lvId,pack,mode,objective,map,note,w,h,l,blocker,powerup,amount,win,sym,fill,odd,s1,s2,s3,reward\n";
 
 }  // namespace
 
@@ -58,15 +59,15 @@ TEST(Specification, BadRowsNameLineAndCell) {
     std::string row;
     int cell;
   } cases[] = {
-      {Row("[3_4]"), MainMapInfo::ObjectiveRowIdx},          // missing size
-      {Row("[3_4_1-1]"), MainMapInfo::ObjectiveRowIdx},      // size without x
-      {Row("[9_1_2x2]"), MainMapInfo::ObjectiveRowIdx},      // the fence is never a list entry
-      {Row("[3_2_2x2]"), MainMapInfo::ObjectiveRowIdx},      // big chameleon cannot be built
-      {Row("", "[7_2]"), MainMapInfo::BlockerRowIdx},        // unknown blocker
-      {Row("", "[1]"), MainMapInfo::BlockerRowIdx},          // missing amount
-      {Row("", "", "[0_x]"), MainMapInfo::PowerupRowIdx},    // amount not a number
-      {Row("", "", "", "9"), MainMapInfo::WidthRowIdx},      // wider than 8 tiles
-      {Row("", "", "", "four"), MainMapInfo::WidthRowIdx},   // not a number
+      {Row("[3_4]"), MainMapInfo::ObjectiveRowIdx},           // missing size
+      {Row("[3_4_1-1]"), MainMapInfo::ObjectiveRowIdx},       // size without x
+      {Row("[9_1_2x2]"), MainMapInfo::ObjectiveRowIdx},       // the fence is never a list entry
+      {Row("[3_2_2x2]"), MainMapInfo::ObjectiveRowIdx},       // big chameleon cannot be built
+      {Row("", "[7_2]"), MainMapInfo::BlockerRowIdx},         // unknown blocker
+      {Row("", "[1]"), MainMapInfo::BlockerRowIdx},           // missing amount
+      {Row("", "", "[0_x]"), MainMapInfo::PowerupRowIdx},     // amount not a number
+      {Row("", "", "", "9"), MainMapInfo::WidthRowIdx},       // wider than 8 tiles
+      {Row("", "", "", "four"), MainMapInfo::WidthRowIdx},    // not a number
       {Row("", "", "", "4", ""), MainMapInfo::AmountRowIdx},  // no tiles
   };
   for (const auto& c : cases) {

@@ -108,12 +108,15 @@ TEST(AiTest, TextShowsWinsRatioAndEstimates) {
   info.totalMove = 21 * 830 + 1;
   AiTestResult r = MakeAiTestResult(info, 1000);
   EXPECT_DOUBLE_EQ(r.ratio, 0.83);
-  EXPECT_EQ(AiTestText(r), "Win/Lose: 830/170\nWinRate: 0.83\nTime (Min-Max-Avg):\n  99.6s 99.6s 99.6s\nMove (Min-Max-Avg):\n  20 25 21");
+  EXPECT_EQ(
+      AiTestText(r),
+      "Win/Lose: 830/170\nWinRate: 0.83\nTime (Min-Max-Avg):\n  99.6s 99.6s 99.6s\nMove (Min-Max-Avg):\n  20 25 21");
 }
 
 TEST(AiTest, NoWinShowsDashesInsteadOfDividingByZero) {
   TestInfo info;
   AiTestResult r = MakeAiTestResult(info, 1000);
-  EXPECT_EQ(AiTestText(r), "Win/Lose: 0/1000\nWinRate: 0\nTime (Min-Max-Avg):\n  -s -s -s\nMove (Min-Max-Avg):\n  - - -");
+  EXPECT_EQ(AiTestText(r),
+            "Win/Lose: 0/1000\nWinRate: 0\nTime (Min-Max-Avg):\n  -s -s -s\nMove (Min-Max-Avg):\n  - - -");
   EXPECT_EQ(MakeAiTestResult(info, 0).ratio, 0);
 }

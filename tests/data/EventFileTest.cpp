@@ -77,8 +77,8 @@ TEST(EventFile, GetEventMapEmbedsAMapFileWithItsStarLine) {
   TempFolder dir;
   const std::string map = "any map file bytes \x01\x02\xff";
   TestSupport::WriteAll(dir.path() / "5", map);
-  const auto bytes = DataUtils::GetEventMap(5, "h\n1,1,2,3,4\n2,1,2,3,4\n3,1,2,3,4\n4,1,2,3,4\n5,10,20,30,40\n",
-                                            dir.path() / "5");
+  const auto bytes =
+      DataUtils::GetEventMap(5, "h\n1,1,2,3,4\n2,1,2,3,4\n3,1,2,3,4\n4,1,2,3,4\n5,10,20,30,40\n", dir.path() / "5");
   ASSERT_TRUE(DataUtils::IsFlatBuffer<Data::DEventMap>(bytes));
   const auto* root = flatbuffers::GetRoot<Data::DEventMap>(bytes.data());
   EXPECT_EQ(root->mapId(), 5);

@@ -99,7 +99,7 @@ LeadsTo Follow(const fs::path& path) {
 struct Target {
   const char* name;
   std::function<bool(const fs::path& dir)> make;  // false: cannot be made here
-  bool isFile;                                     // leads to a regular file, or to nothing yet
+  bool isFile;                                    // leads to a regular file, or to nothing yet
 };
 
 std::vector<Target> Targets() {
@@ -108,7 +108,12 @@ std::vector<Target> Targets() {
     ::chmod(p.c_str(), 0640);
   };
   return {
-      {"regular file", [=](const fs::path& dir) { file(dir / "it"); return true; }, true},
+      {"regular file",
+       [=](const fs::path& dir) {
+         file(dir / "it");
+         return true;
+       },
+       true},
       {"symlink to a file",
        [=](const fs::path& dir) {
          file(dir / "real");
@@ -124,7 +129,12 @@ std::vector<Target> Targets() {
          return true;
        },
        true},
-      {"dangling symlink", [](const fs::path& dir) { fs::create_symlink("made", dir / "it"); return true; }, true},
+      {"dangling symlink",
+       [](const fs::path& dir) {
+         fs::create_symlink("made", dir / "it");
+         return true;
+       },
+       true},
       {"folder", [](const fs::path& dir) { return fs::create_directory(dir / "it"); }, false},
       {"named pipe", [](const fs::path& dir) { return ::mkfifo((dir / "it").c_str(), 0644) == 0; }, false},
       {"symlink to a named pipe",
@@ -135,7 +145,11 @@ std::vector<Target> Targets() {
        false},
       {"device stand-in",
        [](const fs::path& dir) { return ::mknod((dir / "it").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, false},
-      {"symlink to /dev/null", [](const fs::path& dir) { fs::create_symlink("/dev/null", dir / "it"); return true; },
+      {"symlink to /dev/null",
+       [](const fs::path& dir) {
+         fs::create_symlink("/dev/null", dir / "it");
+         return true;
+       },
        false},
   };
 }

@@ -77,8 +77,9 @@ TEST(GameConfig, OnlyTheFirstTwoMapsOfPackOneOutsideTheDailyChallengeAreTutorial
     int pack, map;
     bool daily, one, two;
   };
-  for (const Case& c : {Case{1, 1, false, true, false}, Case{1, 2, false, false, true}, Case{1, 1, true, false, false},
-                        Case{1, 2, true, false, false}, Case{1, 3, false, false, false}, Case{2, 1, false, false, false}}) {
+  for (const Case& c :
+       {Case{1, 1, false, true, false}, Case{1, 2, false, false, true}, Case{1, 1, true, false, false},
+        Case{1, 2, true, false, false}, Case{1, 3, false, false, false}, Case{2, 1, false, false, false}}) {
     SCOPED_TRACE(testing::Message() << c.pack << "/" << c.map << (c.daily ? " daily" : ""));
     EXPECT_EQ(GameConfigValues::IsTutorial1(c.pack, c.map, c.daily), c.one);
     EXPECT_EQ(GameConfigValues::IsTutorial2(c.pack, c.map, c.daily), c.two);
@@ -160,7 +161,8 @@ TEST(BonusUtils, RowsByLevelAndAnUnknownLevelIsAnError) {
 TEST(BonusUtils, ShippedTableLoads) {
   ScopedEnv assets("LUMORA_ASSETS", TestSupport::SourceAssets().string());
   BonusUtils::Load(Resources::LoadRequiredText(BonusUtils::AssetPath), BonusUtils::AssetPath);
-  for (int lv = BonusUtils::MinLevel(); lv <= BonusUtils::MaxLevel(); ++lv) EXPECT_GT(BonusUtils::Get(lv).bonusValue, 0);
+  for (int lv = BonusUtils::MinLevel(); lv <= BonusUtils::MaxLevel(); ++lv)
+    EXPECT_GT(BonusUtils::Get(lv).bonusValue, 0);
 }
 
 }  // namespace

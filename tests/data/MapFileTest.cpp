@@ -48,10 +48,17 @@ MapData SampleMap() {
   map.star3 = 30;
   map.fenceDir = Direction::Bottom;
   map.playMode = PlayMode::Collect;
-  map.tiles = {Rec(2, 2, 1, 7), Rec(0, 0, 0, 0, O::PandaTile), Rec(4, 0, 0, 3, O::None, B::Frozen),
-               Rec(8, 0, 0, 0, O::FenceTile, B::None, P::None, 4), Rec(0, 4, 0, 5, O::None, B::UpgradedWrap),
-               Rec(2, 4, 0, 9, O::None, B::None, P::Lightning), Rec(4, 4, 0, 7), Rec(6, 4, 0, 7, O::RabbitTile),
-               Rec(2, 0, 0, 2, O::CharmeleonTile), Rec(12, 4, 2, 33, O::None, B::Flip), Rec(14, 4, 2, 34)};
+  map.tiles = {Rec(2, 2, 1, 7),
+               Rec(0, 0, 0, 0, O::PandaTile),
+               Rec(4, 0, 0, 3, O::None, B::Frozen),
+               Rec(8, 0, 0, 0, O::FenceTile, B::None, P::None, 4),
+               Rec(0, 4, 0, 5, O::None, B::UpgradedWrap),
+               Rec(2, 4, 0, 9, O::None, B::None, P::Lightning),
+               Rec(4, 4, 0, 7),
+               Rec(6, 4, 0, 7, O::RabbitTile),
+               Rec(2, 0, 0, 2, O::CharmeleonTile),
+               Rec(12, 4, 2, 33, O::None, B::Flip),
+               Rec(14, 4, 2, 34)};
   return map;
 }
 
@@ -161,8 +168,8 @@ TEST(MapFile, BatchWriterNamesFolderAndFile) {
   MapData map = SampleMap();
   LiveBoard live;
   live.tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
-  std::string path = SaveTiles(dir.string(), ToExtraInfo(map), 83, live.tiles.GetTiles(),
-                               live.tiles.GetTiles().Count(), 0);
+  std::string path =
+      SaveTiles(dir.string(), ToExtraInfo(map), 83, live.tiles.GetTiles(), live.tiles.GetTiles().Count(), 0);
   EXPECT_EQ(path, dir.string() + "/12/map_12_0_83.bytes");
   EXPECT_TRUE(LoadMap(fs::path(path)).IsEqual(map, 0));
   EXPECT_EQ(LoadMap(fs::path(path)).tiles.size(), map.tiles.size());
@@ -296,9 +303,7 @@ TEST(MapFile, SliceAtAnOddAddressReads) {
 TEST(MapFile, PathReadersNameTheFileOrResource) {
   fs::path dir = TempFolder("paths");
   EXPECT_THROW(LoadMap(dir / "missing.bytes"), FileError);
-  {
-    std::ofstream(dir / "junk.bytes") << "not a map at all";
-  }
+  { std::ofstream(dir / "junk.bytes") << "not a map at all"; }
   try {
     LoadMap(dir / "junk.bytes");
     FAIL();

@@ -79,8 +79,8 @@ TEST(ProgressFile, ZeroValuesAreLeftOutOfTheFileAndReadBackAsZero) {
 
   const auto bytes = DataUtils::LoadFile(dir.path() / "p2");
   // The generated tables hide their vtable look-up; the base class answers which fields exist.
-  const auto* map = reinterpret_cast<const flatbuffers::Table*>(
-      flatbuffers::GetRoot<Data::DMapList>(bytes.data())->maps()->Get(0));
+  const auto* map =
+      reinterpret_cast<const flatbuffers::Table*>(flatbuffers::GetRoot<Data::DMapList>(bytes.data())->maps()->Get(0));
   EXPECT_TRUE(map->CheckField(Data::DMap::VT_ID));
   EXPECT_FALSE(map->CheckField(Data::DMap::VT_STAR));
   EXPECT_TRUE(map->CheckField(Data::DMap::VT_FINISHEDCOUNT));
@@ -101,8 +101,9 @@ TEST(ProgressFile, MissingFileIsNoProgressWithoutAMessage) {
 }
 
 TEST(ProgressFile, DamagedFileReadsAsNoProgressIsLoggedAndKeptUntilTheNextSave) {
-  for (const std::string& damaged : {std::string(), std::string("\x10\x00\x00", 3), std::string("not a flatbuffer at all"),
-                                    std::string("\x0c\x00\x00\x00\x08\x00\x0c\x00\x04\x00\x08\x00\xff\xff\xff\x7f", 16)}) {
+  for (const std::string& damaged :
+       {std::string(), std::string("\x10\x00\x00", 3), std::string("not a flatbuffer at all"),
+        std::string("\x0c\x00\x00\x00\x08\x00\x0c\x00\x04\x00\x08\x00\xff\xff\xff\x7f", 16)}) {
     SCOPED_TRACE(testing::PrintToString(damaged));
     TempFolder dir;
     const auto path = dir.path() / "pList";

@@ -218,17 +218,18 @@ TEST(DailyChallenge, PlaysComeBackAtTheFirstCheckAfterLocalMidnight) {
   struct Case {
     const char* name;
     const char* tz;
-    int offset;              // seconds ahead of universal time on these dates
-    std::int64_t lastPlay;   // Unix seconds; 0 for a new profile
+    int offset;             // seconds ahead of universal time on these dates
+    std::int64_t lastPlay;  // Unix seconds; 0 for a new profile
     std::int64_t now;
-    int wait;                // expected answer
-    int leftAfter;           // plays left after the check (1 before it)
+    int wait;       // expected answer
+    int leftAfter;  // plays left after the check (1 before it)
   };
   constexpr int H = 3600;
   const Case cases[] = {
       {"new profile", "UTC0", 0, 0, UnixOf(2026, 12, 23, 10, 0, 0, 0), UserData::NoDailyWait, 3},
       {"same evening", "UTC0", 0, UnixOf(2026, 12, 23, 23, 0, 0, 0), UnixOf(2026, 12, 23, 23, 59, 0, 0), 61, 1},
-      {"last second of the day", "UTC0", 0, UnixOf(2026, 12, 23, 8, 0, 0, 0), UnixOf(2026, 12, 23, 23, 59, 59, 0), 2, 1},
+      {"last second of the day", "UTC0", 0, UnixOf(2026, 12, 23, 8, 0, 0, 0), UnixOf(2026, 12, 23, 23, 59, 59, 0), 2,
+       1},
       {"at midnight", "UTC0", 0, UnixOf(2026, 12, 23, 23, 59, 59, 0), UnixOf(2026, 12, 24, 0, 0, 0, 0),
        UserData::NoDailyWait, 3},
       {"day starts at local, not universal, midnight", "<+07>-7", 7 * H, UnixOf(2026, 12, 23, 1, 0, 0, 7 * H),

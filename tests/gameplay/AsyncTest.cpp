@@ -75,12 +75,13 @@ TEST_F(AsyncTest, NegativeRepeatNeverRuns) {
 TEST_F(AsyncTest, AThrowingCallbackStopsNeitherOthersNorItsRepeats) {
   int throws = 0;
   async.Schedule(Note("other"), nullptr, 0, {}, false);
-  async.Schedule(
-           [&] {
-             ++throws;
-             throw std::runtime_error("boom");
-           },
-           nullptr, 0, {}, false)
+  async
+      .Schedule(
+          [&] {
+            ++throws;
+            throw std::runtime_error("boom");
+          },
+          nullptr, 0, {}, false)
       ->Repeat(1, 0);
   Step(0);
   Step(0);
@@ -90,7 +91,8 @@ TEST_F(AsyncTest, AThrowingCallbackStopsNeitherOthersNorItsRepeats) {
 
 TEST_F(AsyncTest, ConditionHoldsTheCallUntilTrue) {
   bool ready = false;
-  async.Schedule(Note("go"), [&] { return ready; }, 0, {}, false);
+  async.Schedule(
+      Note("go"), [&] { return ready; }, 0, {}, false);
   for (int i = 0; i < 5; ++i) Step(0.1);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(async.QueueSize(), 1u);
@@ -137,7 +139,8 @@ TEST_F(AsyncTest, CallsFromOtherThreadsRunOnThePassingThread) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
-      for (int i = 0; i < 50; ++i) async.Schedule([&] { ran.push_back(std::this_thread::get_id()); }, nullptr, 0, {}, false);
+      for (int i = 0; i < 50; ++i)
+        async.Schedule([&] { ran.push_back(std::this_thread::get_id()); }, nullptr, 0, {}, false);
     });
   for (auto& t : threads) t.join();
   Step(0);

@@ -46,7 +46,11 @@ TEST(PlayInfo, StarThresholdsAreInclusiveAndTestedFromTheTop) {
     int expected;
   };
   const Case cases[] = {
-      {2.0f, kStars, 1}, {1.99f, kStars, 0}, {20, kStars, 2}, {40, kStars, 3}, {100, kStars, 3},
+      {2.0f, kStars, 1},
+      {1.99f, kStars, 0},
+      {20, kStars, 2},
+      {40, kStars, 3},
+      {100, kStars, 3},
       // Not ascending: 3 stars met first wins.
       {10, StarInfo(30, 20, 5, 60), 3},
       {25, StarInfo(30, 20, 50, 60), 2},

@@ -31,9 +31,8 @@ class PrefabPoolTest : public ::testing::Test {
   }
   CrvPrefabPool& Make(int behaviour, int initial = 3, int maximum = 3) {
     auto& o = engine->scene().CreateObject("Fx");
-    auto& pool = o.AddComponent<CrvPrefabPool>(
-        std::vector<PoolProperties>{PoolProperties("Sparks", PoolProperties::Source::Prefab, "", &Copy, initial,
-                                                   maximum, behaviour)});
+    auto& pool = o.AddComponent<CrvPrefabPool>(std::vector<PoolProperties>{
+        PoolProperties("Sparks", PoolProperties::Source::Prefab, "", &Copy, initial, maximum, behaviour)});
     engine->Step();  // first frame: the copies are made
     return pool;
   }

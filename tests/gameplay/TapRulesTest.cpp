@@ -29,9 +29,7 @@ struct Board {
 };
 
 // A row of three on layer 0 (kinds 1, 2, 1) and a kind-2 tile lying on the middle one.
-Board Row() {
-  return Board({Plain(0, 0, 0, 1), Plain(2, 0, 0, 2), Plain(4, 0, 0, 1), Plain(2, 0, 1, 2)});
-}
+Board Row() { return Board({Plain(0, 0, 0, 1), Plain(2, 0, 0, 2), Plain(4, 0, 0, 1), Plain(2, 0, 1, 2)}); }
 
 TEST(TapRules, DecisionTable) {
   auto b = Row();
@@ -48,8 +46,8 @@ TEST(TapRules, DecisionTable) {
     A expected;
   };
   const Case cases[] = {
-      {left, nullptr, A::Select},   {left, left, A::Deselect},     {right, left, A::Match},
-      {top, left, A::Select},       {middle, left, A::Blocked},    {middle, nullptr, A::Blocked},
+      {left, nullptr, A::Select}, {left, left, A::Deselect},  {right, left, A::Match},
+      {top, left, A::Select},     {middle, left, A::Blocked}, {middle, nullptr, A::Blocked},
   };
   for (const auto& c : cases) {
     auto d = TapRules::Decide(*c.tapped, c.current);
@@ -66,7 +64,7 @@ TEST(TapRules, LightningGoesOffEvenWhenBlockedButOnlyOnce) {
   auto d = TapRules::Decide(*bolt, b.At(0, 0, 0));
   EXPECT_TRUE(d.lightning);
   EXPECT_EQ(d.action, TapRules::Action::Select);  // power-ups never match: it takes the selection
-  bolt->isMarkedForDestroy = true;  // already going off
+  bolt->isMarkedForDestroy = true;                // already going off
   d = TapRules::Decide(*bolt, nullptr);
   EXPECT_FALSE(d.lightning);
   EXPECT_EQ(d.action, TapRules::Action::Blocked);

@@ -31,8 +31,8 @@ inline std::unique_ptr<Platform::Engine> MakeEngine(Platform::Backend backend = 
 // Two captures of the same size hold the same pixels.
 inline bool SamePixels(SDL_Surface& a, SDL_Surface& b) {
   for (int y = 0; y < a.h; ++y)
-    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch, static_cast<const Uint8*>(b.pixels) + y * b.pitch,
-                    static_cast<std::size_t>(a.w) * 4) != 0)
+    if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                    static_cast<const Uint8*>(b.pixels) + y * b.pitch, static_cast<std::size_t>(a.w) * 4) != 0)
       return false;
   return true;
 }

@@ -56,7 +56,8 @@ TEST(FrameAllocationTest, AStillBoardWithUiAllocatesNothingPerFrame) {
   const Sprite sprite = Sprite::Whole(engine->graphics().CreateTexture(*s), 8);
   for (int i = 0; i < 300; ++i) {
     GameObject& tile = scene.CreateObject("tile");
-    tile.transform().SetPosition({static_cast<float>(i % 16) - 8, static_cast<float>(i / 16) - 9, -static_cast<float>(i % 6)});
+    tile.transform().SetPosition(
+        {static_cast<float>(i % 16) - 8, static_cast<float>(i / 16) - 9, -static_cast<float>(i % 6)});
     tile.AddComponent<SpriteRenderer>(sprite);
   }
   GameObject& canvas = scene.CreateObject("canvas");
@@ -102,7 +103,8 @@ TEST(FrameAllocationTest, AMovingCameraAllocatesNothingPerFrame) {
   face.x = 16;
   for (int i = 0; i < 300; ++i) {
     GameObject& tile = scene.CreateObject("tile");
-    tile.transform().SetPosition({static_cast<float>(i % 16) - 8, static_cast<float>(i / 16) - 9, -static_cast<float>(i % 6)});
+    tile.transform().SetPosition(
+        {static_cast<float>(i % 16) - 8, static_cast<float>(i / 16) - 9, -static_cast<float>(i % 6)});
     tile.AddComponent<SpriteRenderer>(body);
     tile.CreateChild("face").AddComponent<SpriteRenderer>(face).transform().SetLocalPosition({0, 0, -0.01f});
   }

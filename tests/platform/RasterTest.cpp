@@ -37,7 +37,9 @@ std::vector<Texel> RunTexels(std::mt19937& rng, int w, int h) {
       const int kind = std::uniform_int_distribution<int>(0, 2)(rng);
       for (int i = 0; i < length && x < w; ++i, ++x) {
         const auto c = [&] { return static_cast<Uint8>(std::uniform_int_distribution<int>(0, 255)(rng)); };
-        const Uint8 a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<Uint8>(std::uniform_int_distribution<int>(1, 254)(rng));
+        const Uint8 a = kind == 0   ? 0
+                        : kind == 1 ? 255
+                                    : static_cast<Uint8>(std::uniform_int_distribution<int>(1, 254)(rng));
         out.push_back({c(), c(), c(), a});
       }
     }
@@ -117,14 +119,16 @@ TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
       Quad q{};
       q.fill = chance(0.08f);
       q.textured = !chance(0.1f);
-      q.color = chance(0.6f) ? Color::White() : Color{real(0, 1), real(0, 1), real(0, 1), chance(0.5f) ? 1.f : real(0.1f, 1)};
+      q.color =
+          chance(0.6f) ? Color::White() : Color{real(0, 1), real(0, 1), real(0, 1), chance(0.5f) ? 1.f : real(0.1f, 1)};
       const float rx = std::floor(real(0, kW - 4)), ry = std::floor(real(0, kH - 4));
       q.uv = {rx, ry, std::floor(real(2, kW - rx)), std::floor(real(2, kH - ry))};
       if (chance(0.15f)) q.uv.x += 0.5f, q.uv.w -= 0.5f;  // a sliced image's fractional region
       const Vec2 c{real(-20, 180), real(-20, 140)};
       const float sx = q.uv.w * real(0.3f, 3.f) * (chance(0.1f) ? -1.f : 1.f), sy = q.uv.h * real(0.3f, 3.f);
       const float angle = chance(0.25f) ? real(0, 6.2832f) : 0;
-      const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f}, ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
+      const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f},
+          ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
       q.corners[0] = c - ex - ey, q.corners[1] = c + ex - ey, q.corners[2] = c + ex + ey, q.corners[3] = c - ex + ey;
       q.rect = {real(-10, 150), real(-10, 110), real(1, 80), real(1, 80)};
       quads.push_back(q);
@@ -171,7 +175,8 @@ TEST(RasterTest, ALargeFlushDrawnByTwoThreadsEqualsDrawingEachQuadInTurn) {
     q.color = i % 3 ? Color::White() : Color{0.6f, 0.6f, 0.65f, i % 2 ? 1.f : 0.7f};
     const Vec2 c{real(0, 540), real(0, 960)};
     const float angle = i % 9 == 0 ? real(0, 6.2832f) : 0, sx = real(50, 70), sy = real(70, 95);
-    const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f}, ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
+    const Vec2 ex{std::cos(angle) * sx * 0.5f, std::sin(angle) * sx * 0.5f},
+        ey{-std::sin(angle) * sy * 0.5f, std::cos(angle) * sy * 0.5f};
     q.corners[0] = c - ex - ey, q.corners[1] = c + ex - ey, q.corners[2] = c + ex + ey, q.corners[3] = c - ex + ey;
     quads.push_back(q);
   }
@@ -200,7 +205,8 @@ TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
   std::vector<SpriteRenderer*> sprites;
   for (int i = 0; i < 24; ++i) {
     GameObject& o = engine->scene().CreateObject("tile");
-    o.transform().SetPosition({static_cast<float>(i % 6) * 0.55f - 1.4f, static_cast<float>(i / 6) * 0.8f - 1.2f, -0.1f * static_cast<float>(i)});
+    o.transform().SetPosition({static_cast<float>(i % 6) * 0.55f - 1.4f, static_cast<float>(i / 6) * 0.8f - 1.2f,
+                               -0.1f * static_cast<float>(i)});
     if (i % 5 == 0) o.transform().SetLocalRotation(17.f * static_cast<float>(i));
     sprites.push_back(&o.AddComponent<SpriteRenderer>(Sprite::Whole(tex, 37.f)));
   }
@@ -247,7 +253,8 @@ TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
   };
   std::vector<Tile> tiles;
   for (int i = 0; i < 40; ++i) {
-    const Vec3 place{static_cast<float>(i % 8) * 1.35f - 4.7f, static_cast<float>(i / 8) * 1.8f - 3.6f, -0.01f * static_cast<float>(i)};
+    const Vec3 place{static_cast<float>(i % 8) * 1.35f - 4.7f, static_cast<float>(i / 8) * 1.8f - 3.6f,
+                     -0.01f * static_cast<float>(i)};
     GameObject& o = engine->scene().CreateObject("tile");
     o.transform().SetPosition(place + Vec3{0, 9, -2});
     auto& r = o.AddComponent<SpriteRenderer>(looks[i % 3]);

@@ -66,10 +66,10 @@ TEST_F(RenderTest, SpritesLandWhereTheCameraPutsThemNearerOnTop) {
   engine->Step();
   SurfacePtr shot = engine->graphics().Capture();
   ASSERT_TRUE(shot);
-  ExpectColor(*shot, 2, 2, {0, 0, 255});     // background
-  ExpectColor(*shot, 20, 20, {255, 0, 0});   // red only
-  ExpectColor(*shot, 40, 40, {0, 255, 0});   // overlap: the nearer green wins
-  ExpectColor(*shot, 56, 56, {0, 255, 0});   // green only
+  ExpectColor(*shot, 2, 2, {0, 0, 255});    // background
+  ExpectColor(*shot, 20, 20, {255, 0, 0});  // red only
+  ExpectColor(*shot, 40, 40, {0, 255, 0});  // overlap: the nearer green wins
+  ExpectColor(*shot, 56, 56, {0, 255, 0});  // green only
   EXPECT_EQ(engine->spriteBatch().LastOrder(), (std::vector<const SpriteRenderer*>{&red, &green}));
 
   // Drawing order beats depth; tint and alpha blend over what lies below.
@@ -116,7 +116,8 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
     for (int x = 0; x < 64; ++x) lit += PixelAt(*shot, x, y).r > 200;
   EXPECT_GT(lit, 10);
 
-  const auto path = std::filesystem::temp_directory_path() / ("lumora_platform_shot_" + std::to_string(::getpid()) + ".png");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("lumora_platform_shot_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(engine->SaveScreenshot(path.string()));
   SurfacePtr loaded(IMG_Load(path.string().c_str()));
   ASSERT_TRUE(loaded);
@@ -143,7 +144,8 @@ TEST_F(RenderTest, SlicedImagesKeepTheirBorders) {
     for (int x = 0; x < 3; ++x) {
       const bool corner = x != 1 && y != 1, centre = x == 1 && y == 1;
       const SDL_Rect px{x, y, 1, 1};
-      SDL_FillRect(s.get(), &px, SDL_MapRGBA(s->format, corner ? 255 : 0, corner || centre ? 0 : 255, centre ? 255 : 0, 255));
+      SDL_FillRect(s.get(), &px,
+                   SDL_MapRGBA(s->format, corner ? 255 : 0, corner || centre ? 0 : 255, centre ? 255 : 0, 255));
     }
   Sprite sprite = Sprite::Whole(engine->graphics().CreateTexture(*s));
   sprite.borderLeft = sprite.borderRight = sprite.borderTop = sprite.borderBottom = 1;
@@ -151,7 +153,7 @@ TEST_F(RenderTest, SlicedImagesKeepTheirBorders) {
   canvas.AddComponent<Canvas>(Vec2{64, 64});
   GameObject& panel = canvas.CreateChild("panel");
   panel.AddComponent<RectTransform>(Vec2{0, 0}, Vec2{0, 0}, Vec2{40, 20}, Vec2{0, 0});  // 40 x 20 at the corner
-  panel.AddComponent<Image>(sprite).SetSliced(true, 4);  // borders 4 pixels wide
+  panel.AddComponent<Image>(sprite).SetSliced(true, 4);                                 // borders 4 pixels wide
   engine->Step();
   SurfacePtr shot = engine->graphics().Capture();
   ExpectColor(*shot, 1, 1, {255, 0, 0});    // bottom-left corner
@@ -180,8 +182,14 @@ TEST_F(RenderTest, PartialRedrawsMatchAFullRedraw) {
     std::function<void()> apply;
   };
   const Change changes[] = {
-      {"move the small one", [&] { c.transform().SetPosition({0.4f, 0.5f, -2}); }},
-      {"tint the middle one", [&] { b.SetColor({1, 1, 1, 0.4f}); }},
+      {"move the small one",
+       [&] {
+         c.transform().SetPosition({0.4f, 0.5f, -2});
+       }},
+      {"tint the middle one",
+       [&] {
+         b.SetColor({1, 1, 1, 0.4f});
+       }},
       {"turn the middle one", [&] { b.transform().SetLocalRotation(30); }},
       {"bring the back one forward", [&] { a.SetSortingOrder(5); }},
       {"hide the small one", [&] { c.gameObject().SetActive(false); }},

@@ -160,10 +160,10 @@ TEST(CameraTest, WorldScreenAndViewportConversions) {
     Vec3 world, screen;
   };
   const Case cases[] = {
-      {{2, 3, 0}, {270, 480, 10}},          // the camera's centre
-      {{3, 3, 0}, {330, 480, 10}},          // one unit right
-      {{2, -5, 0}, {270, 0, 10}},           // bottom edge
-      {{2 - 4.5f, 11, 5}, {0, 960, 15}},    // top-left corner
+      {{2, 3, 0}, {270, 480, 10}},        // the camera's centre
+      {{3, 3, 0}, {330, 480, 10}},        // one unit right
+      {{2, -5, 0}, {270, 0, 10}},         // bottom edge
+      {{2 - 4.5f, 11, 5}, {0, 960, 15}},  // top-left corner
   };
   for (const Case& c : cases) {
     const Vec3 s = cam.WorldToScreenPoint(c.world);

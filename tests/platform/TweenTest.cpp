@@ -33,9 +33,9 @@ TEST(EaseTest, EndpointsNamesAndShapes) {
     Ease ease;
     float t, value;
   };
-  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},
-                        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
-                        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::OutBounce, 1 / 2.75f, 1.f}};
+  const Case cases[] = {{Ease::Linear, 0.25f, 0.25f},  {Ease::InQuad, 0.5f, 0.25f},
+                        {Ease::OutQuad, 0.5f, 0.75f},  {Ease::InOutQuad, 0.25f, 0.125f},
+                        {Ease::InOutSine, 0.5f, 0.5f}, {Ease::OutBounce, 1 / 2.75f, 1.f}};
   for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.value, 1e-5) << ToString(c.ease);
   // Back overshoots past the end, Elastic swings around it.
   EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.f);
@@ -47,7 +47,7 @@ TEST_F(TweenTest, MoveReadsItsStartWhenItStartsAndEndsExactly) {
   t().SetPosition({1, 0, 0});
   Tween tw = Tweens::MoveX(t(), 3, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
   t().SetPosition({2, 0, 0});  // the start is read after the delay, not at creation
-  engine->StepFrames(15);     // 0.25 s: the delay is over, the move has just begun
+  engine->StepFrames(15);      // 0.25 s: the delay is over, the move has just begun
   EXPECT_NEAR(t().Position().x, 2, 1e-4);
   engine->StepFrames(15);  // half way
   EXPECT_NEAR(t().Position().x, 2.5f, 1e-3);
@@ -199,7 +199,7 @@ TEST_F(TweenTest, APlacedTweenBelongsToItsSequence) {
   Tween inner = Tweens::MoveX(t(), 1, 0.1f);
   Sequence s = Tweens::NewSequence();
   s.Append(inner);
-  inner.Kill();  // ignored: the sequence controls it
+  inner.Kill();     // ignored: the sequence controls it
   s.Append(inner);  // placed twice: refused
   EXPECT_NEAR(s.Duration(), 0.1f, 1e-6);
   engine->StepFrames(7);

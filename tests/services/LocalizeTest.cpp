@@ -17,11 +17,12 @@ class LocalizeTest : public testing::Test {
 };
 
 TEST_F(LocalizeTest, EscapesBecomeLineBreaksAndCommas) {
-  LocalizeUtils::Load("0,id,a,b,English,Vietnamese,French,Russian\n"
-                      "1,two_lines,,,first\\nsecond,một\\nhai,un\\ndeux,раз\\nдва\n"
-                      "2,comma,,,yes\\cno,có\\ckhông,oui\\cnon,да\\cнет\n"
-                      "3,both,,,a\\n\\cb,,,\n",
-                      "test");
+  LocalizeUtils::Load(
+      "0,id,a,b,English,Vietnamese,French,Russian\n"
+      "1,two_lines,,,first\\nsecond,một\\nhai,un\\ndeux,раз\\nдва\n"
+      "2,comma,,,yes\\cno,có\\ckhông,oui\\cnon,да\\cнет\n"
+      "3,both,,,a\\n\\cb,,,\n",
+      "test");
   EXPECT_EQ(LocalizeUtils::GetText("two_lines"), "first\nsecond");
   EXPECT_EQ(LocalizeUtils::GetText("comma"), "yes,no");
   EXPECT_EQ(LocalizeUtils::GetText("both"), "a\n,b");

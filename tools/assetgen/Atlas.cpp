@@ -78,11 +78,13 @@ void Atlas::Write(const std::filesystem::path& folder) const {
   std::array<std::exception_ptr, LevelCount> errors;
   for (int level = 0; level < LevelCount; ++level) {
     const int div = LevelDivisors[level];
-    index["levels"].push_back({{"file", PageFile(div)}, {"divisor", div}, {"width", AtlasWidth / div}, {"height", height / div}});
+    index["levels"].push_back(
+        {{"file", PageFile(div)}, {"divisor", div}, {"width", AtlasWidth / div}, {"height", height / div}});
     writers[level] = std::thread([&, level, div] {
       try {
         Image page(AtlasWidth / div, height / div);
-        for (const Placed& p : placed) page.Draw(Downscale(Crop(p.sprite->levels[level], p.trim), div), p.x / div, p.y / div);
+        for (const Placed& p : placed)
+          page.Draw(Downscale(Crop(p.sprite->levels[level], p.trim), div), p.x / div, p.y / div);
         WritePng(folder / PageFile(div), page);
       } catch (...) {
         errors[level] = std::current_exception();

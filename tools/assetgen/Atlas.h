@@ -1,7 +1,7 @@
 #pragma once
 // A tile set's sprite atlas: every picture packed into one page per level, with a JSON index
-// of regions (full-size pixels, top-left origin) and pivots (fractions of the region, y up). The levels are the same atlas at full, half and quarter size, so the
-// game can pick the one nearest to the size it draws tiles at.
+// of regions (full-size pixels, top-left origin) and pivots (fractions of the region, y up). The levels are the same
+// atlas at full, half and quarter size, so the game can pick the one nearest to the size it draws tiles at.
 
 #include <array>
 #include <filesystem>

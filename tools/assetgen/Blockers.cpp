@@ -48,15 +48,17 @@ Image BlockerArt::Hidden(const Canvas& canvas, const TileStyle& style, const Det
   const Color line = Mix(style.back, White, 0.25f);
   const float lineW = detail.Line(3.0f, 0.9f);
   const float spacing = std::max(20.0f, 6.0f * detail.divisor);
-  Fill(out, Around(cover, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, cover, radius); },
-       [&](float x, float y) {
-         const float d = std::min(LineGrid(x + y, spacing * 1.41f), LineGrid(x - y, spacing * 1.41f)) * 0.7071f;
-         return Mix(base, line, Coverage(d - lineW * 0.5f));
-       });
+  Fill(
+      out, Around(cover, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, cover, radius); },
+      [&](float x, float y) {
+        const float d = std::min(LineGrid(x + y, spacing * 1.41f), LineGrid(x - y, spacing * 1.41f)) * 0.7071f;
+        return Mix(base, line, Coverage(d - lineW * 0.5f));
+      });
   const RectF& f = canvas.face;
   const float r = f.Width() * 0.3f;
-  Fill(out, Around(f, 0.0f), [&](float x, float y) { return CircleSdf(x, y, f.CenterX(), f.CenterY(), r); },
-       [&](float, float) { return style.back; });
+  Fill(
+      out, Around(f, 0.0f), [&](float x, float y) { return CircleSdf(x, y, f.CenterX(), f.CenterY(), r); },
+      [&](float, float) { return style.back; });
   const float s = r * 1.35f;
   Image mark = question_;
   mark.Recolor(White);
@@ -72,8 +74,8 @@ Image BlockerArt::Frozen(const Canvas& canvas, const Detail& detail) const {
   const float frost = detail.Line(8.0f, 1.6f);
   const float crackW = detail.Line(1.6f, 0.6f);
   // Cracks as fractions of the face, fixed so the picture is the same on every build.
-  const float cracks[][4] = {{0.18f, 0.22f, 0.42f, 0.4f}, {0.42f, 0.4f, 0.38f, 0.66f}, {0.42f, 0.4f, 0.7f, 0.5f},
-                             {0.7f, 0.5f, 0.86f, 0.44f}, {0.38f, 0.66f, 0.58f, 0.86f}, {0.7f, 0.5f, 0.74f, 0.72f}};
+  const float cracks[][4] = {{0.18f, 0.22f, 0.42f, 0.4f}, {0.42f, 0.4f, 0.38f, 0.66f},  {0.42f, 0.4f, 0.7f, 0.5f},
+                             {0.7f, 0.5f, 0.86f, 0.44f},  {0.38f, 0.66f, 0.58f, 0.86f}, {0.7f, 0.5f, 0.74f, 0.72f}};
   for (int y = 0; y < canvas.height; ++y) {
     for (int x = 0; x < canvas.width; ++x) {
       const float px = x + 0.5f, py = y + 0.5f;
@@ -94,7 +96,7 @@ Image BlockerArt::Frozen(const Canvas& canvas, const Detail& detail) const {
       float crack = 1e9f;
       for (const auto& c : cracks) {
         crack = std::min(crack, SegmentSdf(px, py, f.x0 + c[0] * f.Width(), f.y0 + c[1] * f.Height(),
-                                          f.x0 + c[2] * f.Width(), f.y0 + c[3] * f.Height(), crackW * 0.5f));
+                                           f.x0 + c[2] * f.Width(), f.y0 + c[3] * f.Height(), crackW * 0.5f));
       }
       out.Blend(x, y, WithAlpha(White, 0.85f), Coverage(crack) * cover);
     }
@@ -110,38 +112,39 @@ Image BlockerArt::Wrap(const Canvas& canvas, WrapKind kind, WrapSide side, const
   const RectF band = BandRect(canvas, side);
   const bool vertical = side == WrapSide::Left || side == WrapSide::Right;
   const float edgeW = detail.Line(2.5f, 0.8f);
-  Fill(out, Around(band, 1.0f),
-       [&](float x, float y) {
-         return std::max(RoundRectSdf(x, y, band, 4.0f), shape.Silhouette(static_cast<int>(x), static_cast<int>(y)));
-       },
-       [&](float x, float y) {
-         // Band-local coordinates: along its length and across it (0 at one edge, 1 at the other).
-         const float along = vertical ? y : x;
-         const float across = vertical ? (x - band.x0) / band.Width() : (y - band.y0) / band.Height();
-         const float width = vertical ? band.Width() : band.Height();
-         const float edge = std::min(across, 1.0f - across) * width;
-         const float edgeCover = Coverage(edgeW - edge);
-         if (kind == WrapKind::Normal) {
-           // A twisted gold rope.
-           const float twist = LineGrid(along + across * width * 0.9f, 15.0f) - 3.0f;
-           Color c = Mix(Rgb(240, 190, 72), Rgb(168, 106, 26), Coverage(twist));
-           c = Shade(c, 0.85f + 0.3f * std::sin(across * 3.14159f));
-           return Mix(Rgb(120, 70, 12), c, edgeCover);
-         }
-         // A steel chain: oval links along the band on a dark strap.
-         const float link = 26.0f;
-         const float k = std::floor(along / link);
-         const float local = along - (k + 0.5f) * link;
-         const float mid = (across - 0.5f) * width;
-         const bool turned = static_cast<int>(k) % 2 != 0;
-         const float ra = link * 0.62f, rb = width * (turned ? 0.14f : 0.3f);
-         const float ellipse = (std::hypot(local / ra, mid / rb) - 1.0f) * std::min(ra, rb);
-         const float ring = std::abs(ellipse) - detail.Line(3.2f, 0.9f);
-         Color strap = Shade(Rgb(82, 92, 112), 0.9f + 0.25f * std::sin(across * 3.14159f));
-         Color metal = Mix(Rgb(226, 232, 242), Rgb(140, 152, 176), std::clamp(0.5f + mid / width, 0.0f, 1.0f));
-         Color c = Mix(strap, metal, Coverage(ring));
-         return Mix(Rgb(36, 40, 52), c, edgeCover);
-       });
+  Fill(
+      out, Around(band, 1.0f),
+      [&](float x, float y) {
+        return std::max(RoundRectSdf(x, y, band, 4.0f), shape.Silhouette(static_cast<int>(x), static_cast<int>(y)));
+      },
+      [&](float x, float y) {
+        // Band-local coordinates: along its length and across it (0 at one edge, 1 at the other).
+        const float along = vertical ? y : x;
+        const float across = vertical ? (x - band.x0) / band.Width() : (y - band.y0) / band.Height();
+        const float width = vertical ? band.Width() : band.Height();
+        const float edge = std::min(across, 1.0f - across) * width;
+        const float edgeCover = Coverage(edgeW - edge);
+        if (kind == WrapKind::Normal) {
+          // A twisted gold rope.
+          const float twist = LineGrid(along + across * width * 0.9f, 15.0f) - 3.0f;
+          Color c = Mix(Rgb(240, 190, 72), Rgb(168, 106, 26), Coverage(twist));
+          c = Shade(c, 0.85f + 0.3f * std::sin(across * 3.14159f));
+          return Mix(Rgb(120, 70, 12), c, edgeCover);
+        }
+        // A steel chain: oval links along the band on a dark strap.
+        const float link = 26.0f;
+        const float k = std::floor(along / link);
+        const float local = along - (k + 0.5f) * link;
+        const float mid = (across - 0.5f) * width;
+        const bool turned = static_cast<int>(k) % 2 != 0;
+        const float ra = link * 0.62f, rb = width * (turned ? 0.14f : 0.3f);
+        const float ellipse = (std::hypot(local / ra, mid / rb) - 1.0f) * std::min(ra, rb);
+        const float ring = std::abs(ellipse) - detail.Line(3.2f, 0.9f);
+        Color strap = Shade(Rgb(82, 92, 112), 0.9f + 0.25f * std::sin(across * 3.14159f));
+        Color metal = Mix(Rgb(226, 232, 242), Rgb(140, 152, 176), std::clamp(0.5f + mid / width, 0.0f, 1.0f));
+        Color c = Mix(strap, metal, Coverage(ring));
+        return Mix(Rgb(36, 40, 52), c, edgeCover);
+      });
   return out;
 }
 
@@ -161,15 +164,16 @@ Image BlockerArt::FlipBack(const Canvas& canvas, const TileStyle& style, const D
   const RectF frame = canvas.face.Inset(canvas.face.Width() * 0.1f);
   const float frameW = detail.Line(3.0f, 0.9f);
   const Color light = Mix(style.back, White, 0.4f);
-  Fill(out, Around(cover, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, cover, canvas.radius - 1.0f); },
-       [&](float x, float y) {
-         const float v = (y - cover.y0) / cover.Height();
-         Color c = Shade(style.back, 1.15f - 0.3f * v);
-         const float diamonds = std::min(LineGrid(x + y, 28.0f), LineGrid(x - y, 28.0f)) * 0.7071f;
-         c = Mix(c, Shade(style.back, 1.3f), 0.5f * Coverage(diamonds - frameW * 0.35f));
-         const float ring = std::abs(RoundRectSdf(x, y, frame, canvas.radius * 0.6f)) - frameW * 0.5f;
-         return Mix(c, light, Coverage(ring));
-       });
+  Fill(
+      out, Around(cover, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, cover, canvas.radius - 1.0f); },
+      [&](float x, float y) {
+        const float v = (y - cover.y0) / cover.Height();
+        Color c = Shade(style.back, 1.15f - 0.3f * v);
+        const float diamonds = std::min(LineGrid(x + y, 28.0f), LineGrid(x - y, 28.0f)) * 0.7071f;
+        c = Mix(c, Shade(style.back, 1.3f), 0.5f * Coverage(diamonds - frameW * 0.35f));
+        const float ring = std::abs(RoundRectSdf(x, y, frame, canvas.radius * 0.6f)) - frameW * 0.5f;
+        return Mix(c, light, Coverage(ring));
+      });
   Image mark = arrows_;
   mark.Recolor(Mix(style.back, White, 0.8f));
   const RectF& f = canvas.face;

@@ -8,10 +8,9 @@ namespace AssetGen {
 
 EmojiArt::EmojiArt(Fonts& fonts) {
   const std::pair<const char*, char32_t> wanted[] = {
-      {"panda", 0x1F43C},    {"rabbit", 0x1F430},   {"monkey", 0x1F435},  {"lizard", 0x1F98E},
-      {"lion", 0x1F981},     {"dodo", 0x1F9A4},     {"elephant", 0x1F418}, {"penguin", 0x1F427},
-      {"beaver", 0x1F9AB},   {"lightning", 0x26A1}, {"compass", 0x1F9ED},  {"hourglass", 0x23F3},
-      {"snowflake", 0x2744},
+      {"panda", 0x1F43C},   {"rabbit", 0x1F430},   {"monkey", 0x1F435},   {"lizard", 0x1F98E}, {"lion", 0x1F981},
+      {"dodo", 0x1F9A4},    {"elephant", 0x1F418}, {"penguin", 0x1F427},  {"beaver", 0x1F9AB}, {"lightning", 0x26A1},
+      {"compass", 0x1F9ED}, {"hourglass", 0x23F3}, {"snowflake", 0x2744},
   };
   for (const auto& [name, codepoint] : wanted) {
     Image image = fonts.Emoji(codepoint);

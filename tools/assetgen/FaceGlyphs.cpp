@@ -15,9 +15,12 @@ constexpr int RenderPointSize = 400;
 
 std::vector<FaceKind> MakeSingles() {
   std::vector<FaceKind> kinds;
-  for (int i = 0; i < 9; ++i) kinds.push_back({"char" + std::to_string(i + 1), char32_t(0x1F007 + i), Suit::Character, i + 1});
-  for (int i = 0; i < 9; ++i) kinds.push_back({"bamboo" + std::to_string(i + 1), char32_t(0x1F010 + i), Suit::Bamboo, i + 1});
-  for (int i = 0; i < 9; ++i) kinds.push_back({"circle" + std::to_string(i + 1), char32_t(0x1F019 + i), Suit::Circle, i + 1});
+  for (int i = 0; i < 9; ++i)
+    kinds.push_back({"char" + std::to_string(i + 1), char32_t(0x1F007 + i), Suit::Character, i + 1});
+  for (int i = 0; i < 9; ++i)
+    kinds.push_back({"bamboo" + std::to_string(i + 1), char32_t(0x1F010 + i), Suit::Bamboo, i + 1});
+  for (int i = 0; i < 9; ++i)
+    kinds.push_back({"circle" + std::to_string(i + 1), char32_t(0x1F019 + i), Suit::Circle, i + 1});
   const char* winds[] = {"windEast", "windSouth", "windWest", "windNorth"};
   for (int i = 0; i < 4; ++i) kinds.push_back({winds[i], char32_t(0x1F000 + i), Suit::Wind, i + 1});
   const char* dragons[] = {"dragonRed", "dragonGreen", "dragonWhite"};

@@ -28,20 +28,24 @@ float SideLength(const RectF& f, int side) { return side % 2 == 0 ? f.Height() :
 
 void Stroke(Image& img, Point a, Point b, float width, Color c) {
   const RectF box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  Fill(img, Around(box, width + 2.0f), [&](float x, float y) { return SegmentSdf(x, y, a.x, a.y, b.x, b.y, width * 0.5f); },
-       [&](float, float) { return c; });
+  Fill(
+      img, Around(box, width + 2.0f),
+      [&](float x, float y) { return SegmentSdf(x, y, a.x, a.y, b.x, b.y, width * 0.5f); },
+      [&](float, float) { return c; });
 }
 
 void Post(Image& img, Point p, float half, const Detail& detail) {
   const RectF r{p.x - half, p.y - half, p.x + half, p.y + half};
-  Fill(img, Around(r, 2.0f), [&](float x, float y) { return RoundRectSdf(x, y, r, half * 0.35f); },
-       [&](float x, float y) {
-         const float t = ((x - r.x0) + (y - r.y0)) / (4.0f * half);
-         return Mix(Rgb(168, 112, 62), Rgb(92, 54, 26), t);
-       });
-  Fill(img, Around(r, 2.0f),
-       [&](float x, float y) { return std::abs(RoundRectSdf(x, y, r, half * 0.35f)) - detail.Line(1.0f, 0.5f) * 0.5f; },
-       [&](float, float) { return Rgb(60, 34, 14, 0.8f); });
+  Fill(
+      img, Around(r, 2.0f), [&](float x, float y) { return RoundRectSdf(x, y, r, half * 0.35f); },
+      [&](float x, float y) {
+        const float t = ((x - r.x0) + (y - r.y0)) / (4.0f * half);
+        return Mix(Rgb(168, 112, 62), Rgb(92, 54, 26), t);
+      });
+  Fill(
+      img, Around(r, 2.0f),
+      [&](float x, float y) { return std::abs(RoundRectSdf(x, y, r, half * 0.35f)) - detail.Line(1.0f, 0.5f) * 0.5f; },
+      [&](float, float) { return Rgb(60, 34, 14, 0.8f); });
 }
 
 }  // namespace
@@ -50,11 +54,12 @@ Image DrawFenceBody(const Canvas& canvas, const TileStyle& style, const Detail& 
   Image out = DrawBody(canvas, style, detail, Rgb(166, 206, 120));
   const RectF& f = canvas.face;
   // Mown stripes on the grass.
-  Fill(out, Around(f, 0.0f), [&](float x, float y) { return RoundRectSdf(x, y, f.Inset(3.0f), canvas.radius - 3.0f); },
-       [&](float x, float y) {
-         const float s = std::fmod(x + y * 0.3f + 1000.0f, 48.0f) < 24.0f ? 0.07f : 0.0f;
-         return Color{0.2f, 0.42f, 0.12f, s};
-       });
+  Fill(
+      out, Around(f, 0.0f), [&](float x, float y) { return RoundRectSdf(x, y, f.Inset(3.0f), canvas.radius - 3.0f); },
+      [&](float x, float y) {
+        const float s = std::fmod(x + y * 0.3f + 1000.0f, 48.0f) < 24.0f ? 0.07f : 0.0f;
+        return Color{0.2f, 0.42f, 0.12f, s};
+      });
   return out;
 }
 
@@ -102,28 +107,34 @@ Image DrawFence(const Image& body, const Canvas& canvas, const Detail& detail, i
     const Point p = OnSide(f, doorSide, along0, in0), q = OnSide(f, doorSide, along1, in1);
     const RectF r{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
     const bool wide = r.Width() > r.Height();
-    Fill(out, Around(r, 6.0f), [&](float x, float y) { return RoundRectSdf(x - 3.0f, y - 4.0f, r, 3.0f); },
-         [&](float, float) { return shadow; });
-    Fill(out, Around(r, 2.0f), [&](float x, float y) { return RoundRectSdf(x, y, r, 3.0f); },
-         [&](float x, float y) {
-           const float across = wide ? x : y;
-           const float slat = std::abs(std::fmod(across + 1000.0f, 12.0f) - 6.0f) - 1.2f;
-           Color c = Mix(Rgb(214, 48, 40), Rgb(150, 24, 20), Coverage(-slat) * 0.6f);
-           const float edge = -RoundRectSdf(x, y, r, 3.0f);
-           return Mix(Rgb(96, 14, 12), c, Coverage(border - edge));
-         });
+    Fill(
+        out, Around(r, 6.0f), [&](float x, float y) { return RoundRectSdf(x - 3.0f, y - 4.0f, r, 3.0f); },
+        [&](float, float) { return shadow; });
+    Fill(
+        out, Around(r, 2.0f), [&](float x, float y) { return RoundRectSdf(x, y, r, 3.0f); },
+        [&](float x, float y) {
+          const float across = wide ? x : y;
+          const float slat = std::abs(std::fmod(across + 1000.0f, 12.0f) - 6.0f) - 1.2f;
+          Color c = Mix(Rgb(214, 48, 40), Rgb(150, 24, 20), Coverage(-slat) * 0.6f);
+          const float edge = -RoundRectSdf(x, y, r, 3.0f);
+          return Mix(Rgb(96, 14, 12), c, Coverage(border - edge));
+        });
   };
   if (!open) {
     panel(gapA + postHalf * 0.6f, gapB - postHalf * 0.6f, postIn - thick * 0.5f, postIn + thick * 0.5f);
     const Point lock = OnSide(f, doorSide, mid, postIn);
     const float r = detail.Line(13.0f, 3.0f);
-    Fill(out, Around({lock.x, lock.y, lock.x, lock.y}, r + 2.0f),
-         [&](float x, float y) { return CircleSdf(x, y, lock.x, lock.y, r); },
-         [&](float, float y) { return Mix(Rgb(255, 226, 110), Rgb(190, 130, 20), (y - lock.y + r) / (2 * r)); });
-    Fill(out, Around({lock.x, lock.y, lock.x, lock.y}, r),
-         [&](float x, float y) { return std::min(CircleSdf(x, y, lock.x, lock.y - r * 0.15f, r * 0.25f),
-                                                 SegmentSdf(x, y, lock.x, lock.y, lock.x, lock.y + r * 0.45f, r * 0.12f)); },
-         [&](float, float) { return Rgb(90, 50, 10); });
+    Fill(
+        out, Around({lock.x, lock.y, lock.x, lock.y}, r + 2.0f),
+        [&](float x, float y) { return CircleSdf(x, y, lock.x, lock.y, r); },
+        [&](float, float y) { return Mix(Rgb(255, 226, 110), Rgb(190, 130, 20), (y - lock.y + r) / (2 * r)); });
+    Fill(
+        out, Around({lock.x, lock.y, lock.x, lock.y}, r),
+        [&](float x, float y) {
+          return std::min(CircleSdf(x, y, lock.x, lock.y - r * 0.15f, r * 0.25f),
+                          SegmentSdf(x, y, lock.x, lock.y, lock.x, lock.y + r * 0.45f, r * 0.12f));
+        },
+        [&](float, float) { return Rgb(90, 50, 10); });
   } else {
     // Both leaves swung in against the pen's floor.
     panel(gapA + postHalf * 0.3f, gapA + postHalf * 0.3f + thick * 0.8f, postIn, postIn + leaf);

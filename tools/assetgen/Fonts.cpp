@@ -25,14 +25,14 @@ const KnownFont& Known(FontKind kind) {
                                  {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
                                   "/usr/share/fonts/truetype/ancient-scripts/Symbola.ttf",
                                   "/usr/share/fonts/TTF/Symbola.ttf", "/usr/share/fonts/truetype/symbola/Symbola.ttf"}};
-  static const KnownFont emoji{"Noto Color Emoji",
-                               {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-                                "/usr/share/fonts/noto/NotoColorEmoji.ttf",
-                                "/usr/share/fonts/google-noto-emoji/NotoColorEmoji.ttf", nullptr}};
-  static const KnownFont sans{"DejaVu Sans:bold",
-                              {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                               "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
-                               "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", nullptr}};
+  static const KnownFont emoji{
+      "Noto Color Emoji",
+      {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "/usr/share/fonts/noto/NotoColorEmoji.ttf",
+       "/usr/share/fonts/google-noto-emoji/NotoColorEmoji.ttf", nullptr}};
+  static const KnownFont sans{
+      "DejaVu Sans:bold",
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+       "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", nullptr}};
   switch (kind) {
     case FontKind::Symbols: return symbols;
     case FontKind::Emoji: return emoji;

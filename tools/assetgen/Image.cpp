@@ -26,8 +26,7 @@ Bounds Union(const Bounds& a, const Bounds& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
+Image::Image(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("image size must be positive");
 }
 

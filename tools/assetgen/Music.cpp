@@ -102,8 +102,10 @@ std::vector<MelodyNote> Compose(const TrackSpec& spec) {
       const bool strong = std::fmod(rhythm[n].beat, 2.0f) == 0.0f;
       const bool last = n + 1 == rhythm.size();
       if (last && (letter == 'A' || p + 1 == phrases)) {
-        step = Nearest(step, low, high, [&](int s) { return InChord(StepSemitone(s, spec.minorKey), chord) &&
-                                                            StepSemitone(s, spec.minorKey) % 12 == chord.root % 12; });
+        step = Nearest(step, low, high, [&](int s) {
+          return InChord(StepSemitone(s, spec.minorKey), chord) &&
+                 StepSemitone(s, spec.minorKey) % 12 == chord.root % 12;
+        });
       } else if (strong) {
         step = Nearest(step, low, high, [&](int s) { return InChord(StepSemitone(s, spec.minorKey), chord); });
       }
@@ -125,14 +127,46 @@ int Voice(int tonic, const Chord& c, int interval, int floor) {
 
 const std::vector<TrackSpec>& Tracks() {
   static const std::vector<TrackSpec> tracks{
-      {"1_Classic", 72, false, 80.0f, {I, vi, IV, V, I, vi, ii, V, vi, IV, I, vi, IV, V}, Lead::Pluck, {0, 1, 2},
-       false, false, 11u},
-      {"2_Morning Tea", 74, false, 96.0f, {I, V, vi, IV, I, V, vi, IV, I, V, vi, IV, I, V, IV, V}, Lead::Mallet,
-       {0, 1, 3}, true, true, 23u},
-      {"3_Bamboo Breeze", 67, false, 72.0f, {I, IV, I, V, vi, IV, ii, V, I, IV, vi, V}, Lead::Flute, {0, 2, 4, 5},
-       true, false, 37u},
-      {"4_Lantern Night", 69, true, 66.0f, {mi, mVI, mIII, mVII, mi, miv, mVI, mv, mi, mVI, miv, mVII}, Lead::Celesta,
-       {2, 4, 5}, false, false, 41u},
+      {"1_Classic",
+       72,
+       false,
+       80.0f,
+       {I, vi, IV, V, I, vi, ii, V, vi, IV, I, vi, IV, V},
+       Lead::Pluck,
+       {0, 1, 2},
+       false,
+       false,
+       11u},
+      {"2_Morning Tea",
+       74,
+       false,
+       96.0f,
+       {I, V, vi, IV, I, V, vi, IV, I, V, vi, IV, I, V, IV, V},
+       Lead::Mallet,
+       {0, 1, 3},
+       true,
+       true,
+       23u},
+      {"3_Bamboo Breeze",
+       67,
+       false,
+       72.0f,
+       {I, IV, I, V, vi, IV, ii, V, I, IV, vi, V},
+       Lead::Flute,
+       {0, 2, 4, 5},
+       true,
+       false,
+       37u},
+      {"4_Lantern Night",
+       69,
+       true,
+       66.0f,
+       {mi, mVI, mIII, mVII, mi, miv, mVI, mv, mi, mVI, miv, mVII},
+       Lead::Celesta,
+       {2, 4, 5},
+       false,
+       false,
+       41u},
   };
   return tracks;
 }
@@ -178,7 +212,8 @@ std::pair<Samples, Samples> RenderTrack(const TrackSpec& spec) {
       }
     }
     if (spec.shaker) {
-      for (int e = 0; e < 8; ++e) Whoosh(shaker, at(start + e * 0.5f), 0.07f, 7000.0f, 5000.0f, e % 2 ? 0.16f : 0.07f, noise);
+      for (int e = 0; e < 8; ++e)
+        Whoosh(shaker, at(start + e * 0.5f), 0.07f, 7000.0f, 5000.0f, e % 2 ? 0.16f : 0.07f, noise);
     }
   }
 

@@ -123,7 +123,8 @@ void WriteContactSheet(const std::filesystem::path& root, int set, const std::fi
   for (const Size& s : sizes) height += static_cast<int>(5 * 190.0f / s.divisor * s.scale * 1.25f) + 20;
   height += 760;
   Image sheet(width, height);
-  Fill(sheet, [](float, float) { return -1.0f; }, [](float, float) { return Rgb(40, 44, 52); });
+  Fill(
+      sheet, [](float, float) { return -1.0f; }, [](float, float) { return Rgb(40, 44, 52); });
 
   float y = 20.0f;
   for (const Size& s : sizes) {

@@ -10,9 +10,7 @@ float RoundRectSdf(float x, float y, const RectF& r, float radius) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float CircleSdf(float x, float y, float cx, float cy, float radius) {
-  return std::hypot(x - cx, y - cy) - radius;
-}
+float CircleSdf(float x, float y, float cx, float cy, float radius) { return std::hypot(x - cx, y - cy) - radius; }
 
 float SegmentSdf(float x, float y, float ax, float ay, float bx, float by, float hw) {
   const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;

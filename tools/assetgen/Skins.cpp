@@ -83,22 +83,25 @@ Image DrawBackground(const TileStyle& style) {
   if (style.pattern == BackgroundPattern::Stars) {
     // A moon glow at the top right and a fixed scatter of small stars.
     const float mx = BackgroundWidth * 0.8f, my = BackgroundHeight * 0.1f;
-    Fill(out, [&](float x, float y) { return std::hypot(x - mx, y - my) - 160.0f; },
-         [&](float x, float y) {
-           const float t = std::hypot(x - mx, y - my) / 160.0f;
-           return Color{0.7f, 0.8f, 1.0f, 0.16f * (1.0f - t) * (1.0f - t)};
-         });
+    Fill(
+        out, [&](float x, float y) { return std::hypot(x - mx, y - my) - 160.0f; },
+        [&](float x, float y) {
+          const float t = std::hypot(x - mx, y - my) / 160.0f;
+          return Color{0.7f, 0.8f, 1.0f, 0.16f * (1.0f - t) * (1.0f - t)};
+        });
     Lcg rng{20261223u};
     for (int i = 0; i < 140; ++i) {
       const float sx = rng.Next() * BackgroundWidth, sy = rng.Next() * BackgroundHeight;
       const float size = 0.6f + rng.Next() * rng.Next() * 2.2f, bright = 0.25f + 0.55f * rng.Next();
       const RectF r{sx, sy, sx, sy};
-      Fill(out, Around(r, size * 4.0f + 2.0f), [&](float x, float y) { return std::hypot(x - sx, y - sy) - size * 3.0f; },
-           [&](float x, float y) {
-             const float t = std::hypot(x - sx, y - sy) / (size * 3.0f);
-             const float core = t < 0.33f ? 1.0f : std::pow(std::max(0.0f, 1.0f - t), 2.0f) * 0.5f;
-             return WithAlpha(style.bgPattern, bright * core);
-           });
+      Fill(
+          out, Around(r, size * 4.0f + 2.0f),
+          [&](float x, float y) { return std::hypot(x - sx, y - sy) - size * 3.0f; },
+          [&](float x, float y) {
+            const float t = std::hypot(x - sx, y - sy) / (size * 3.0f);
+            const float core = t < 0.33f ? 1.0f : std::pow(std::max(0.0f, 1.0f - t), 2.0f) * 0.5f;
+            return WithAlpha(style.bgPattern, bright * core);
+          });
     }
   }
   return out;
@@ -108,8 +111,11 @@ Image DrawBackgroundSample(const Image& background) {
   Image small = Resize(background, SampleWidth, SampleHeight);
   Image mask(SampleWidth, SampleHeight);
   const RectF r{0.0f, 0.0f, static_cast<float>(SampleWidth), static_cast<float>(SampleHeight)};
-  Fill(mask, [&](float x, float y) { return RoundRectSdf(x, y, r.Inset(1.0f), 14.0f); },
-       [](float, float) { return Color{1, 1, 1, 1}; });
+  Fill(
+      mask, [&](float x, float y) { return RoundRectSdf(x, y, r.Inset(1.0f), 14.0f); },
+      [](float, float) {
+        return Color{1, 1, 1, 1};
+      });
   small.MaskBy(mask);
   return small;
 }

@@ -81,10 +81,14 @@ struct Recipe {
 
 const std::vector<Recipe>& Recipes() {
   static const std::vector<Recipe> recipes{
-      {{"clickBtn", 0.08f}, ClickBtn, 0.55f},   {{"hint", 0.75f}, Hint, 0.6f},
-      {{"select", 0.16f}, Select, 0.7f},        {{"stuck", 0.3f}, Stuck, 0.7f},
-      {{"undo", 0.36f}, Undo, 0.6f},            {{"tileClapping", 0.4f}, TileClapping, 0.85f},
-      {{"win", 2.3f}, Win, 0.85f},              {{"tileDropping", 0.62f}, TileDropping, 0.7f},
+      {{"clickBtn", 0.08f}, ClickBtn, 0.55f},
+      {{"hint", 0.75f}, Hint, 0.6f},
+      {{"select", 0.16f}, Select, 0.7f},
+      {{"stuck", 0.3f}, Stuck, 0.7f},
+      {{"undo", 0.36f}, Undo, 0.6f},
+      {{"tileClapping", 0.4f}, TileClapping, 0.85f},
+      {{"win", 2.3f}, Win, 0.85f},
+      {{"tileDropping", 0.62f}, TileDropping, 0.7f},
   };
   return recipes;
 }

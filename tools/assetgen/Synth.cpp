@@ -124,7 +124,8 @@ void Wood(Bus& out, long start, float freq, float amp, float decay, Noise& noise
   for (int n = 0; n < total; ++n) {
     const float t = static_cast<float>(n) / SampleRate;
     float v = 0.0f;
-    for (const auto& p : partials) v += p[1] * std::exp(-DecayRate(decay * p[2]) * t) * std::sin(TwoPi * freq * p[0] * t);
+    for (const auto& p : partials)
+      v += p[1] * std::exp(-DecayRate(decay * p[2]) * t) * std::sin(TwoPi * freq * p[0] * t);
     // The knock itself: a few milliseconds of bright noise.
     const float x = noise.Next();
     const float click = (x - last) * std::exp(-t / 0.0015f) * 0.6f;
@@ -164,7 +165,8 @@ void Flute(Bus& out, long start, float freq, float amp, float length, Noise& noi
     const float vib = 1.0f + 0.004f * std::clamp((t - 0.25f) / 0.3f, 0.0f, 1.0f) * std::sin(TwoPi * 5.2f * t);
     phase += freq * vib / SampleRate;
     phase -= std::floor(phase);
-    const float tone = std::sin(TwoPi * phase) + 0.22f * std::sin(2.0f * TwoPi * phase) + 0.07f * std::sin(3.0f * TwoPi * phase);
+    const float tone =
+        std::sin(TwoPi * phase) + 0.22f * std::sin(2.0f * TwoPi * phase) + 0.07f * std::sin(3.0f * TwoPi * phase);
     const float chiff = 0.05f + 0.25f * std::exp(-t / 0.05f);
     const float air = breath.Band(noise.Next(), freq * 2.0f, 1.2f) * chiff;
     out.Add(start + n, amp * env * (tone * 0.8f + air));
@@ -235,7 +237,8 @@ struct Room {
   std::vector<Comb> combs;
   std::vector<AllPass> passes;
   explicit Room(int spread) {
-    for (int d : {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617}) combs.push_back({std::vector<float>(d + spread, 0.0f)});
+    for (int d : {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617})
+      combs.push_back({std::vector<float>(d + spread, 0.0f)});
     for (int d : {556, 441, 341, 225}) passes.push_back({std::vector<float>(d + spread, 0.0f)});
   }
   float Run(float x, float feedback, float damp) {

@@ -53,8 +53,8 @@ TileShape::Edge TileShape::EdgeAt(int x, int y) const {
 
 float TileShape::SweptDistance(float x, float y) const {
   const float t = NearestSweep(*this, x, y, canvas_.sideX, canvas_.sideY);
-  return std::min({Face(x, y), Face(x - canvas_.sideX, y - canvas_.sideY),
-                   Face(x - t * canvas_.sideX, y - t * canvas_.sideY)});
+  return std::min(
+      {Face(x, y), Face(x - canvas_.sideX, y - canvas_.sideY), Face(x - t * canvas_.sideX, y - t * canvas_.sideY)});
 }
 
 TileShape::Edge TileShape::FindEdge(float x, float y) const {
@@ -156,8 +156,11 @@ Image DrawBody(const Canvas& canvas, const TileStyle& style, const Detail& detai
 Image DrawFaceWash(const Canvas& canvas) {
   Image out(canvas.width, canvas.height);
   const RectF inner = canvas.face.Inset(1.5f);
-  Fill(out, Around(inner, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, inner, canvas.radius - 1.5f); },
-       [](float, float) { return Color{1.0f, 1.0f, 1.0f, FaceWashAlpha}; });
+  Fill(
+      out, Around(inner, 1.0f), [&](float x, float y) { return RoundRectSdf(x, y, inner, canvas.radius - 1.5f); },
+      [](float, float) {
+        return Color{1.0f, 1.0f, 1.0f, FaceWashAlpha};
+      });
   return out;
 }
 
@@ -166,7 +169,8 @@ Image DrawShadow(const Canvas& canvas) {
   Image solid(canvas.width, canvas.height);
   const int dx = 4, dy = 6;
   for (int y = 0; y < canvas.height; ++y) {
-    for (int x = 0; x < canvas.width; ++x) solid.Blend(x, y, {0.02f, 0.02f, 0.05f, 0.5f}, Coverage(shape.Silhouette(x - dx, y - dy)));
+    for (int x = 0; x < canvas.width; ++x)
+      solid.Blend(x, y, {0.02f, 0.02f, 0.05f, 0.5f}, Coverage(shape.Silhouette(x - dx, y - dy)));
   }
   return Blur(solid, 9.0f);
 }

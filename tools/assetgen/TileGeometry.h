@@ -17,7 +17,7 @@ constexpr int LevelAlign = 4;
 
 struct Canvas {
   int width = 0, height = 0;
-  RectF face;                         // the top face: the tile's footprint on the grid
+  RectF face;                        // the top face: the tile's footprint on the grid
   float sideX = 0.0f, sideY = 0.0f;  // thickness shown to the right of and below the face
   float radius = 0.0f;               // corner radius of the face
   float PivotX() const { return face.CenterX(); }

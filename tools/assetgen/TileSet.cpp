@@ -43,7 +43,8 @@ SharedFaces DrawFaces(const FaceGlyphs& glyphs) {
   std::vector<std::thread> workers;
   for (int level = 0; level < LevelCount; ++level) {
     workers.emplace_back([&, level] {
-      for (size_t i = 0; i < kinds.size(); ++i) drawn[i][level] = glyphs.Face(*kinds[i], canvas, Detail{LevelDivisors[level]});
+      for (size_t i = 0; i < kinds.size(); ++i)
+        drawn[i][level] = glyphs.Face(*kinds[i], canvas, Detail{LevelDivisors[level]});
     });
   }
   for (std::thread& t : workers) t.join();
@@ -91,7 +92,8 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   add("flipBack", tile, EveryLevel([&](const Detail& d) { return b.FlipBack(tile, style, d); }));
   for (int side = 0; side < 4; ++side) {
     for (WrapKind kind : {WrapKind::Normal, WrapKind::Upgraded}) {
-      const std::string name = std::string(kind == WrapKind::Normal ? "wrapNormal" : "wrapUpgraded") + WrapSideNames[side];
+      const std::string name =
+          std::string(kind == WrapKind::Normal ? "wrapNormal" : "wrapUpgraded") + WrapSideNames[side];
       add(name, tile, EveryLevel([&](const Detail& d) { return b.Wrap(tile, kind, static_cast<WrapSide>(side), d); }));
     }
   }
@@ -149,7 +151,8 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   config["groupTile1Sprites"] = paths(kindNames(FlowerKinds()));
   config["groupTile2Sprites"] = paths(kindNames(SeasonKinds()));
   config["objectiveTleSprites"] = paths(animals);
-  config["blockerTileSprites"] = paths(std::vector<std::string>{"hidden", "frozen", "wrapNormal", "wrapUpgraded", "flipBack"});
+  config["blockerTileSprites"] =
+      paths(std::vector<std::string>{"hidden", "frozen", "wrapNormal", "wrapUpgraded", "flipBack"});
   config["normalBlockerTileSprites"] = paths(normalWraps);
   config["upgradedBlockerTileSprites"] = paths(upgradedWraps);
   config["powerupTileSprites"] = paths(powerups);

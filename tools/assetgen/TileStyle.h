@@ -16,8 +16,8 @@ struct TileStyle {
   Color thickness;  // the edge part next to the face
   Color back;       // the coloured back layer of the edge, and the back of a face-down tile
   Color outline;
-  Color glow;       // selection glow
-  Color blank;      // face of the chameleon's blank tile
+  Color glow;   // selection glow
+  Color blank;  // face of the chameleon's blank tile
   // Tints of the ArtConfig (multiplied into the pictures by the game).
   Color selected, blocked, normal;
   Color bgTop, bgBottom, bgPattern;
