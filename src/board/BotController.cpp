@@ -191,6 +191,16 @@ bool BotController::PlaySmart(TileController& tileController) {
   }
 }
 
+void BotController::PlaySmartWhileDrawing(TileController& tileController) {
+  BeginGame(tileController);
+  for (;;) {
+    availableTiles.Resize(0);
+    if (tileController.objectiveTileNb <= 0) return;
+    GatherTracked(true);
+    if (!FindMatchedTiles(tileController, false)) return;
+  }
+}
+
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
   availableTiles.Clear();
   GatherAvailableReversed(tileController);

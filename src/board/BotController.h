@@ -25,6 +25,10 @@ class BotController {
   bool PlayDump(TileController& tileController);
   // Fixed preferences until won or stuck.
   bool PlaySmart(TileController& tileController);
+  // The smart player's moves on a board it can never clear whose only objectives are
+  // chameleons, made only while one stands on the board: those are the moves that may draw
+  // random numbers. Leaves the board where it stopped.
+  void PlaySmartWhileDrawing(TileController& tileController);
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).

@@ -82,6 +82,33 @@ void DealUnchecked(TileData* records, int total, GetType& getType) {
   }
 }
 
+// The smart player's trial of one band. A band holding a power-up (never matched) or an odd
+// number of frozen tiles (they thaw only in pairs) can never be cleared: its game is played
+// only as far as it may still draw random numbers, which only a chameleon's hand-over does,
+// so a band without a chameleon is not laid at all. An observer is told of every move, so
+// with one the game is played out. The trial board is empty afterwards.
+bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band) {
+  bool powerup = false;
+  bool chameleon = false;
+  int frozen = 0;
+  for (const TileData* record : band) {
+    powerup |= record->powerupType != PowerupType::None;
+    chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
+    frozen += record->blockerType == BlockerType::Frozen;
+  }
+  const bool clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
+  bool won = false;
+  if (clearable || chameleon) {
+    tileController.Init(band.Data(), band.Count());
+    if (clearable)
+      won = bot.PlaySmart(tileController);
+    else
+      bot.PlaySmartWhileDrawing(tileController);
+  }
+  tileController.Clear(true);
+  return won;
+}
+
 struct NoReset {
   void operator()(BandLists&, int) const {}
 };
@@ -99,8 +126,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
     // board, which is won, and is passed over.
     while (bands[band].Count() == 0) {
-      tileController.Init(lists.backup.Data(), lists.backup.Count());
-      if (failures > ShuffleUtils::MaxFailedBands || bot.PlaySmart(tileController)) {
+      if (failures > ShuffleUtils::MaxFailedBands || TryBand(bot, tileController, lists.backup)) {
         ++band;
         lists.backup.Copy(bands[band]);
       } else {
@@ -109,7 +135,6 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
         ++failures;
         count += bands[band].Count();
       }
-      tileController.Clear(true);
     }
     PairBand(bands[band], getType);
     count -= 2;
