@@ -157,7 +157,7 @@ BotController::BotController()
 }
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
-  if (plain_->Begin(tileController)) return plain_->PlayDump(move);
+  if (plain_->Begin(tileController, false)) return plain_->PlayDump(move);
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
@@ -181,7 +181,7 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
-  if (plain_->Begin(tileController)) return plain_->PlaySmart();
+  if (plain_->Begin(tileController, true)) return plain_->PlaySmart();
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);
@@ -192,6 +192,10 @@ bool BotController::PlaySmart(TileController& tileController) {
 }
 
 void BotController::PlaySmartWhileDrawing(TileController& tileController) {
+  if (plain_->Begin(tileController, true)) {
+    plain_->PlaySmart(true);
+    return;
+  }
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);

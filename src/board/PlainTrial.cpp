@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "board/Extensions.h"
 #include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
@@ -53,15 +54,18 @@ uint32_t PlaceKey(const Tile& t) {
   return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
 }
 
-bool IsPlain(const Tile& t) {
-  return t.IsNormal() && t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer && t.IsUp() &&
-         !t.isMarkedForDestroy && t.type >= 0;
+bool IsPlain(const Tile& t, bool chameleons) {
+  const bool objective =
+      t.objectiveType == ObjectiveType::None || (chameleons && t.objectiveType == ObjectiveType::CharmeleonTile);
+  return objective && t.blockerType == BlockerType::None && t.width == 2 && t.height == 2 &&
+         t.layer == Config::NormalLayer && t.IsUp() && !t.isMarkedForDestroy && t.type >= 0;
 }
 
 // The kind's class as a byte (Begin makes sure the kinds and classes fit): equal keys match.
-uint8_t KindKey(int type) {
-  const int64_t match = TileUtils::MatchClass(type);
-  return match == TileUtils::NoClass ? uint8_t{255} : static_cast<uint8_t>(match);
+// A power-up matches nothing.
+uint8_t KindKey(const Tile& t) {
+  const int64_t match = TileUtils::MatchClass(t.type);
+  return match == TileUtils::NoClass || t.powerupType != PowerupType::None ? uint8_t{255} : static_cast<uint8_t>(match);
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.
@@ -87,7 +91,7 @@ constexpr PackTable MakePackTable() {
 
 }  // namespace
 
-bool PlainTrial::Begin(TileController& tileController) {
+bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
   if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
@@ -98,14 +102,21 @@ bool PlainTrial::Begin(TileController& tileController) {
   // empty one), so a kept layout serves any grid.
   const bool sameCount = layoutCount_ == n;
   bool plain = true;
+  bool objective = false;
   uint32_t moved = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
-    plain &= IsPlain(*tile);
-    if (sameCount) moved |= PlaceKey(*tile) ^ layoutKey_[static_cast<size_t>(i)];
-    tiles_[static_cast<size_t>(i)] = tile;
-    keys_[static_cast<size_t>(i)] = KindKey(tile->type);
-    free_[static_cast<size_t>(i)] = !tile->isBlock_;
+    const size_t slot = static_cast<size_t>(i);
+    plain &= IsPlain(*tile, chameleons);
+    if (sameCount) moved |= PlaceKey(*tile) ^ layoutKey_[slot];
+    tiles_[slot] = tile;
+    const bool chameleon = tile->objectiveType != ObjectiveType::None;
+    objective |= chameleon;
+    keys_[slot] = KindKey(*tile);
+    plainKeys_[slot] = chameleon ? NeverMatches : keys_[slot];
+    normal_[slot] = !chameleon && tile->powerupType == PowerupType::None;
+    chameleon_[slot] = chameleon;
+    free_[slot] = !tile->isBlock_;
   }
   if (!plain) return false;
   if (!sameCount || moved != 0) layoutPlain_ = BuildLayout(tileController);
@@ -114,6 +125,8 @@ bool PlainTrial::Begin(TileController& tileController) {
   board_ = &tileController;
   count_ = n;
   alive_ = n;
+  objectives_ = tileController.objectiveTileNb;
+  hasObjective_ = objective;
   removedCount_ = 0;
   std::memcpy(counts_.data(), startCounts_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
   std::memset(free_.data() + n, 0, 64);
@@ -159,8 +172,10 @@ bool PlainTrial::BuildLayout(const TileController& tileController) {
                                       cells[1],
                                       cells[2],
                                       cells[3]};
+    firstBelow_[static_cast<size_t>(j)] = next;
     for (int c = 0; c < MaxEntries; ++c) {
       const bool below = c >= 8;
+      if (c == 8) firstBelow_[static_cast<size_t>(j)] = next;
       if (below && tile.gridL == 0) break;
       const int slot = slotOf(around[c], below ? tile.gridL - 1 : tile.gridL);
       if (slot == -2) return false;
@@ -207,7 +222,7 @@ bool PlainTrial::BuildLayout(const TileController& tileController) {
 }
 
 bool PlainTrial::IsWin() const {
-  if (board_->playMode == PlayMode::Collect) return board_->objectiveTileNb == 0;
+  if (board_->playMode == PlayMode::Collect) return objectives_ == 0;
   return alive_ == 0;
 }
 
@@ -237,6 +252,49 @@ void PlainTrial::Remove(int tile1, int tile2) {
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
   for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
+  if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
+    HandOver(tile1, tile2);
+}
+
+void PlainTrial::HandOver(int tile1, int tile2) {
+  // As the board collects them: each removed tile's side neighbours still there, once each;
+  // for a chameleon the whole list so far is shuffled and its heir chosen; then the tiles
+  // below it. Both tiles have left and lowered their neighbours' counts by now, as both are
+  // off their cells before the board collects.
+  int n = 0;
+  auto add = [&](uint32_t slot) {
+    if ((counts_[slot] & Gone) != 0) return;
+    for (int i = 0; i < n; ++i)
+      if (affected_[static_cast<size_t>(i)] == slot) return;
+    affected_[static_cast<size_t>(n++)] = static_cast<uint16_t>(slot);
+  };
+  int heirs[2] = {-1, -1};
+  int removed[2] = {tile1, tile2};
+  for (int r = 0; r < 2; ++r) {
+    const size_t t = static_cast<size_t>(removed[r]);
+    const int start = n;
+    for (uint16_t e = firstEntry_[t]; e < firstBelow_[t]; ++e) add(entries_[e].slot);
+    if (chameleon_[t] != 0) {
+      --objectives_;
+      uint16_t* list = affected_.data();
+      Extensions::ShuffleBy(n, [list](int k, int last) { std::swap(list[k], list[last]); });
+      // Two chameleons of one pair never hand over to the same tile.
+      const int taken = r == 1 ? heirs[0] : -1;
+      for (int i = start; i < n; ++i) {
+        const int candidate = affected_[static_cast<size_t>(i)];
+        const size_t c = static_cast<size_t>(candidate);
+        if (normal_[c] != 0 && (counts_[c] & 0xFFu) == 0 && candidate != taken) heirs[r] = candidate;
+      }
+      if (heirs[r] >= 0) ++objectives_;
+    }
+    for (uint16_t e = firstBelow_[t]; e < firstEntry_[t + 1]; ++e) add(entries_[e].slot);
+  }
+  for (int heir : heirs) {
+    if (heir < 0) continue;
+    normal_[static_cast<size_t>(heir)] = 0;
+    chameleon_[static_cast<size_t>(heir)] = 1;
+    plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
+  }
 }
 
 int PlainTrial::Gather() {
@@ -275,7 +333,7 @@ bool PlainTrial::PickDump(int count, int& tile1, int& tile2) {
   Random rand = source;
   bool found = false;
   auto settle = [&](int at) {
-    const uint8_t key = keys_[list[at]];
+    const uint8_t key = plainKeys_[list[at]];
     if (key == NeverMatches) return false;
     Seen& seen = seen_[key];
     if (seen.stamp == stamp) {
@@ -308,7 +366,7 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
   for (int base = 0; base < count_; base += 64) {
     for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
       const int slot = base + std::countr_zero(bits);
-      const uint8_t key = keys_[static_cast<size_t>(slot)];
+      const uint8_t key = plainKeys_[static_cast<size_t>(slot)];
       if (key == NeverMatches) continue;
       Seen& seen = seen_[key];
       if (seen.stamp == stamp) {
@@ -317,6 +375,31 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
         return true;
       }
       seen = {stamp, slot};
+    }
+  }
+  return false;
+}
+
+bool PlainTrial::PickObjective(int& tile1, int& tile2) {
+  uint16_t* list = list_.data();
+  int n = 0;
+  bool any = false;
+  for (int slot = count_ - 1; slot >= 0; --slot) {
+    if (free_[static_cast<size_t>(slot)] == 0) continue;
+    list[n++] = static_cast<uint16_t>(slot);
+    any |= chameleon_[static_cast<size_t>(slot)] != 0;
+  }
+  if (!any) return false;
+  for (int i = 0; i < n; ++i) {
+    const size_t a = list[i];
+    if (keys_[a] == NeverMatches) continue;
+    for (int j = i + 1; j < n; ++j) {
+      const size_t b = list[j];
+      if ((chameleon_[a] | chameleon_[b]) != 0 && keys_[a] == keys_[b]) {
+        tile1 = static_cast<int>(a);
+        tile2 = static_cast<int>(b);
+        return true;
+      }
     }
   }
   return false;
@@ -342,15 +425,21 @@ bool PlainTrial::PlayDump(int& move) {
   }
 }
 
-bool PlainTrial::PlaySmart() {
+bool PlainTrial::PlaySmart(bool whileDrawing) {
   for (;;) {
+    if (whileDrawing && objectives_ <= 0) {
+      Finish();
+      return false;
+    }
     if (IsWin()) {
       Finish();
       return true;
     }
     int tile1 = 0;
     int tile2 = 0;
-    if (!PickSmart(tile1, tile2)) {
+    // A pair with a chameleon comes first, as on the board.
+    const bool found = (objectives_ > 0 && PickObjective(tile1, tile2)) || PickSmart(tile1, tile2);
+    if (!found) {
       Finish();
       return false;
     }
@@ -360,6 +449,18 @@ bool PlainTrial::PlaySmart() {
 
 void PlainTrial::Finish() {
   TileController& board = *board_;
+  board.objectiveTileNb = objectives_;
+  if (hasObjective_) {
+    // The heirs took the role on the board as the game went; a removed tile left with the
+    // role it had, which its undo record keeps.
+    for (int i = 0; i < count_; ++i) {
+      Tile* tile = tiles_[static_cast<size_t>(i)];
+      if (chameleon_[static_cast<size_t>(i)] != 0 && tile->objectiveType != ObjectiveType::CharmeleonTile) {
+        tile->objectiveType = ObjectiveType::CharmeleonTile;
+        tile->RefreshView();
+      }
+    }
+  }
   Tile** live = board.tiles.Data();
   int kept = 0;
   for (int i = 0; i < count_; ++i) {

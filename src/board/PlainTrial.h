@@ -1,6 +1,7 @@
 #pragma once
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
+// Power-ups (never matched) may lie among them, and chameleons for the smart player.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -27,12 +28,14 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but plain face-up 2 x 2 tiles, has a fence, an observer or the free-tile display, or
-  // tiles that overlap: such a board is played the ordinary way.
-  bool Begin(TileController& tileController);
-  // The players of BotController, on the board taken by Begin; each ends the game.
+  // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and
+  // chameleons when chameleons is true), has a fence, an observer or the free-tile display,
+  // or tiles that overlap: such a board is played the ordinary way.
+  bool Begin(TileController& tileController, bool chameleons);
+  // The players of BotController, on the board taken by Begin; each ends the game. With
+  // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
   bool PlayDump(int& move);
-  bool PlaySmart();
+  bool PlaySmart(bool whileDrawing = false);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -55,6 +58,10 @@ class PlainTrial {
   // are settled; the draws the shuffle has left are still made.
   bool PickDump(int count, int& tile1, int& tile2);
   bool PickSmart(int& tile1, int& tile2);
+  // The first pair with a chameleon among the choosable tiles from the last slot to the first.
+  bool PickObjective(int& tile1, int& tile2);
+  // The hand-overs of the removed chameleons, with the draws of the affected list's shuffle.
+  void HandOver(int tile1, int tile2);
   // The choosable slots in order, into list_; returns how many.
   int Gather();
   // Brings the board up to date with the removals, in their order.
@@ -70,6 +77,7 @@ class PlainTrial {
   std::array<uint32_t, Capacity> layoutKey_;  // x, y and layer packed
   std::array<uint32_t, Capacity> startCounts_;
   std::array<uint16_t, Capacity + 1> firstEntry_;
+  std::array<uint16_t, Capacity> firstBelow_;  // the first entry of the cells below
   std::array<Entry, Capacity * MaxEntries> entries_;
 
   // The game, by slot. A count word holds the occupied cells above, to the left and to the
@@ -78,11 +86,17 @@ class PlainTrial {
   int alive_ = 0;
   std::array<Tile*, Capacity> tiles_;
   std::array<uint32_t, Capacity> counts_;
-  std::array<uint8_t, Capacity> keys_;
+  std::array<uint8_t, Capacity> keys_;       // the kind's class (NeverMatches for a power-up)
+  std::array<uint8_t, Capacity> plainKeys_;  // the same, NeverMatches for a chameleon
+  std::array<uint8_t, Capacity> normal_;     // neither objective nor power-up
+  std::array<uint8_t, Capacity> chameleon_;
+  int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
+  bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
   std::array<uint16_t, Capacity> removed_;   // in pairs, in the order they left
   int removedCount_ = 0;
-  std::array<uint16_t, Capacity + 16> list_;  // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, Capacity + 16> list_;       // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, 2 * MaxEntries> affected_;  // a removal's affected slots, in the board's order
 
   struct Seen {
     uint32_t stamp;
