@@ -229,6 +229,7 @@ bool PlainTrial::IsWin() const {
 uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
+    seenChameleon_.fill({0, 0});
     stamp_ = 1;
   }
   return stamp_;
@@ -381,28 +382,29 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
 }
 
 bool PlainTrial::PickObjective(int& tile1, int& tile2) {
-  uint16_t* list = list_.data();
-  int n = 0;
-  bool any = false;
-  for (int slot = count_ - 1; slot >= 0; --slot) {
-    if (free_[static_cast<size_t>(slot)] == 0) continue;
-    list[n++] = static_cast<uint16_t>(slot);
-    any |= chameleon_[static_cast<size_t>(slot)] != 0;
-  }
-  if (!any) return false;
-  for (int i = 0; i < n; ++i) {
-    const size_t a = list[i];
-    if (keys_[a] == NeverMatches) continue;
-    for (int j = i + 1; j < n; ++j) {
-      const size_t b = list[j];
-      if ((chameleon_[a] | chameleon_[b]) != 0 && keys_[a] == keys_[b]) {
-        tile1 = static_cast<int>(a);
-        tile2 = static_cast<int>(b);
-        return true;
+  // The board's search reads the choosable tiles from the last slot to the first and takes the
+  // first tile with a later partner, a pair holding a chameleon, and the first such partner:
+  // the highest slot with a lower partner, and of its partners the highest. One walk up keeps,
+  // per class, the highest choosable tile so far and the highest chameleon so far.
+  const uint32_t stamp = NextStamp();
+  bool found = false;
+  for (int base = 0; base < count_; base += 64) {
+    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
+      const int slot = base + std::countr_zero(bits);
+      const uint8_t key = keys_[static_cast<size_t>(slot)];
+      if (key == NeverMatches) continue;
+      const bool chameleon = chameleon_[static_cast<size_t>(slot)] != 0;
+      const Seen& partner = chameleon ? seen_[key] : seenChameleon_[key];
+      if (partner.stamp == stamp) {
+        tile1 = slot;
+        tile2 = partner.at;
+        found = true;
       }
+      seen_[key] = {stamp, slot};
+      if (chameleon) seenChameleon_[key] = {stamp, slot};
     }
   }
-  return false;
+  return found;
 }
 
 bool PlainTrial::PlayDump(int& move) {

@@ -103,6 +103,7 @@ class PlainTrial {
     int32_t at;
   };
   std::array<Seen, 256> seen_{};
+  std::array<Seen, 256> seenChameleon_{};
   uint32_t stamp_ = 0;
 };
 
