@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "board/Extensions.h"
+#include "base/Extensions.h"
 #include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
