@@ -205,6 +205,18 @@ void BotController::PlaySmartWhileDrawing(TileController& tileController) {
   }
 }
 
+bool BotController::PlayBand(TileController& tileController, TileData* const* records, int n, bool whileDrawing) {
+  if (std::optional<bool> won = plain_->PlayRecords(tileController, records, n, whileDrawing)) return *won;
+  tileController.Init(records, n);
+  bool won = false;
+  if (whileDrawing)
+    PlaySmartWhileDrawing(tileController);
+  else
+    won = PlaySmart(tileController);
+  tileController.Clear(true);
+  return won;
+}
+
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
   availableTiles.Clear();
   GatherAvailableReversed(tileController);

@@ -1,17 +1,21 @@
 #include "board/PlainTrial.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/Extensions.h"
+#include "board/BoardController.h"
 #include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
+#include "board/TileData.h"
 #include "board/TileUtils.h"
 
 namespace Mahjong {
@@ -98,18 +102,15 @@ bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
-  // empty one), so a kept layout serves any grid.
-  const bool sameCount = layoutCount_ == n;
   bool plain = true;
   bool objective = false;
-  uint32_t moved = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
     plain &= IsPlain(*tile, chameleons);
-    if (sameCount) moved |= PlaceKey(*tile) ^ layoutKey_[slot];
+    places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
+    tile->botSlot_ = i;
     const bool chameleon = tile->objectiveType != ObjectiveType::None;
     objective |= chameleon;
     keys_[slot] = KindKey(*tile);
@@ -119,110 +120,209 @@ bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
     free_[slot] = !tile->isBlock_;
   }
   if (!plain) return false;
-  if (!sameCount || moved != 0) layoutPlain_ = BuildLayout(tileController);
-  if (!layoutPlain_) return false;
-
-  board_ = &tileController;
-  count_ = n;
-  alive_ = n;
-  objectives_ = tileController.objectiveTileNb;
-  hasObjective_ = objective;
-  removedCount_ = 0;
-  std::memcpy(counts_.data(), startCounts_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
-  std::memset(free_.data() + n, 0, 64);
-  return true;
-}
-
-bool PlainTrial::BuildLayout(const TileController& tileController) {
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int n = tiles.Count();
-  Tile* const* src = tiles.Data();
-  layoutCount_ = n;
-  for (int i = 0; i < n; ++i) {
-    layoutKey_[static_cast<size_t>(i)] = PlaceKey(*src[i]);
-    src[i]->botSlot_ = i;
-  }
-  // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (src[i]->nodes[k] == nullptr || src[i]->nodes[k]->GetOccupied(src[i]->gridL) != src[i]) return false;
-  auto slotOf = [&](const Node* node, int layer) -> int {
-    const Tile* occupant = (node != nullptr ? node : &EmptyNode)->GetOccupied(layer);
+  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
+  // empty one), so a kept layout serves any grid.
+  const BoardController& grid = tileController.board();
+  const Layout& layout = LayoutOf(n, [&](int x, int y, int layer) {
+    const Node* node = grid.FindNodeAt(x, y);
+    const Tile* occupant = node != nullptr ? node->GetOccupied(layer) : nullptr;
     if (occupant == nullptr) return -1;
     const int slot = occupant->botSlot_;
     return slot >= 0 && slot < n && src[slot] == occupant ? slot : -2;
+  });
+  if (!layout.plain) return false;
+
+  board_ = &tileController;
+  playMode_ = tileController.playMode;
+  objectives_ = tileController.objectiveTileNb;
+  hasObjective_ = objective;
+  Start(n);
+  return true;
+}
+
+std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
+                                            bool whileDrawing) {
+  if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
+      !tileController.RemoveTiles.empty())
+    return std::nullopt;
+  if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return std::nullopt;
+  const BoardController& grid = tileController.board();
+  // Where laying them would throw, they are laid so that it does.
+  const int width = std::min(grid.width(), Config::MaxWidth);
+  const int height = std::min(grid.height(), Config::MaxHeight);
+  const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
+  if (n > Capacity) return std::nullopt;
+  bool plain = true;
+  int chameleons = 0;
+  int maxLayer = INT_MIN;
+  for (int i = 0; i < n; ++i) {
+    const TileData& r = *records[i];
+    const size_t slot = static_cast<size_t>(i);
+    const bool chameleon = r.objectiveType == ObjectiveType::CharmeleonTile;
+    plain &= (r.objectiveType == ObjectiveType::None || chameleon) && r.blockerType == BlockerType::None &&
+             r.width == 2 && r.height == 2 && r.isUp && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width &&
+             r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
+    places_[slot] =
+        static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
+    tiles_[slot] = nullptr;
+    chameleons += chameleon;
+    const int64_t match = TileUtils::MatchClass(r.type);
+    keys_[slot] =
+        match == TileUtils::NoClass || r.powerupType != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
+    plainKeys_[slot] = chameleon ? NeverMatches : keys_[slot];
+    normal_[slot] = !chameleon && r.powerupType == PowerupType::None;
+    chameleon_[slot] = chameleon;
+    maxLayer = std::max(maxLayer, r.gridL);
+  }
+  if (!plain) return std::nullopt;
+
+  auto cell = [](int x, int y, int layer) {
+    return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
   };
+  const Layout* layout = nullptr;
+  {
+    // The cells are filled only when the layout has to be built.
+    bool filled = false;
+    auto occupant = [&](int x, int y, int layer) -> int {
+      if (!filled) {
+        if (!gridClean_) grid_.fill(-1);
+        gridClean_ = true;
+        for (int i = 0; i < n; ++i) {
+          const TileData& r = *records[i];
+          for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = static_cast<int16_t>(i);
+        }
+        filled = true;
+      }
+      if (x < 0 || y < 0 || x >= width || y >= height || layer < 0 || layer >= Node::MaxLayers) return -1;
+      return grid_[cell(x, y, layer)];
+    };
+    layout = &LayoutOf(n, occupant);
+    if (filled) {
+      for (int i = 0; i < n; ++i) {
+        const TileData& r = *records[i];
+        for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = -1;
+      }
+    }
+  }
+  if (!layout->plain) return std::nullopt;
+
+  board_ = nullptr;
+  playMode_ = PlayMode::Classic;
+  objectives_ = chameleons;
+  hasObjective_ = chameleons > 0;
+  Start(n);
+  for (int i = 0; i < n; ++i) free_[static_cast<size_t>(i)] = IsFree(counts_[static_cast<size_t>(i)]);
+  const bool won = PlaySmart(whileDrawing);
+  tileController.useViewTile = false;
+  tileController.CanSeeFreeTile = false;
+  tileController.playMode = PlayMode::Classic;
+  tileController.isFenceOpen = true;
+  tileController.fence = nullptr;
+  tileController.objectiveTileNb = objectives_;
+  tileController.maxLayer = maxLayer;
+  return won;
+}
+
+void PlainTrial::Start(int n) {
+  count_ = n;
+  alive_ = n;
+  removedCount_ = 0;
+  std::memcpy(counts_.data(), layout_->startCounts.data(), sizeof(uint32_t) * static_cast<size_t>(n));
+  std::memset(free_.data() + n, 0, 64);
+}
+
+template <typename Occupant>
+PlainTrial::Layout& PlainTrial::LayoutOf(int n, const Occupant& occupant) {
+  for (Layout& kept : layouts_) {
+    if (kept.count == n &&
+        std::memcmp(kept.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
+      layout_ = &kept;
+      return kept;
+    }
+  }
+  Layout& layout = layouts_[static_cast<size_t>(nextLayout_)];
+  nextLayout_ = (nextLayout_ + 1) % KeptLayouts;
+  layout.count = n;
+  std::memcpy(layout.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
+  layout.plain = BuildLayout(layout, places_, n, occupant);
+  layout_ = &layout;
+  return layout;
+}
+
+template <typename Occupant>
+bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
+                             const Occupant& occupant) {
+  auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
+  auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
+  auto lOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] >> 16); };
+  // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 4; ++k)
+      if (occupant(xOf(i) + k % 2, yOf(i) + k / 2, lOf(i)) != i) return false;
 
   // Each tile's entries: its neighbours in the order a removal collects them (side cells,
   // then the cells below), once each.
   uint16_t next = 0;
   for (int j = 0; j < n; ++j) {
-    const Tile& tile = *src[j];
-    firstEntry_[static_cast<size_t>(j)] = next;
-    Node* const* cells = tile.nodes.data();
-    const Node* around[MaxEntries] = {cells[0]->GetNeighbor(Direction::Left),
-                                      cells[0]->GetNeighbor(Direction::Bottom),
-                                      cells[1]->GetNeighbor(Direction::Bottom),
-                                      cells[1]->GetNeighbor(Direction::Right),
-                                      cells[2]->GetNeighbor(Direction::Left),
-                                      cells[2]->GetNeighbor(Direction::Top),
-                                      cells[3]->GetNeighbor(Direction::Top),
-                                      cells[3]->GetNeighbor(Direction::Right),
-                                      cells[0],
-                                      cells[1],
-                                      cells[2],
-                                      cells[3]};
-    firstBelow_[static_cast<size_t>(j)] = next;
+    const int x = xOf(j);
+    const int y = yOf(j);
+    const int l = lOf(j);
+    layout.firstEntry[static_cast<size_t>(j)] = next;
+    const int around[MaxEntries][2] = {{x - 1, y},     {x, y - 1}, {x + 1, y - 1}, {x + 2, y},
+                                       {x - 1, y + 1}, {x, y + 2}, {x + 1, y + 2}, {x + 2, y + 1},
+                                       {x, y},         {x + 1, y}, {x, y + 1},     {x + 1, y + 1}};
     for (int c = 0; c < MaxEntries; ++c) {
       const bool below = c >= 8;
-      if (c == 8) firstBelow_[static_cast<size_t>(j)] = next;
-      if (below && tile.gridL == 0) break;
-      const int slot = slotOf(around[c], below ? tile.gridL - 1 : tile.gridL);
+      if (c == 8) layout.firstBelow[static_cast<size_t>(j)] = next;
+      if (below && l == 0) break;
+      const int slot = occupant(around[c][0], around[c][1], below ? l - 1 : l);
       if (slot == -2) return false;
       if (slot < 0 || slot == j) continue;
       bool known = false;
-      for (uint16_t e = firstEntry_[static_cast<size_t>(j)]; e < next; ++e)
-        known |= entries_[e].slot == static_cast<uint32_t>(slot);
-      if (!known) entries_[next++] = {0, static_cast<uint32_t>(slot)};
+      for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < next; ++e)
+        known |= layout.entries[e].slot == static_cast<uint32_t>(slot);
+      if (!known) layout.entries[next++] = {0, static_cast<uint32_t>(slot)};
     }
   }
-  firstEntry_[static_cast<size_t>(n)] = next;
+  layout.firstEntry[static_cast<size_t>(n)] = next;
 
   // The cells each tile's free rule reads, and whose leaving lowers which count.
   auto lower = [&](int reader, int owner, uint32_t delta) {
-    for (uint16_t e = firstEntry_[static_cast<size_t>(owner)]; e < firstEntry_[static_cast<size_t>(owner) + 1]; ++e) {
-      if (entries_[e].slot == static_cast<uint32_t>(reader)) {
-        entries_[e].delta += delta;
+    for (uint16_t e = layout.firstEntry[static_cast<size_t>(owner)];
+         e < layout.firstEntry[static_cast<size_t>(owner) + 1]; ++e) {
+      if (layout.entries[e].slot == static_cast<uint32_t>(reader)) {
+        layout.entries[e].delta += delta;
         return true;
       }
     }
     return false;
   };
   for (int i = 0; i < n; ++i) {
-    const Tile& tile = *src[i];
-    Node* const* cells = tile.nodes.data();
+    const int x = xOf(i);
+    const int y = yOf(i);
+    const int l = lOf(i);
     uint32_t counts = 0;
-    auto read = [&](const Node* node, int layer, uint32_t delta) {
-      const int owner = slotOf(node, layer);
+    auto read = [&](int cx, int cy, int layer, uint32_t delta) {
+      const int owner = occupant(cx, cy, layer);
       if (owner == -1) return true;
       counts += delta;
       return owner >= 0 && lower(i, owner, delta);
     };
-    const int above = tile.gridL + tile.layer;
+    const int above = l + Config::NormalLayer;
     bool known = true;
-    for (int k = 0; k < 4; ++k) known &= read(cells[k], above, Above);
-    known &= read(cells[0]->GetNeighbor(Direction::Left), tile.gridL, Left);
-    known &= read(cells[2]->GetNeighbor(Direction::Left), tile.gridL, Left);
-    known &= read(cells[1]->GetNeighbor(Direction::Right), tile.gridL, Right);
-    known &= read(cells[3]->GetNeighbor(Direction::Right), tile.gridL, Right);
+    for (int k = 0; k < 4; ++k) known &= read(x + k % 2, y + k / 2, above, Above);
+    known &= read(x - 1, y, l, Left);
+    known &= read(x - 1, y + 1, l, Left);
+    known &= read(x + 2, y, l, Right);
+    known &= read(x + 2, y + 1, l, Right);
     if (!known) return false;
-    startCounts_[static_cast<size_t>(i)] = counts;
+    layout.startCounts[static_cast<size_t>(i)] = counts;
   }
   return true;
 }
 
 bool PlainTrial::IsWin() const {
-  if (board_->playMode == PlayMode::Collect) return objectives_ == 0;
+  if (playMode_ == PlayMode::Collect) return objectives_ == 0;
   return alive_ == 0;
 }
 
@@ -242,10 +342,10 @@ void PlainTrial::Remove(int tile1, int tile2) {
     removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(slot);
   }
   alive_ -= 2;
-  const Entry* begin1 = &entries_[firstEntry_[static_cast<size_t>(tile1)]];
-  const Entry* end1 = &entries_[firstEntry_[static_cast<size_t>(tile1) + 1]];
-  const Entry* begin2 = &entries_[firstEntry_[static_cast<size_t>(tile2)]];
-  const Entry* end2 = &entries_[firstEntry_[static_cast<size_t>(tile2) + 1]];
+  const Entry* begin1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1)]];
+  const Entry* end1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1) + 1]];
+  const Entry* begin2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2)]];
+  const Entry* end2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2) + 1]];
   // Both tiles leave before any neighbour is checked again, as on the board. A count never
   // drops below zero (each occupied cell is taken off once), so the tiles that left are
   // lowered and checked too: that needs no branch, and they stay unchoosable.
@@ -274,7 +374,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
   for (int r = 0; r < 2; ++r) {
     const size_t t = static_cast<size_t>(removed[r]);
     const int start = n;
-    for (uint16_t e = firstEntry_[t]; e < firstBelow_[t]; ++e) add(entries_[e].slot);
+    for (uint16_t e = layout_->firstEntry[t]; e < layout_->firstBelow[t]; ++e) add(layout_->entries[e].slot);
     if (chameleon_[t] != 0) {
       --objectives_;
       uint16_t* list = affected_.data();
@@ -288,7 +388,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
       }
       if (heirs[r] >= 0) ++objectives_;
     }
-    for (uint16_t e = firstBelow_[t]; e < firstEntry_[t + 1]; ++e) add(entries_[e].slot);
+    for (uint16_t e = layout_->firstBelow[t]; e < layout_->firstEntry[t + 1]; ++e) add(layout_->entries[e].slot);
   }
   for (int heir : heirs) {
     if (heir < 0) continue;
@@ -450,6 +550,7 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
 }
 
 void PlainTrial::Finish() {
+  if (board_ == nullptr) return;
   TileController& board = *board_;
   board.objectiveTileNb = objectives_;
   if (hasObjective_) {

@@ -13,13 +13,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "board/Config.h"
+#include "board/Node.h"
+#include "board/Types.h"
 
 namespace Mahjong {
 
+class BoardController;
 class Tile;
 class TileController;
+struct TileData;
 
 class PlainTrial {
  public:
@@ -36,6 +41,11 @@ class PlainTrial {
   // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
   bool PlayDump(int& move);
   bool PlaySmart(bool whileDrawing = false);
+  // The smart player's game on a trial board of the records (as Init of records lays it)
+  // played without laying it: the board must be empty, with no history and no observer, and
+  // is left as laying, playing and clearing the trial would leave it. Nothing when the
+  // records are not for the compact game (then lay them and play the ordinary way).
+  std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -50,8 +60,29 @@ class PlainTrial {
     uint32_t slot;
   };
 
-  // The neighbour lists and start counts of the board's layout; false when tiles overlap.
-  bool BuildLayout(const TileController& tileController);
+  // The neighbour lists and start counts of one layout, by slot. The arrays are written before
+  // they are read (the object is made without zeroing them).
+  struct Layout {
+    int count = -1;  // -1: nothing kept
+    bool plain = false;
+    std::array<uint32_t, Capacity> key;  // x, y and layer packed
+    std::array<uint32_t, Capacity> startCounts;
+    std::array<uint16_t, Capacity + 1> firstEntry;
+    std::array<uint16_t, Capacity> firstBelow;  // the first entry of the cells below
+    std::array<Entry, Capacity * MaxEntries> entries;
+  };
+  // The bands of a deal and the whole board each keep theirs.
+  static constexpr int KeptLayouts = 8;
+
+  // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
+  // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
+  // tiles overlap.
+  template <typename Occupant>
+  Layout& LayoutOf(int n, const Occupant& occupant);
+  template <typename Occupant>
+  static bool BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
+                          const Occupant& occupant);
+  void Start(int n);  // the game's counts from the layout
   bool IsWin() const;
   void Remove(int tile1, int tile2);
   // The dumb player's pick: the list shuffle with the last matching pair found as its places
@@ -68,17 +99,17 @@ class PlainTrial {
   void Finish();
   uint32_t NextStamp();
 
-  TileController* board_ = nullptr;
+  TileController* board_ = nullptr;  // null for a game played from records
+  PlayMode playMode_ = PlayMode::Classic;
 
-  // The layout, by slot. The arrays are written before they are read (the object is made
-  // without zeroing them).
-  int layoutCount_ = -1;  // -1: no layout kept
-  bool layoutPlain_ = false;
-  std::array<uint32_t, Capacity> layoutKey_;  // x, y and layer packed
-  std::array<uint32_t, Capacity> startCounts_;
-  std::array<uint16_t, Capacity + 1> firstEntry_;
-  std::array<uint16_t, Capacity> firstBelow_;  // the first entry of the cells below
-  std::array<Entry, Capacity * MaxEntries> entries_;
+  std::array<Layout, KeptLayouts> layouts_;
+  int nextLayout_ = 0;  // the kept layout to give up next
+  const Layout* layout_ = nullptr;
+  std::array<uint32_t, Capacity> places_;  // the places of the tiles being taken
+  // The records' cells while their layout is built: a slot per cell and layer, -1 when empty.
+  static constexpr int GridCells = Config::MaxWidth * Config::MaxHeight * Node::MaxLayers;
+  std::array<int16_t, GridCells> grid_;
+  bool gridClean_ = false;
 
   // The game, by slot. A count word holds the occupied cells above, to the left and to the
   // right (a byte each) and, in its top byte, whether the tile has left.

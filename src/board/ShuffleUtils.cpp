@@ -1,5 +1,7 @@
 #include "board/ShuffleUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "board/BotController.h"
@@ -97,16 +99,19 @@ bool TryBand(BotController& bot, TileController& tileController, const FixedList
     frozen += record->blockerType == BlockerType::Frozen;
   }
   const bool clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
-  bool won = false;
-  if (clearable || chameleon) {
-    tileController.Init(band.Data(), band.Count());
-    if (clearable)
-      won = bot.PlaySmart(tileController);
-    else
-      bot.PlaySmartWhileDrawing(tileController);
-  }
+  if (clearable || chameleon) return bot.PlayBand(tileController, band.Data(), band.Count(), !clearable);
+  // The board as the trial would leave it: laid (in Classic mode, without objectives), cleared.
+  int maxLayer = INT_MIN;
+  for (const TileData* record : band) maxLayer = std::max(maxLayer, record->gridL);
   tileController.Clear(true);
-  return won;
+  tileController.useViewTile = false;
+  tileController.CanSeeFreeTile = false;
+  tileController.playMode = PlayMode::Classic;
+  tileController.isFenceOpen = true;
+  tileController.fence = nullptr;
+  tileController.objectiveTileNb = 0;
+  tileController.maxLayer = maxLayer;
+  return false;
 }
 
 struct NoReset {

@@ -54,7 +54,9 @@ std::vector<TileData> PlainLayout(uint64_t seed) {
 }
 
 // Everything a game leaves behind, in one list of numbers.
-std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move) {
+// A trial played from records takes no tiles from the pool: withPool false leaves it out.
+std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move,
+                             bool withPool = true) {
   std::vector<int64_t> out = {won, move, controller.GetTiles().Count(), controller.objectiveTileNb};
   for (const Tile* t : controller.GetTiles())
     for (int v : {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()),
@@ -71,7 +73,7 @@ std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, b
       for (int v : {entry.data[i].gridX, entry.data[i].gridY, entry.data[i].gridL, entry.data[i].type,
                     static_cast<int>(entry.data[i].objectiveType)})
         out.push_back(v);
-  for (const Tile* t : pool.GetTiles())
+  for (const Tile* t : withPool ? pool.GetTiles() : std::vector<Tile*>{})
     for (int v : {t->gridX, t->gridY, t->gridL, static_cast<int>(t->isMarkedForDestroy),
                   static_cast<int>(t->nodes[0] != nullptr)})
       out.push_back(v);
@@ -172,6 +174,29 @@ TEST(PlainTrial, ChameleonsAndPowerupsPlayLikeTheLiveBoard) {
       table.controller.Clear(true);
     }
     EXPECT_EQ(outcomes[0], outcomes[1]) << "seed " << seed << " while drawing";
+
+    // The dealer's band trial, played from the records without laying them.
+    std::vector<TileData> copies = records;
+    std::vector<TileData*> band;
+    for (TileData& r : copies) band.push_back(&r);
+    for (bool whileDrawing : {false, true}) {
+      std::vector<int64_t> bands[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? compact : ordinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        table.controller.playMode = PlayMode::Collect;
+        Utils::Rand().Seed(seed);
+        const bool bandWon =
+            table.bot.PlayBand(table.controller, band.data(), static_cast<int>(band.size()), whileDrawing);
+        bands[side] = Outcome(table.controller, table.pool, bandWon, 0, false);
+        for (int v :
+             {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+              static_cast<int>(table.controller.isFenceOpen), static_cast<int>(table.controller.CanSeeFreeTile)})
+          bands[side].push_back(v);
+        table.controller.observer = nullptr;
+      }
+      EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
+    }
     if (HasFailure()) return;
   }
   EXPECT_GT(won, 5);
