@@ -58,18 +58,10 @@ uint32_t PlaceKey(const Tile& t) {
   return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
 }
 
-bool IsPlain(const Tile& t, bool chameleons) {
-  const bool objective =
-      t.objectiveType == ObjectiveType::None || (chameleons && t.objectiveType == ObjectiveType::CharmeleonTile);
-  return objective && t.blockerType == BlockerType::None && t.width == 2 && t.height == 2 &&
-         t.layer == Config::NormalLayer && t.IsUp() && !t.isMarkedForDestroy && t.type >= 0;
-}
-
-// The kind's class as a byte (Begin makes sure the kinds and classes fit): equal keys match.
-// A power-up matches nothing.
-uint8_t KindKey(const Tile& t) {
-  const int64_t match = TileUtils::MatchClass(t.type);
-  return match == TileUtils::NoClass || t.powerupType != PowerupType::None ? uint8_t{255} : static_cast<uint8_t>(match);
+// The shape and state the compact game plays; the roles are Take's to judge.
+bool IsPlain(const Tile& t) {
+  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer && t.IsUp() && !t.isMarkedForDestroy &&
+         t.type >= 0;
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.
@@ -95,7 +87,7 @@ constexpr PackTable MakePackTable() {
 
 }  // namespace
 
-bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
+bool PlainTrial::Begin(TileController& tileController, bool smart) {
   if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
@@ -103,20 +95,15 @@ bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
   bool plain = true;
-  bool objective = false;
+  hasObjective_ = false;
+  frozenLeft_ = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= IsPlain(*tile, chameleons);
+    plain &= IsPlain(*tile) && Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart);
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
-    const bool chameleon = tile->objectiveType != ObjectiveType::None;
-    objective |= chameleon;
-    keys_[slot] = KindKey(*tile);
-    plainKeys_[slot] = chameleon ? NeverMatches : keys_[slot];
-    normal_[slot] = !chameleon && tile->powerupType == PowerupType::None;
-    chameleon_[slot] = chameleon;
     free_[slot] = !tile->isBlock_;
   }
   if (!plain) return false;
@@ -135,9 +122,27 @@ bool PlainTrial::Begin(TileController& tileController, bool chameleons) {
   board_ = &tileController;
   playMode_ = tileController.playMode;
   objectives_ = tileController.objectiveTileNb;
-  hasObjective_ = objective;
   Start(n);
   return true;
+}
+
+bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
+                      bool smart) {
+  const bool chameleon = objective == ObjectiveType::CharmeleonTile;
+  const bool frozen = blocker == BlockerType::Frozen;
+  const int64_t match = TileUtils::MatchClass(type);
+  keys_[slot] =
+      match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
+  plainKeys_[slot] = chameleon || frozen ? NeverMatches : keys_[slot];
+  normal_[slot] = !chameleon && !frozen && powerup == PowerupType::None;
+  chameleon_[slot] = chameleon;
+  frozen_[slot] = frozen;
+  wasFrozen_[slot] = frozen;
+  powerup_[slot] = powerup != PowerupType::None;
+  hasObjective_ |= chameleon;
+  frozenLeft_ += frozen;
+  return (objective == ObjectiveType::None || (smart && chameleon)) &&
+         (blocker == BlockerType::None || (smart && frozen));
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -155,23 +160,18 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   bool plain = true;
   int chameleons = 0;
   int maxLayer = INT_MIN;
+  hasObjective_ = false;
+  frozenLeft_ = 0;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
-    const bool chameleon = r.objectiveType == ObjectiveType::CharmeleonTile;
-    plain &= (r.objectiveType == ObjectiveType::None || chameleon) && r.blockerType == BlockerType::None &&
-             r.width == 2 && r.height == 2 && r.isUp && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width &&
-             r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
+    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true) && r.width == 2 && r.height == 2 &&
+             r.isUp && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height &&
+             r.gridL >= 0 && r.gridL < layers;
     places_[slot] =
         static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
     tiles_[slot] = nullptr;
-    chameleons += chameleon;
-    const int64_t match = TileUtils::MatchClass(r.type);
-    keys_[slot] =
-        match == TileUtils::NoClass || r.powerupType != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-    plainKeys_[slot] = chameleon ? NeverMatches : keys_[slot];
-    normal_[slot] = !chameleon && r.powerupType == PowerupType::None;
-    chameleon_[slot] = chameleon;
+    chameleons += r.objectiveType == ObjectiveType::CharmeleonTile;
     maxLayer = std::max(maxLayer, r.gridL);
   }
   if (!plain) return std::nullopt;
@@ -209,7 +209,6 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   board_ = nullptr;
   playMode_ = PlayMode::Classic;
   objectives_ = chameleons;
-  hasObjective_ = chameleons > 0;
   Start(n);
   for (int i = 0; i < n; ++i) free_[static_cast<size_t>(i)] = IsFree(counts_[static_cast<size_t>(i)]);
   const bool won = PlaySmart(whileDrawing);
@@ -492,7 +491,8 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
     for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
       const int slot = base + std::countr_zero(bits);
       const uint8_t key = keys_[static_cast<size_t>(slot)];
-      if (key == NeverMatches) continue;
+      // A frozen tile matches only another frozen one, which is no pair with a chameleon.
+      if (key == NeverMatches || frozen_[static_cast<size_t>(slot)] != 0) continue;
       const bool chameleon = chameleon_[static_cast<size_t>(slot)] != 0;
       const Seen& partner = chameleon ? seen_[key] : seenChameleon_[key];
       if (partner.stamp == stamp) {
@@ -505,6 +505,34 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
     }
   }
   return found;
+}
+
+bool PlainTrial::PickFrozen(int& tile1, int& tile2) {
+  // The board's search takes the last pair of its list from the last slot to the first: the
+  // two lowest choosable frozen tiles that may match (a power-up matches nothing).
+  bool one = false;
+  for (int base = 0; base < count_; base += 64) {
+    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
+      const int slot = base + std::countr_zero(bits);
+      const size_t at = static_cast<size_t>(slot);
+      if (frozen_[at] == 0 || powerup_[at] != 0) continue;
+      if (one) {
+        tile1 = slot;
+        return true;
+      }
+      tile2 = slot;
+      one = true;
+    }
+  }
+  return false;
+}
+
+void PlainTrial::Thaw(int tile) {
+  const size_t slot = static_cast<size_t>(tile);
+  frozen_[slot] = 0;
+  --frozenLeft_;
+  plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
+  normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
 }
 
 bool PlainTrial::PlayDump(int& move) {
@@ -539,8 +567,15 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
     }
     int tile1 = 0;
     int tile2 = 0;
-    // A pair with a chameleon comes first, as on the board.
-    const bool found = (objectives_ > 0 && PickObjective(tile1, tile2)) || PickSmart(tile1, tile2);
+    // As on the board: a pair with a chameleon first, then a frozen pair (thawed, a step of
+    // its own), then a plain pair.
+    bool found = objectives_ > 0 && PickObjective(tile1, tile2);
+    if (!found && frozenLeft_ > 0 && PickFrozen(tile1, tile2)) {
+      Thaw(tile1);
+      Thaw(tile2);
+      continue;
+    }
+    if (!found) found = PickSmart(tile1, tile2);
     if (!found) {
       Finish();
       return false;
@@ -553,6 +588,10 @@ void PlainTrial::Finish() {
   if (board_ == nullptr) return;
   TileController& board = *board_;
   board.objectiveTileNb = objectives_;
+  // The ice broke as the game went, before any removal of the tile.
+  for (int i = 0; i < count_; ++i)
+    if (wasFrozen_[static_cast<size_t>(i)] != 0 && frozen_[static_cast<size_t>(i)] == 0)
+      tiles_[static_cast<size_t>(i)]->RemoveFrozen();
   if (hasObjective_) {
     // The heirs took the role on the board as the game went; a removed tile left with the
     // role it had, which its undo record keeps.

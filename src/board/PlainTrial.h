@@ -1,7 +1,8 @@
 #pragma once
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
-// Power-ups (never matched) may lie among them, and chameleons for the smart player.
+// Power-ups (never matched) may lie among them, and for the smart player chameleons and frozen
+// tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -12,6 +13,7 @@
 // layout and kept while games replay the same layout with other faces.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,10 +35,10 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and
-  // chameleons when chameleons is true), has a fence, an observer or the free-tile display,
-  // or tiles that overlap: such a board is played the ordinary way.
-  bool Begin(TileController& tileController, bool chameleons);
+  // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
+  // the smart player chameleons and frozen tiles), has a fence, an observer or the free-tile
+  // display, or tiles that overlap: such a board is played the ordinary way.
+  bool Begin(TileController& tileController, bool smart);
   // The players of BotController, on the board taken by Begin; each ends the game. With
   // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
   bool PlayDump(int& move);
@@ -91,6 +93,10 @@ class PlainTrial {
   bool PickSmart(int& tile1, int& tile2);
   // The first pair with a chameleon among the choosable tiles from the last slot to the first.
   bool PickObjective(int& tile1, int& tile2);
+  bool PickFrozen(int& tile1, int& tile2);
+  void Thaw(int tile);
+  // The slot's kind and roles; false when the compact game does not play such a tile.
+  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart);
   // The hand-overs of the removed chameleons, with the draws of the affected list's shuffle.
   void HandOver(int tile1, int tile2);
   // The choosable slots in order, into list_; returns how many.
@@ -121,6 +127,10 @@ class PlainTrial {
   std::array<uint8_t, Capacity> plainKeys_;  // the same, NeverMatches for a chameleon
   std::array<uint8_t, Capacity> normal_;     // neither objective nor power-up
   std::array<uint8_t, Capacity> chameleon_;
+  std::array<uint8_t, Capacity> frozen_;
+  std::array<uint8_t, Capacity> wasFrozen_;  // at Begin
+  std::array<uint8_t, Capacity> powerup_;
+  int frozenLeft_ = 0;
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks

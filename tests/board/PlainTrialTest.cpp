@@ -138,21 +138,31 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
   EXPECT_GT(listener.moves, 1000);
 }
 
-// Chameleons (whose hand-overs shuffle the removal's affected tiles) and power-ups (never
-// matched) among plain tiles, in both modes; the smart player also as the dealer plays a band
-// that cannot be won, stopping when the last chameleon has gone.
-TEST(PlainTrial, ChameleonsAndPowerupsPlayLikeTheLiveBoard) {
+// Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
+// pairs) and power-ups (never matched) among plain tiles, in both modes; the smart player also
+// as the dealer plays a band, from its records and, when it cannot be won, until the last
+// chameleon has gone.
+TEST(PlainTrial, ChameleonsFrozenAndPowerupsPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   Listener listener;
   int won = 0;
-  for (uint64_t seed = 201; seed <= 240; ++seed) {
+  for (uint64_t seed = 201; seed <= 260; ++seed) {
     MapData map;
     map.tiles = PlainLayout(seed);
     Random dice(seed);
     for (TileData& r : map.tiles) {
       if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::CharmeleonTile;
       if (dice.Next(100) < (seed % 3 == 0 ? 4 : 0)) r.powerupType = PowerupType::Lightning;
+      if (dice.Next(100) < (seed % 5 < 2 ? 10 : 0)) r.blockerType = BlockerType::Frozen;
     }
+    // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
+    int frozen = 0;
+    for (const TileData& r : map.tiles) frozen += r.blockerType == BlockerType::Frozen;
+    for (TileData& r : map.tiles)
+      if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
+        r.blockerType = BlockerType::None;
+        --frozen;
+      }
     // Dealt boards, so that games also end won.
     if (seed % 2 == 1)
       ShuffleUtils::ShuffleTileType(dealer.bot, dealer.controller, map.tiles.data(),
