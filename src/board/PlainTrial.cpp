@@ -60,8 +60,8 @@ uint32_t PlaceKey(const Tile& t) {
 
 // The shape and state the compact game plays; the roles are Take's to judge.
 bool IsPlain(const Tile& t) {
-  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer && t.IsUp() && !t.isMarkedForDestroy &&
-         t.type >= 0;
+  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer &&
+         (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.
@@ -96,7 +96,9 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
   Tile* const* src = tiles.Data();
   bool plain = true;
   hasObjective_ = false;
+  hasFlip_ = false;
   frozenLeft_ = 0;
+  blockers_ = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
@@ -104,7 +106,8 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
-    free_[slot] = !tile->isBlock_;
+    up_[slot] = tile->IsUp();
+    free_[slot] = !tile->isBlock_ && tile->IsUp();
   }
   if (!plain) return false;
   // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
@@ -130,19 +133,23 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
                       bool smart) {
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
   const bool frozen = blocker == BlockerType::Frozen;
+  const bool flip = blocker == BlockerType::Flip;
   const int64_t match = TileUtils::MatchClass(type);
   keys_[slot] =
       match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainKeys_[slot] = chameleon || frozen ? NeverMatches : keys_[slot];
-  normal_[slot] = !chameleon && !frozen && powerup == PowerupType::None;
+  plainKeys_[slot] = chameleon || frozen || flip ? NeverMatches : keys_[slot];
+  normal_[slot] = !chameleon && !frozen && !flip && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
   frozen_[slot] = frozen;
   wasFrozen_[slot] = frozen;
   powerup_[slot] = powerup != PowerupType::None;
   hasObjective_ |= chameleon;
+  flip_[slot] = flip;
+  hasFlip_ |= flip;
   frozenLeft_ += frozen;
+  blockers_ += frozen || flip;
   return (objective == ObjectiveType::None || (smart && chameleon)) &&
-         (blocker == BlockerType::None || (smart && frozen));
+         (blocker == BlockerType::None || (smart && (frozen || flip)));
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -161,13 +168,15 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   int chameleons = 0;
   int maxLayer = INT_MIN;
   hasObjective_ = false;
+  hasFlip_ = false;
   frozenLeft_ = 0;
+  blockers_ = 0;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
     plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true) && r.width == 2 && r.height == 2 &&
-             r.isUp && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height &&
-             r.gridL >= 0 && r.gridL < layers;
+             (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width &&
+             r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
     places_[slot] =
         static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
     tiles_[slot] = nullptr;
@@ -210,7 +219,13 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   playMode_ = PlayMode::Classic;
   objectives_ = chameleons;
   Start(n);
-  for (int i = 0; i < n; ++i) free_[static_cast<size_t>(i)] = IsFree(counts_[static_cast<size_t>(i)]);
+  // As laying them checks every tile, then turns the free flip tiles over once.
+  for (int i = 0; i < n; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    const uint8_t open = IsFree(counts_[slot]);
+    up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
+    free_[slot] = open & up_[slot];
+  }
   const bool won = PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
@@ -350,8 +365,8 @@ void PlainTrial::Remove(int tile1, int tile2) {
   // lowered and checked too: that needs no branch, and they stay unchoosable.
   for (const Entry* e = begin1; e != end1; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
-  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
-  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
+  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
   if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
     HandOver(tile1, tile2);
 }
@@ -507,30 +522,57 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   return found;
 }
 
-bool PlainTrial::PickFrozen(int& tile1, int& tile2) {
+bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // The board's search takes the last pair of its list from the last slot to the first: the
-  // two lowest choosable frozen tiles that may match (a power-up matches nothing).
-  bool one = false;
+  // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
+  // or two tiles of one class without objectives or ice of which one turns over (a power-up
+  // matches nothing).
+  const uint32_t stamp = NextStamp();
+  int lowestFrozen = -1;
   for (int base = 0; base < count_; base += 64) {
     for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
       const int slot = base + std::countr_zero(bits);
       const size_t at = static_cast<size_t>(slot);
-      if (frozen_[at] == 0 || powerup_[at] != 0) continue;
-      if (one) {
+      if (frozen_[at] != 0) {
+        if (powerup_[at] != 0) continue;
+        if (lowestFrozen >= 0) {
+          tile1 = slot;
+          tile2 = lowestFrozen;
+          return true;
+        }
+        lowestFrozen = slot;
+        continue;
+      }
+      const uint8_t key = keys_[at];
+      if (key == NeverMatches || chameleon_[at] != 0) continue;
+      const Seen& partner = flip_[at] != 0 ? seen_[key] : seenChameleon_[key];
+      if (partner.stamp == stamp) {
         tile1 = slot;
+        tile2 = partner.at;
         return true;
       }
-      tile2 = slot;
-      one = true;
+      if (seen_[key].stamp != stamp) seen_[key] = {stamp, slot};
+      if (flip_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
     }
   }
   return false;
+}
+
+void PlainTrial::TurnFlipTiles() {
+  for (int i = 0; i < count_; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    if (flip_[slot] == 0 || (counts_[slot] & Gone) != 0) continue;
+    const uint8_t open = IsFree(counts_[slot]);
+    up_[slot] ^= open;
+    free_[slot] = open & up_[slot];
+  }
 }
 
 void PlainTrial::Thaw(int tile) {
   const size_t slot = static_cast<size_t>(tile);
   frozen_[slot] = 0;
   --frozenLeft_;
+  --blockers_;
   plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
   normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
 }
@@ -570,10 +612,13 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
     // As on the board: a pair with a chameleon first, then a frozen pair (thawed, a step of
     // its own), then a plain pair.
     bool found = objectives_ > 0 && PickObjective(tile1, tile2);
-    if (!found && frozenLeft_ > 0 && PickFrozen(tile1, tile2)) {
-      Thaw(tile1);
-      Thaw(tile2);
-      continue;
+    if (!found && blockers_ > 0 && PickBlocker(tile1, tile2)) {
+      if (frozen_[static_cast<size_t>(tile1)] != 0) {
+        Thaw(tile1);
+        Thaw(tile2);
+        continue;
+      }
+      found = true;
     }
     if (!found) found = PickSmart(tile1, tile2);
     if (!found) {
@@ -581,6 +626,7 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
       return false;
     }
     Remove(tile1, tile2);
+    if (hasFlip_) TurnFlipTiles();
   }
 }
 
@@ -609,7 +655,8 @@ void PlainTrial::Finish() {
     Tile* tile = tiles_[static_cast<size_t>(i)];
     const bool gone = (counts_[static_cast<size_t>(i)] & Gone) != 0;
     // A tile left while free; the others keep the free state last found.
-    tile->isBlock_ = !gone && free_[static_cast<size_t>(i)] == 0;
+    tile->isBlock_ = !gone && IsFree(counts_[static_cast<size_t>(i)]) == 0;
+    if (tile->IsUp() != (up_[static_cast<size_t>(i)] != 0)) tile->Flip(true);
     if (!gone) live[kept++] = tile;
   }
   // The removals' own bookkeeping, pair by pair: each tile leaves its four cells, then the

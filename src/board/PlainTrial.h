@@ -1,8 +1,8 @@
 #pragma once
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
-// Power-ups (never matched) may lie among them, and for the smart player chameleons and frozen
-// tiles.
+// Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen
+// tiles and flip tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -36,8 +36,9 @@ class PlainTrial {
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
   // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
-  // the smart player chameleons and frozen tiles), has a fence, an observer or the free-tile
-  // display, or tiles that overlap: such a board is played the ordinary way.
+  // the smart player chameleons, frozen tiles and flip tiles, face down too), has a fence, an
+  // observer or the free-tile display, or tiles that overlap: such a board is played the
+  // ordinary way.
   bool Begin(TileController& tileController, bool smart);
   // The players of BotController, on the board taken by Begin; each ends the game. With
   // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
@@ -93,7 +94,11 @@ class PlainTrial {
   bool PickSmart(int& tile1, int& tile2);
   // The first pair with a chameleon among the choosable tiles from the last slot to the first.
   bool PickObjective(int& tile1, int& tile2);
-  bool PickFrozen(int& tile1, int& tile2);
+  // The last pair of the board's blocker search: two frozen tiles, or one that turns over and
+  // a partner of its class.
+  bool PickBlocker(int& tile1, int& tile2);
+  // After a move, as the board does: every free flip tile turns over.
+  void TurnFlipTiles();
   void Thaw(int tile);
   // The slot's kind and roles; false when the compact game does not play such a tile.
   bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart);
@@ -131,6 +136,10 @@ class PlainTrial {
   std::array<uint8_t, Capacity> wasFrozen_;  // at Begin
   std::array<uint8_t, Capacity> powerup_;
   int frozenLeft_ = 0;
+  int blockers_ = 0;  // frozen and flip tiles left
+  bool hasFlip_ = false;
+  std::array<uint8_t, Capacity> flip_;
+  std::array<uint8_t, Capacity> up_;         // face up
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks

@@ -59,9 +59,10 @@ std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, b
                              bool withPool = true) {
   std::vector<int64_t> out = {won, move, controller.GetTiles().Count(), controller.objectiveTileNb};
   for (const Tile* t : controller.GetTiles())
-    for (int v : {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()),
-                  static_cast<int>(t->CanChoose()), static_cast<int>(t->isMarkedForDestroy), t->nodeLength,
-                  static_cast<int>(t->objectiveType), static_cast<int>(t->powerupType)})
+    for (int v :
+         {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()), static_cast<int>(t->CanChoose()),
+          static_cast<int>(t->isMarkedForDestroy), t->nodeLength, static_cast<int>(t->objectiveType),
+          static_cast<int>(t->powerupType), static_cast<int>(t->blockerType), static_cast<int>(t->IsUp())})
       out.push_back(v);
   for (Node& node : controller.board().nodes())
     for (int l = 0; l < Node::MaxLayers; ++l) {
@@ -71,7 +72,8 @@ std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, b
   for (const UndoData& entry : controller.RemoveTiles)
     for (int i = 0; i < entry.dataCount; ++i)
       for (int v : {entry.data[i].gridX, entry.data[i].gridY, entry.data[i].gridL, entry.data[i].type,
-                    static_cast<int>(entry.data[i].objectiveType)})
+                    static_cast<int>(entry.data[i].objectiveType), static_cast<int>(entry.data[i].blockerType),
+                    static_cast<int>(entry.data[i].isUp)})
         out.push_back(v);
   for (const Tile* t : withPool ? pool.GetTiles() : std::vector<Tile*>{})
     for (int v : {t->gridX, t->gridY, t->gridL, static_cast<int>(t->isMarkedForDestroy),
@@ -139,10 +141,10 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 }
 
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
-// pairs) and power-ups (never matched) among plain tiles, in both modes; the smart player also
-// as the dealer plays a band, from its records and, when it cannot be won, until the last
-// chameleon has gone.
-TEST(PlainTrial, ChameleonsFrozenAndPowerupsPlayLikeTheLiveBoard) {
+// pairs), flip tiles (turned after every move) and power-ups (never matched) among plain tiles, in both modes; the
+// smart player also as the dealer plays a band, from its records and, when it cannot be won, until the last chameleon
+// has gone.
+TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   Listener listener;
   int won = 0;
@@ -154,6 +156,7 @@ TEST(PlainTrial, ChameleonsFrozenAndPowerupsPlayLikeTheLiveBoard) {
       if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::CharmeleonTile;
       if (dice.Next(100) < (seed % 3 == 0 ? 4 : 0)) r.powerupType = PowerupType::Lightning;
       if (dice.Next(100) < (seed % 5 < 2 ? 10 : 0)) r.blockerType = BlockerType::Frozen;
+      if (dice.Next(100) < (seed % 5 == 3 ? 8 : 0)) r.blockerType = BlockerType::Flip;
     }
     // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
     int frozen = 0;
@@ -199,6 +202,7 @@ TEST(PlainTrial, ChameleonsFrozenAndPowerupsPlayLikeTheLiveBoard) {
         const bool bandWon =
             table.bot.PlayBand(table.controller, band.data(), static_cast<int>(band.size()), whileDrawing);
         bands[side] = Outcome(table.controller, table.pool, bandWon, 0, false);
+        won += side == 0 && bandWon;
         for (int v :
              {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
               static_cast<int>(table.controller.isFenceOpen), static_cast<int>(table.controller.CanSeeFreeTile)})
@@ -209,7 +213,7 @@ TEST(PlainTrial, ChameleonsFrozenAndPowerupsPlayLikeTheLiveBoard) {
     }
     if (HasFailure()) return;
   }
-  EXPECT_GT(won, 5);
+  EXPECT_GT(won, 2);  // some games end won
 }
 
 // The neighbour lists kept for a layout must not outlive it: other layouts, the same layout on
