@@ -98,11 +98,13 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
   hasObjective_ = false;
   hasFlip_ = false;
   frozenLeft_ = 0;
+  wrapsLeft_ = 0;
   blockers_ = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= IsPlain(*tile) && Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart);
+    plain &= IsPlain(*tile) &&
+             Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView());
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
@@ -130,26 +132,36 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
 }
 
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                      bool smart) {
+                      bool smart, bool viewless) {
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
+  const bool wrap = blocker == BlockerType::NormalWrap;
+  // Blockers that pair by kind: they turn over (flip), stay hidden (the players never show a
+  // hidden face) or open when both sides are clear (wrap).
+  const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
   const int64_t match = TileUtils::MatchClass(type);
   keys_[slot] =
       match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainKeys_[slot] = chameleon || frozen || flip ? NeverMatches : keys_[slot];
-  normal_[slot] = !chameleon && !frozen && !flip && powerup == PowerupType::None;
+  plainKeys_[slot] = chameleon || blocker != BlockerType::None ? NeverMatches : keys_[slot];
+  normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
   frozen_[slot] = frozen;
   wasFrozen_[slot] = frozen;
   powerup_[slot] = powerup != PowerupType::None;
   hasObjective_ |= chameleon;
   flip_[slot] = flip;
+  byKind_[slot] = byKind;
+  wrap_[slot] = wrap;
+  wasWrap_[slot] = wrap;
+  wrapsLeft_ += wrap;
   hasFlip_ |= flip;
   frozenLeft_ += frozen;
-  blockers_ += frozen || flip;
+  blockers_ += blocker != BlockerType::None;
+  // A wrap that opens with a view tells it which sides did: those boards are played the
+  // ordinary way.
   return (objective == ObjectiveType::None || (smart && chameleon)) &&
-         (blocker == BlockerType::None || (smart && (frozen || flip)));
+         (blocker == BlockerType::None || (smart && (frozen || byKind) && (viewless || !wrap)));
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -170,13 +182,14 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   hasObjective_ = false;
   hasFlip_ = false;
   frozenLeft_ = 0;
+  wrapsLeft_ = 0;
   blockers_ = 0;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true) && r.width == 2 && r.height == 2 &&
-             (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 && r.gridX + 2 <= width &&
-             r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
+    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true, true) && r.width == 2 &&
+             r.height == 2 && (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
+             r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
     places_[slot] =
         static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
     tiles_[slot] = nullptr;
@@ -222,7 +235,7 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   // As laying them checks every tile, then turns the free flip tiles over once.
   for (int i = 0; i < n; ++i) {
     const size_t slot = static_cast<size_t>(i);
-    const uint8_t open = IsFree(counts_[slot]);
+    const uint8_t open = FreeOf(slot);
     up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
     free_[slot] = open & up_[slot];
   }
@@ -365,10 +378,40 @@ void PlainTrial::Remove(int tile1, int tile2) {
   // lowered and checked too: that needs no branch, and they stay unchoosable.
   for (const Entry* e = begin1; e != end1; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
-  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
-  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  // The heirs are chosen before the neighbours are checked again, so a wrap that opens now is
+  // still wrapped to them.
   if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
     HandOver(tile1, tile2);
+  if (wrapsLeft_ > 0) {
+    Recheck(begin1, end1);
+    Recheck(begin2, end2);
+    return;
+  }
+  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+}
+
+void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
+  for (const Entry* e = begin; e != end; ++e) {
+    const size_t slot = e->slot;
+    const uint8_t open = FreeOf(slot);
+    // A wrap still there opens for good at a check that finds it uncovered with both sides clear.
+    if (wrap_[slot] != 0 && open != 0 && (counts_[slot] & Gone) == 0) {
+      wrap_[slot] = 0;
+      byKind_[slot] = 0;
+      --wrapsLeft_;
+      --blockers_;
+      plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
+      normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+    }
+    free_[slot] = open & up_[slot];
+  }
+}
+
+uint8_t PlainTrial::FreeOf(size_t slot) const {
+  const uint32_t counts = counts_[slot];
+  // A wrap needs both sides clear.
+  return wrap_[slot] != 0 ? static_cast<uint8_t>(counts == 0) : IsFree(counts);
 }
 
 void PlainTrial::HandOver(int tile1, int tile2) {
@@ -545,14 +588,14 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
       }
       const uint8_t key = keys_[at];
       if (key == NeverMatches || chameleon_[at] != 0) continue;
-      const Seen& partner = flip_[at] != 0 ? seen_[key] : seenChameleon_[key];
+      const Seen& partner = byKind_[at] != 0 ? seen_[key] : seenChameleon_[key];
       if (partner.stamp == stamp) {
         tile1 = slot;
         tile2 = partner.at;
         return true;
       }
       if (seen_[key].stamp != stamp) seen_[key] = {stamp, slot};
-      if (flip_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
+      if (byKind_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
     }
   }
   return false;
@@ -634,10 +677,12 @@ void PlainTrial::Finish() {
   if (board_ == nullptr) return;
   TileController& board = *board_;
   board.objectiveTileNb = objectives_;
-  // The ice broke as the game went, before any removal of the tile.
-  for (int i = 0; i < count_; ++i)
-    if (wasFrozen_[static_cast<size_t>(i)] != 0 && frozen_[static_cast<size_t>(i)] == 0)
-      tiles_[static_cast<size_t>(i)]->RemoveFrozen();
+  // The ice broke and the wraps opened as the game went, before any removal of the tile.
+  for (int i = 0; i < count_; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    if (wasFrozen_[slot] != 0 && frozen_[slot] == 0) tiles_[slot]->RemoveFrozen();
+    if (wasWrap_[slot] != 0 && wrap_[slot] == 0) tiles_[slot]->RemoveBlocker();
+  }
   if (hasObjective_) {
     // The heirs took the role on the board as the game went; a removed tile left with the
     // role it had, which its undo record keeps.
@@ -655,7 +700,7 @@ void PlainTrial::Finish() {
     Tile* tile = tiles_[static_cast<size_t>(i)];
     const bool gone = (counts_[static_cast<size_t>(i)] & Gone) != 0;
     // A tile left while free; the others keep the free state last found.
-    tile->isBlock_ = !gone && IsFree(counts_[static_cast<size_t>(i)]) == 0;
+    tile->isBlock_ = !gone && FreeOf(static_cast<size_t>(i)) == 0;
     if (tile->IsUp() != (up_[static_cast<size_t>(i)] != 0)) tile->Flip(true);
     if (!gone) live[kept++] = tile;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
-// Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen
-// tiles and flip tiles.
+// Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen,
+// flip, hidden and (two-sided) wrapped tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -36,9 +36,9 @@ class PlainTrial {
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
   // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
-  // the smart player chameleons, frozen tiles and flip tiles, face down too), has a fence, an
-  // observer or the free-tile display, or tiles that overlap: such a board is played the
-  // ordinary way.
+  // the smart player chameleons and frozen, flip (face down too), hidden and two-sided wrapped
+  // tiles, the wraps without views), has a fence, an observer or the free-tile display, or
+  // tiles that overlap: such a board is played the ordinary way.
   bool Begin(TileController& tileController, bool smart);
   // The players of BotController, on the board taken by Begin; each ends the game. With
   // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
@@ -101,7 +101,12 @@ class PlainTrial {
   void TurnFlipTiles();
   void Thaw(int tile);
   // The slot's kind and roles; false when the compact game does not play such a tile.
-  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart);
+  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
+            bool viewless);
+  // The free rule of the slot on its counts (a wrap needs both sides clear).
+  uint8_t FreeOf(size_t slot) const;
+  // The free state of a removal's neighbours checked again, the wraps that may open opened.
+  void Recheck(const Entry* begin, const Entry* end);
   // The hand-overs of the removed chameleons, with the draws of the affected list's shuffle.
   void HandOver(int tile1, int tile2);
   // The choosable slots in order, into list_; returns how many.
@@ -139,6 +144,10 @@ class PlainTrial {
   int blockers_ = 0;  // frozen and flip tiles left
   bool hasFlip_ = false;
   std::array<uint8_t, Capacity> flip_;
+  std::array<uint8_t, Capacity> byKind_;   // a blocker that pairs by kind
+  std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
+  std::array<uint8_t, Capacity> wasWrap_;  // at Begin
+  int wrapsLeft_ = 0;
   std::array<uint8_t, Capacity> up_;         // face up
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin

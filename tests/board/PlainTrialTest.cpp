@@ -141,7 +141,8 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 }
 
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
-// pairs), flip tiles (turned after every move) and power-ups (never matched) among plain tiles, in both modes; the
+// pairs), flip tiles (turned after every move), hidden and wrapped tiles and power-ups (never
+// matched) among plain tiles, in both modes; the
 // smart player also as the dealer plays a band, from its records and, when it cannot be won, until the last chameleon
 // has gone.
 TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
@@ -157,6 +158,8 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       if (dice.Next(100) < (seed % 3 == 0 ? 4 : 0)) r.powerupType = PowerupType::Lightning;
       if (dice.Next(100) < (seed % 5 < 2 ? 10 : 0)) r.blockerType = BlockerType::Frozen;
       if (dice.Next(100) < (seed % 5 == 3 ? 8 : 0)) r.blockerType = BlockerType::Flip;
+      if (dice.Next(100) < (seed % 5 == 4 ? 6 : 0)) r.blockerType = BlockerType::NormalWrap;
+      if (dice.Next(100) < (seed % 5 == 4 ? 4 : 0)) r.blockerType = BlockerType::Hidden;
     }
     // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
     int frozen = 0;
