@@ -39,7 +39,7 @@ usage() {
   exit "${1:-2}"
 }
 
-shards=0 hosts= stage=all
+shards=0 hosts='' stage=all
 while (($#)); do
   case $1 in
     --shards) (($# > 1)) || usage; shards=$2; shift 2 ;;

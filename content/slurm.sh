@@ -17,7 +17,7 @@ usage() {
   sed -n '7p' "$0" | sed 's/^# *//' >&2
   exit "${1:-2}"
 }
-shards= dry=0 extra=()
+shards='' dry=0 extra=()
 while (($#)); do
   case $1 in
     --shards) (($# > 1)) || usage; shards=$2; shift 2 ;;
@@ -27,14 +27,17 @@ while (($#)); do
     *) echo "content/slurm.sh: unknown argument '$1'" >&2; usage ;;
   esac
 done
-[[ $shards =~ ^[0-9]+$ ]] && ((shards > 0)) || { echo "content/slurm.sh: --shards N is required (N at least 1)" >&2; exit 2; }
+if ! [[ $shards =~ ^[0-9]+$ ]] || ((shards == 0)); then
+  echo "content/slurm.sh: --shards N is required (N at least 1)" >&2
+  exit 2
+fi
 
 if ((!dry)) && ! command -v sbatch >/dev/null; then
   echo "content/slurm.sh: no sbatch here (run it on a Slurm login node, or give --dry-run)" >&2
   exit 2
 fi
 
-todo=() dir= pack=
+todo=() dir='' pack=''
 while read -r what rest; do
   case $what in
     todo) read -ra todo <<<"$rest" ;;
