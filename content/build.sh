@@ -152,7 +152,7 @@ complete() {
   [[ -f $manifest ]] || return 1
   [[ "$(head -n 6 "$manifest")" == "${key[$k]}" ]] || return 1
   listed=$(tail -n +7 "$manifest" | cut -c67-)
-  found=$(cd "$dir/$k" && find maps -type f | LC_ALL=C sort)
+  found=$(cd "$dir/$k" && find maps -type f 2>/dev/null | LC_ALL=C sort)
   [[ $listed == "$found" ]] || return 1
   [[ -z $listed ]] || (cd "$dir/$k" && tail -n +7 manifest | sha256sum --check --quiet --strict >/dev/null 2>&1)
 }
