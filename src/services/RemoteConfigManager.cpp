@@ -22,19 +22,19 @@ std::unique_ptr<General::RemoteConfigService>& Current() {
 }
 
 // The key's value when it is an integer within [low, high], else `fallback`.
-int ReadInt(General::RemoteConfigService& service, const char* key, int fallback, std::int64_t low,
-            std::int64_t high) {
+int ReadInt(General::RemoteConfigService& service, const char* key, int fallback, std::int64_t low, std::int64_t high) {
   const nlohmann::json* value = service.GetValue(key);
   if (!value) return fallback;
   if (!value->is_number_integer()) {
     ErrorLog(fmt::format("Remote config: {} is not an integer ({}), {} kept", key, value->dump(), fallback));
     return fallback;
   }
-  const bool fits = value->is_number_unsigned() ? value->get<std::uint64_t>() <= std::uint64_t(high)
-                                                : value->get<std::int64_t>() >= low && value->get<std::int64_t>() <= high;
+  const bool fits = value->is_number_unsigned()
+                        ? value->get<std::uint64_t>() <= std::uint64_t(high)
+                        : value->get<std::int64_t>() >= low && value->get<std::int64_t>() <= high;
   if (!fits) {
-    ErrorLog(fmt::format("Remote config: {} = {} is outside {} .. {}, {} kept", key, value->dump(), low, high,
-                         fallback));
+    ErrorLog(
+        fmt::format("Remote config: {} = {} is outside {} .. {}, {} kept", key, value->dump(), low, high, fallback));
     return fallback;
   }
   return int(value->get<std::int64_t>());

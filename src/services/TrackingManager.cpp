@@ -112,8 +112,8 @@ void TrackingManager::Send(std::string_view name, const Event& event) {
 }
 
 void TrackingManager::OpenGame(std::int64_t timeout, int hour) {
-  Send(TrackingKey::OpenGame, Event{}.Integer(TrackingKey::Timeout, timeout).Text(TrackingKey::LocalTime,
-                                                                                   std::to_string(hour)));
+  Send(TrackingKey::OpenGame,
+       Event{}.Integer(TrackingKey::Timeout, timeout).Text(TrackingKey::LocalTime, std::to_string(hour)));
 }
 
 void TrackingManager::StartLevel(int packId, int mapId, int stars, int playCounter) {
@@ -156,7 +156,9 @@ void TrackingManager::RateUsPanel(std::string_view scenario, int counter, int lo
                                 .Text(TrackingKey::LocalRating, std::to_string(localRating)));
 }
 
-void TrackingManager::NoRate(int counter) { Send(TrackingKey::NoRate, Event{}.Integer(TrackingKey::RateCounter, counter)); }
+void TrackingManager::NoRate(int counter) {
+  Send(TrackingKey::NoRate, Event{}.Integer(TrackingKey::RateCounter, counter));
+}
 
 void TrackingManager::RateUsButton(int count) {
   Send(TrackingKey::RateButton, Event{}.Integer(TrackingKey::RateCounter, count));

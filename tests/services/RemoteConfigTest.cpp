@@ -128,8 +128,8 @@ TEST_F(RemoteConfigTest, SecondInitInOneRunNeverCallsBack) {
 }
 
 TEST_F(RemoteConfigTest, LightReadTakesOnlyTheInterstitialInterval) {
-  RemoteConfigManager::Install(std::make_unique<General::CurlRemoteConfig>(
-      FileUrl(R"({"interstitial_interval":30,"config_tile_set":3})")));
+  RemoteConfigManager::Install(
+      std::make_unique<General::CurlRemoteConfig>(FileUrl(R"({"interstitial_interval":30,"config_tile_set":3})")));
   RemoteConfigManager::InitEveryTime();
   EXPECT_TRUE(ServicesTest::PumpUntil([&] { return ServicesTest::Has(log.debug, "Config EveryTime:  | 30"); }));
   EXPECT_EQ(RemoteConfigManager::interstitial_interval, 30);

@@ -51,7 +51,8 @@ class LocalHttpServer {
 
   // Answer: "HTTP/1.1 <status>" with `body`. Silent: takes the connection and never replies.
   // Garbage: writes `body` as it is, no HTTP at all.
-  LocalHttpServer(Mode mode, std::string body, int status = 200) : mode_(mode), body_(std::move(body)), status_(status) {
+  LocalHttpServer(Mode mode, std::string body, int status = 200)
+      : mode_(mode), body_(std::move(body)), status_(status) {
     listen_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -89,11 +90,12 @@ class LocalHttpServer {
         open_.push_back(c);  // held open until the server goes
         continue;
       }
-      std::string out = mode_ == Mode::Garbage ? body_
-                                               : "HTTP/1.1 " + std::to_string(status_) +
-                                                     " X\r\nContent-Type: application/json\r\nContent-Length: " +
-                                                     std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                                                     body_;
+      std::string out =
+          mode_ == Mode::Garbage
+              ? body_
+              : "HTTP/1.1 " + std::to_string(status_) +
+                    " X\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body_.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body_;
       (void)send(c, out.data(), out.size(), MSG_NOSIGNAL);
       close(c);
     }
