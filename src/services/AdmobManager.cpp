@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/FileIO.h"
 #include "data/KeyValueStore.h"
 #include "gameplay/Async.h"

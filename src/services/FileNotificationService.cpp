@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/FileIO.h"
 
 namespace Mahjong {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "gameplay/Async.h"
 #include "services/ThreadManager.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 
 namespace General {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "services/FileNotificationService.h"
 #include "services/LocalPushManager.h"
 

@@ -1,6 +1,6 @@
 #include "services/LocalPushManager.h"
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "gameplay/Async.h"
 #include "services/LocalNotification.h"
 #include "services/TimeManager.h"

@@ -1,6 +1,6 @@
 #include "services/NotificationManager.h"
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/FileIO.h"
 #include "data/KeyValueStore.h"
 #include "services/LocalizeUtils.h"
@@ -22,7 +22,7 @@ void NotificationManager::Start() {
 }
 
 void NotificationManager::RequestPermission() {
-  DebugLog("Request Permission");
+  WarningLog("Request Permission");
   if (playerRefValue != 0 || service.HasPermission()) return;
   service.RequestPermission();
   playerRefValue = 1;

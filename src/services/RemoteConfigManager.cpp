@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/GameConfig.h"
 #include "services/CurlRemoteConfig.h"
 

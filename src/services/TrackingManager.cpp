@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/AppDataFolder.h"
 #include "gameplay/ResultInfo.h"
 #include "services/ThreadManager.h"
