@@ -202,3 +202,21 @@ TEST(AppLifecycle, WindowFocusDrivesTheRemindersThroughTheEngine) {
 }
 
 }  // namespace
+
+#include "data/ProfileReport.h"
+
+namespace {
+
+TEST_F(NotificationsTest, ProfileReportShowsTheSchedule) {
+  EXPECT_TRUE(Mahjong::ReadProfileReport(folder.path()).json["notifications"].empty());
+  LocalPushManager push(Recalls());
+  push.Start();
+  push.OnBackground();
+  const auto report = Mahjong::ReadProfileReport(folder.path());
+  ASSERT_EQ(report.json["notifications"].size(), 2u);
+  EXPECT_EQ(report.json["notifications"][1]["id"], 101);
+  EXPECT_EQ(report.json["notifications"][1]["fireTime"], "2027-01-01T19:00:00");
+  EXPECT_EQ(report.json["notifications"][1]["text"], "Your daily challenge");
+}
+
+}  // namespace
