@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "base/Log.h"
 #include "data/GameConfig.h"
+#include "data/KeyValueStore.h"
+#include "data/UserData.h"
 #include "services/CurlRemoteConfig.h"
 
 namespace Mahjong {
@@ -73,6 +76,22 @@ std::string RemoteConfigManager::RemoteConfigUrl() {
     ErrorLog(e.what());
   }
   return GameConfigValues::RemoteConfigUrl;
+}
+
+void RemoteConfigManager::ApplyFirstOpening(General::UserData& user, KeyValueStore& store, int totalTileset) {
+  user.bgmName = BgmValue;
+  user.hasSound = SoundValue();
+  user.currentSkin = std::clamp(TileSetValue, 0, std::max(0, totalTileset - 1));
+  try {
+    user.Save();
+  } catch (const std::exception& e) {
+    ErrorLog(e.what());
+  }
+  try {
+    store.SetInt(InterAdIntervalKey, InterAdInterval);
+  } catch (const std::exception& e) {
+    ErrorLog(e.what());
+  }
 }
 
 void RemoteConfigManager::Reset() {

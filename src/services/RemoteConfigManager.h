@@ -12,7 +12,13 @@
 
 #include "services/RemoteConfigService.h"
 
+namespace General {
+class UserData;
+}
+
 namespace Mahjong {
+
+class KeyValueStore;
 
 class RemoteConfigManager {
  public:
@@ -36,6 +42,10 @@ class RemoteConfigManager {
   static void Install(std::unique_ptr<General::RemoteConfigService> service);
   // LUMORA_REMOTE_CONFIG when set, else remoteConfigUrl of the game settings (empty: offline).
   static std::string RemoteConfigUrl();
+  // What a first opening takes from a successful full read: the music, the sound and the tile
+  // set (clamped to 0 .. totalTileset - 1) into the profile, which is saved, and the pacing
+  // interval into the key-value store. A failed save is logged; the game goes on.
+  static void ApplyFirstOpening(General::UserData& user, KeyValueStore& store, int totalTileset);
   // Back to the state of a fresh run, without a service (tests).
   static void Reset();
 

@@ -7,6 +7,8 @@
 #include "ServicesTestSupport.h"
 #include "data/DataTestSupport.h"
 #include "data/GameConfig.h"
+#include "data/KeyValueStore.h"
+#include "data/UserData.h"
 #include "services/CurlRemoteConfig.h"
 #include "services/RemoteConfigManager.h"
 
@@ -209,6 +211,28 @@ TEST_F(RemoteConfigTest, UrlComesFromTheEnvironmentElseTheGameSettings) {
   }
   TestSupport::ScopedEnv env("LUMORA_REMOTE_CONFIG", "file:///tmp/x.json");
   EXPECT_EQ(RemoteConfigManager::RemoteConfigUrl(), "file:///tmp/x.json");
+}
+
+TEST_F(RemoteConfigTest, FirstOpeningTakesTheValuesWithTheTileSetClamped) {
+  TestSupport::ScopedEnv dataDir("LUMORA_DATA_DIR", folder.path().string());
+  struct Case {
+    std::string document;
+    int skin;
+  };
+  for (const auto& c : {Case{"{}", 1}, Case{R"({"config_tile_set":7})", 3}, Case{R"({"config_tile_set":-2})", 0}}) {
+    SCOPED_TRACE(c.document);
+    RemoteConfigManager::Reset();
+    ASSERT_EQ(InitWith(FileUrl(c.document)), true);
+    General::UserData user;
+    Mahjong::KeyValueStore store(folder.path() / "prefs.json");
+    RemoteConfigManager::ApplyFirstOpening(user, store, 4);
+    General::UserData saved;
+    saved.Load();
+    EXPECT_EQ(saved.currentSkin, c.skin);
+    EXPECT_TRUE(saved.hasSound);
+    EXPECT_EQ(saved.bgmName, "1_Classic");
+    EXPECT_EQ(store.GetInt("config_inter_ad_interval", -1), 2);
+  }
 }
 
 TEST(GameConfigServices, ShippedSettingsHaveNoRemoteOrReviewUrl) {
