@@ -17,6 +17,7 @@ bool BackgroundJob::Start(std::string name, long total, Work work, int threads) 
   finished_ = false;
   stop_ = false;
   outcome_ = {name_, false, {}};
+  started_ = std::chrono::steady_clock::now();
   bar_ = std::make_unique<ProgressBar>(name_, total, sink_, false);
   thread_ = std::thread([this, work = std::move(work), threads] {
     try {
@@ -39,6 +40,10 @@ std::string BackgroundJob::ProgressLine() const { return Busy() && bar_ ? bar_->
 
 double BackgroundJob::Fraction() const {
   return Busy() && total_ > 0 ? static_cast<double>(done_) / static_cast<double>(total_) : 0.0;
+}
+
+double BackgroundJob::Elapsed() const {
+  return Busy() ? std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() : 0.0;
 }
 
 void BackgroundJob::Context::Advance(long n) {

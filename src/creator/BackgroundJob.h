@@ -55,6 +55,10 @@ class BackgroundJob {
   // "name [####------] done/total  12s, about 30s left"; empty when idle.
   std::string ProgressLine() const;
   double Fraction() const;
+  long Done() const { return done_; }
+  long Total() const { return total_; }
+  // Seconds since the job started (0 when idle).
+  double Elapsed() const;
   // Once the work has ended: its outcome (the job is idle afterwards); otherwise nothing.
   std::optional<Outcome> Poll();
   // Blocks until the work ends and returns its outcome; nothing when idle.
@@ -68,6 +72,7 @@ class BackgroundJob {
   std::unique_ptr<ProgressBar> bar_;
   std::atomic<long> done_{0};
   long total_ = 0;
+  std::chrono::steady_clock::time_point started_{};
   std::atomic<bool> finished_{false};
   std::atomic<bool> stop_{false};
   Outcome outcome_;
