@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/EffectTemplates.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/PoolController.h"
 #include "board/Utils.h"
 #include "creator/LevelCreator.h"

@@ -1,16 +1,15 @@
 #include "EditorUi.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace Mahjong::EditorUi {
 namespace {
+// The buttons of the frame being drawn; between frames, those of the last one.
 std::map<std::string, ImVec2>& Drawn() {
   static std::map<std::string, ImVec2> drawn;
   return drawn;
-}
-std::map<std::string, ImVec2>& Shown() {
-  static std::map<std::string, ImVec2> shown;
-  return shown;
 }
 }  // namespace
 
@@ -24,14 +23,18 @@ bool Button(const char* label, bool enabled) {
 }
 
 std::optional<ImVec2> Where(const std::string& label) {
-  auto found = Shown().find(label);
-  if (found == Shown().end()) return std::nullopt;
+  auto found = Drawn().find(label);
+  if (found == Drawn().end()) return std::nullopt;
   return found->second;
 }
 
-void NewFrame() {
-  Shown() = std::move(Drawn());
-  Drawn().clear();
+void CopyText(char* field, size_t size, const std::string& text) {
+  if (size == 0) return;
+  const size_t n = std::min(size - 1, text.size());
+  std::memcpy(field, text.data(), n);
+  field[n] = '\0';
 }
+
+void NewFrame() { Drawn().clear(); }
 
 }  // namespace Mahjong::EditorUi

@@ -12,8 +12,10 @@ namespace Mahjong::EditorUi {
 // A button that is greyed out and ignores clicks when not enabled. Returns whether it was clicked.
 bool Button(const char* label, bool enabled = true);
 // The centre (window pixels) of the button drawn last with this label (the part before "##"
-// included), as of the frame before; none when it was not drawn.
+// included) in the last frame drawn; none when it was not drawn. Call between frames.
 std::optional<ImVec2> Where(const std::string& label);
+// Copies text into a fixed field, cut to fit, always ending in a NUL.
+void CopyText(char* field, size_t size, const std::string& text);
 // Starts a frame's record (the window calls it before the panels).
 void NewFrame();
 

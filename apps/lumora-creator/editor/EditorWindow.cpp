@@ -109,6 +109,7 @@ void EditorWindow::HandleEvent(const SDL_Event& e, BoardInput& input) {
       if (e.button.button == SDL_BUTTON_LEFT) leftDown_ = true;
       break;
     case SDL_MOUSEMOTION:
+      pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
       if (leftDown_) input.moves.push_back(ToBoard(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
@@ -145,6 +146,9 @@ bool EditorWindow::Frame(float dt) {
 
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // A virtual display (offscreen, some remote desktops) gives the window no mouse focus, and the
+  // backend then leaves the pointer unknown: take it from the last event instead.
+  if (!ImGui::IsMousePosValid() && pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
   ImGui::NewFrame();
   EditorUi::NewFrame();
   const SDL_Rect board = BoardRect();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "LevelCreatorScreen.h"
@@ -59,6 +60,7 @@ class EditorWindow {
   bool quit_ = false;
   bool leftDown_ = false;
   bool alt_ = false, ctrl_ = false, shift_ = false;
+  std::optional<Platform::Vec2> pointer_;  // window pixels, y down
   std::filesystem::path pendingShot_;
   std::string shotError_;
 };

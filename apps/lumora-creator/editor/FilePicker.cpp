@@ -55,7 +55,7 @@ void FilePicker::Enter(const fs::path& dir) {
 void FilePicker::Finish(const fs::path& chosen) {
   open_ = false;
   ImGui::CloseCurrentPopup();
-  if (onChosen_ && (!chosen.empty() || !pickFolder_)) onChosen_(chosen);
+  if (onChosen_ && !chosen.empty()) onChosen_(chosen);
 }
 
 void FilePicker::Draw() {
@@ -92,20 +92,22 @@ void FilePicker::Draw() {
     }
   }
   ImGui::EndChild();
-  if (!enter.empty()) Enter(enter);
   if (open_) {
     const bool canChoose = pickFolder_ || !selected_.empty();
     if (!canChoose) ImGui::BeginDisabled();
     if (ImGui::Button(pickFolder_ ? "Choose this folder" : "Open")) {
-      if (pickFolder_)
-        Finish(selected_.empty() ? folder_ : folder_ / selected_);
+      std::error_code ec;
+      const fs::path chosen = selected_.empty() ? folder_ : folder_ / selected_;
+      if (!pickFolder_ && fs::is_directory(chosen, ec))
+        enter = chosen;
       else
-        Finish(folder_ / selected_);
+        Finish(chosen);
     }
     if (!canChoose) ImGui::EndDisabled();
     ImGui::SameLine();
     if (ImGui::Button("Cancel")) Finish({});
   }
+  if (!enter.empty()) Enter(enter);
   ImGui::EndPopup();
 }
 

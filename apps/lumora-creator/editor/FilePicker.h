@@ -16,7 +16,7 @@ class FilePicker {
   using Chosen = std::function<void(const std::filesystem::path&)>;
 
   // extension: "csv", "bytes" or empty for any file; folder: pick a folder instead of a file.
-  // onChosen gets the path (empty when cancelled); it is not called on cancel for folders.
+  // onChosen gets the path; it is not called when the designer cancels.
   void Open(std::string title, std::string extension, bool folder, const std::filesystem::path& start, Chosen onChosen);
   bool IsOpen() const { return open_; }
   // Inside an ImGui frame.

@@ -36,9 +36,12 @@ constexpr BlockerType Blockers[] = {BlockerType::None,       BlockerType::Hidden
 constexpr PowerupType Powerups[] = {PowerupType::None, PowerupType::Lightning, PowerupType::Guide, PowerupType::Time,
                                     PowerupType::Move};
 
+// "PandaTile" shows as "Panda"; the group keeps equal names of two rows apart.
 template <typename T>
 std::string Label(T value, const char* group) {
-  return fmt::format("{}##{}", ToString(value), group);
+  std::string name(ToString(value));
+  if (name.size() > 4 && name.ends_with("Tile")) name.resize(name.size() - 4);
+  return fmt::format("{}##{}", name, group);
 }
 
 }  // namespace
@@ -153,7 +156,7 @@ void LevelCreatorScreen::DrawValues() {
     const MapValues v = creator_.Values();
     const int values[] = {v.playMode, v.moveLimit, v.timeLimit, v.coinReward, v.star1, v.star2, v.star3};
     for (size_t i = 0; i < valueFields_.size(); ++i)
-      fmt::format_to_n(valueFields_[i].data(), valueFields_[i].size() - 1, "{}\0", values[i]);
+      EditorUi::CopyText(valueFields_[i].data(), valueFields_[i].size(), std::to_string(values[i]));
   }
   ImGui::SameLine();
   if (Button("Edit: confirm")) {
@@ -331,7 +334,6 @@ void LevelCreatorScreen::DrawExports() {
   }
   ImGui::SameLine();
   if (Button("Shot 1: lay 1-1", free && !creator_.IsManualTest())) screenshots_.TakeScreenShotManual1();
-  ImGui::SameLine();
   if (Button("Shot 2: capture", free && !creator_.IsManualTest())) {
     try {
       screenshots_.TakeScreenShotManual2(RequireExportFolder() / "Screenshots");

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "EditorUi.h"
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "creator/AiTest.h"
 #include "creator/BatchGenerator.h"
 #include "creator/FolderActions.h"
@@ -51,10 +52,10 @@ LevelCreatorScreen::LevelCreatorScreen(Options options)
     : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true) {
   exportFolderPath = store_.GetString(LevelEditorConfig::ExportKey);
   const int64_t total = store_.GetInt(LevelEditorConfig::AITestKey, LevelEditorConfig::DefaultTestPlays);
-  fmt::format_to_n(aiCount_, sizeof(aiCount_) - 1, "{}", total);
+  EditorUi::CopyText(aiCount_, sizeof(aiCount_), std::to_string(total));
   const char* genDefaults[] = {"0", "0", "10", "1", "6", "6", "3", "60", "60", "50", "", ""};
   for (size_t i = 0; i < genFields_.size(); ++i)
-    std::strncpy(genFields_[i].data(), genDefaults[i], genFields_[i].size() - 1);
+    EditorUi::CopyText(genFields_[i].data(), genFields_[i].size(), genDefaults[i]);
   scene_.Controller().OnGameOver.Join([this](bool win) {
     if (creator_.IsManualTest()) testOver_ = win;
   });

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "EditorScene.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "creator/LevelCreator.h"
 #include "creator/ThumbnailDrawer.h"
 #include "data/GameConfig.h"
