@@ -13,6 +13,8 @@
 #include "EditorWindow.h"
 #include "board/Tile.h"
 #include "board/Utils.h"
+#include "creator/FolderActions.h"
+#include "creator/ThumbnailDrawer.h"
 #include "data/MapFile.h"
 #include "platform/Camera.h"
 
@@ -52,7 +54,8 @@ struct Session : ::testing::Test {
       }
     }
     ASSERT_FALSE(map.empty()) << "no shipped map with three layers";
-    std::ofstream(dir / "prefs.json") << R"({"TotalTest": 40})";
+    fs::create_directories(dir / "export");
+    std::ofstream(dir / "prefs.json") << R"({"TotalTest": 40, "exportKey": ")" << (dir / "export").string() << R"("})";
     EditorWindow::Options options;
     options.softwareRenderer = true;
     options.vsync = false;
@@ -60,6 +63,7 @@ struct Session : ::testing::Test {
     options.screen.threads = 2;
     options.screen.seed = 7;
     window = std::make_unique<EditorWindow>(options);
+    Frames(2);  // the panels are drawn once before the first click
   }
   void TearDown() override {
     window.reset();
@@ -220,6 +224,42 @@ TEST_F(Session, AnUnreadableFileIsShownAndLosesNothing) {
   EXPECT_EQ(Creator().SingleFilePath(), map);
   ClickButton("Dismiss");
   EXPECT_EQ(Screen().Error(), "");
+}
+
+TEST_F(Session, BrowseAFolderWithThumbnailsInWinRateOrder) {
+  const MapData m = DataUtils::LoadMap(map);
+  for (const char* name : {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes"})
+    DataUtils::SaveTiles(dir / "export" / name, DataUtils::ToExtraInfo(m), std::span<const TileData>(m.tiles));
+  ASSERT_EQ(DrawThumbnails(dir / "export", {}), 3);
+  Screen().Open(dir / "export");
+  Frames(2);
+  ASSERT_EQ(Creator().BrowseList().size(), 3u);
+  EXPECT_EQ(Creator().SingleFilePath().filename(), "map_7_1_42.bytes");
+  ClickButton("Prev");
+  EXPECT_EQ(Creator().SingleFilePath().filename(), "map_7_2_88.bytes");
+  // Every step tests the map shown.
+  for (int i = 0; i < 3000 && (Screen().JobRunning() || Screen().TestResult().rfind("Win/Lose:", 0) != 0); ++i)
+    Frames(1);
+  EXPECT_EQ(Screen().TestResult().rfind("Win/Lose: ", 0), 0u) << Screen().TestResult();
+  Shot("browse.png");
+}
+
+TEST_F(Session, ScreenshotOfAShippedMapIsATransparentPng) {
+  ClickButton("Shot 1: lay 1-1");
+  Frames(2);
+  EXPECT_GT(Creator().Amount(), 0);
+  ClickButton("Shot 2: capture");
+  Frames(2);
+  const fs::path shot = dir / "export" / "Screenshots" / "540x960" / "1" / "1.png";
+  ASSERT_TRUE(fs::exists(shot)) << Screen().Error();
+  const Image image = ReadPng(shot);
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 960);
+  EXPECT_EQ(image.At(0, 0)[3], 0);  // no backdrop
+  int opaque = 0;
+  for (int y = 0; y < image.height; y += 8)
+    for (int x = 0; x < image.width; x += 8) opaque += image.At(x, y)[3] == 255;
+  EXPECT_GT(opaque, 100);  // the tiles
 }
 
 }  // namespace

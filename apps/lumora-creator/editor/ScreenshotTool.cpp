@@ -49,24 +49,26 @@ void ScreenshotTool::TakeScreenShotManual2(const std::filesystem::path& folder) 
   folder_ = folder;
   queue_ = {{1, 1, false}};
   next_ = 0;
-  laid_ = true;
+  laid_ = false;
   written_ = 0;
   error.clear();
   status.clear();
 }
 
 void ScreenshotTool::BeforeFrame(LevelCreator& creator, EditorScene& scene) {
-  if (!Running() || (laid_ && !queue_[next_].load)) return;
+  if (!Running()) return;
   const Shot& shot = queue_[next_];
-  try {
-    creator.LoadDataFromFileScreenshot(shot.pack, shot.map, false);
-  } catch (const std::exception& e) {
-    error = e.what();
-    Stop(scene);
-    return;
+  if (shot.load) {
+    try {
+      creator.LoadDataFromFileScreenshot(shot.pack, shot.map, false);
+    } catch (const std::exception& e) {
+      error = e.what();
+      Stop(scene);
+      return;
+    }
+    creator.DeleteTilesFace(NoFace);
+    scene.Frame(creator);
   }
-  creator.DeleteTilesFace(NoFace);
-  scene.Frame(creator);
   if (!backdropSaved_) {
     backdrop_ = scene.Camera().BackgroundColor();
     backdropSaved_ = true;
@@ -99,7 +101,6 @@ void ScreenshotTool::AfterFrame(EditorScene& scene) {
     Stop(scene);
     return;
   }
-  laid_ = !queue_[next_].load;
   ++next_;
   if (!Running()) Stop(scene);
 }
