@@ -1,5 +1,7 @@
 #include "platform/SpriteBatch.h"
 
+#include <SDL_render.h>
+
 #include <algorithm>
 #include <cmath>
 
