@@ -18,7 +18,7 @@
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 // Layers of side-by-side tiles, each layer shifted one cell up and right from the one below.
@@ -432,4 +432,4 @@ TEST_F(LevelStartDealTest, WithoutShufflingTheStoredKindsAreLaid) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "BoardTestSupport.h"
 #include "board/BoardObserver.h"
+#include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
 #include "board/TileUtils.h"
 #include "board/UndoData.h"
 #include "board/Utils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 class Listener final : public IBoardObserver {
@@ -153,4 +153,4 @@ TEST(PlainTrial, KeptLayoutFollowsTheBoard) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport
