@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BENCH=ON -DLUMORA_TESTS=OFF >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build/bench -j "$(nproc)"
 for b in build/bench/bench/bench_*; do
   [ -x "$b" ] && "$b" "$@"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)" --target lumora-creator
 creator=build/release/apps/lumora-creator/lumora-creator
 if (($#)); then

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)"
 game=build/release/apps/lumora/lumora
 pack=${1:-1}

@@ -694,7 +694,7 @@ void PlainTrial::Finish() {
       }
     }
   }
-  Tile** live = board.tiles.Data();
+  Tile** live = board.tiles_.Data();
   int kept = 0;
   for (int i = 0; i < count_; ++i) {
     Tile* tile = tiles_[static_cast<size_t>(i)];
@@ -719,7 +719,7 @@ void PlainTrial::Finish() {
     pool.Release(pair[0]);
     pool.Release(pair[1]);
   }
-  board.tiles.Resize(kept);
+  board.tiles_.Resize(kept);
   board_ = nullptr;
 }
 

@@ -13,7 +13,7 @@
 namespace Mahjong {
 
 TileController::TileController(BoardController& board, PoolController& pool)
-    : board_(board), pool_(pool), tiles(TileCapacity), affected_(AffectedCapacity) {}
+    : board_(board), pool_(pool), tiles_(TileCapacity), affected_(AffectedCapacity) {}
 
 void TileController::Init(const MapData& mapData, int length, bool canUseViewTile, bool usingUndo) {
   isSupportUndo = usingUndo;
@@ -47,7 +47,7 @@ void TileController::Init(TileData* const* tileDatas, int length) {
 
 template <typename RecordAt>
 void TileController::CreateTiles(const RecordAt& recordAt, int length) {
-  if (tiles.Count() + length > tiles.MaxLength())
+  if (tiles_.Count() + length > tiles_.MaxLength())
     throw std::invalid_argument(fmt::format("A board holds at most {} tiles, not {}", TileCapacity, length));
   isFenceOpen = true;
   fence = nullptr;
@@ -74,12 +74,12 @@ void TileController::SetupData(bool canSeeFreeTile, const UndoStack& removeTiles
 }
 
 void TileController::Clear(bool destroy) {
-  for (Tile* tile : tiles) {
+  for (Tile* tile : tiles_) {
     tile->unblockFlag = 0;
     if (destroy) pool_.Release(tile);  // careful: a destructive pool frees the tile here
   }
   RemoveTiles.clear();
-  tiles.Clear();
+  tiles_.Clear();
   board_.Clear();
 }
 
@@ -99,17 +99,17 @@ Tile* TileController::Place(int gridX, int gridY, int layer, int w, int h, int t
   if (w < 2 || h < 2 || w > 4 || h > 4 || gridX < 0 || gridY < 0 || gridX + w > board_.width() ||
       gridY + h > board_.height() || layer < 0 || layer >= board_.layer() || layer + span > Node::MaxLayers)
     throw std::invalid_argument(fmt::format("Tile {}-{}-{}|{}-{} does not fit the board", gridX, gridY, layer, w, h));
-  if (tiles.Count() >= tiles.MaxLength())
+  if (tiles_.Count() >= tiles_.MaxLength())
     throw std::invalid_argument(fmt::format("A board holds at most {} tiles", TileCapacity));
   Tile* tile = pool_.GetTile(gridX, gridY, layer, w, h, type, objective, blocker, powerup, useView, isUp, unblockFlag);
-  tiles.Add(tile);
+  tiles_.Add(tile);
   HandleNodesAndTile(tile, true);
   return tile;
 }
 
 void TileController::RemoveTile(Tile* tile) {
   HandleNodesAndTile(tile, false);
-  tiles.Remove(tile);
+  tiles_.Remove(tile);
   tile->Refresh();
   pool_.Release(tile);
 }
@@ -161,8 +161,8 @@ void TileController::HandleNodesAndTile(Tile* tile, bool connect) {
 
 Tile* TileController::FindTileAt(float worldX, float worldY, int fromToplayer) const {
   Tile* found = nullptr;
-  for (int i = tiles.Count() - 1; i >= 0; --i) {
-    Tile* tile = tiles[i];
+  for (int i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_[i];
     if (tile->gridL > fromToplayer || !tile->Contains(worldX, worldY)) continue;
     if (found == nullptr || tile->gridL > found->gridL) found = tile;
   }
@@ -170,8 +170,8 @@ Tile* TileController::FindTileAt(float worldX, float worldY, int fromToplayer) c
 }
 
 Tile* TileController::FindTileAt(int gridX, int gridY, int gridL) const {
-  for (int i = tiles.Count() - 1; i >= 0; --i) {
-    Tile* tile = tiles[i];
+  for (int i = tiles_.Count() - 1; i >= 0; --i) {
+    Tile* tile = tiles_[i];
     if (tile->gridX == gridX && tile->gridY == gridY && tile->gridL == gridL) return tile;
   }
   return nullptr;
@@ -190,7 +190,7 @@ bool TileController::HasTileAt(int gridX, int gridY, int gridL) const {
 
 Tile* TileController::GetHighestTile() const {
   Tile* highest = nullptr;
-  for (Tile* tile : tiles)
+  for (Tile* tile : tiles_)
     if (highest == nullptr || tile->gridL >= highest->gridL) highest = tile;
   return highest;
 }
@@ -215,26 +215,26 @@ GridPos3 TileController::GetEmptyPosNear(int gridX, int gridY) const {
 
 bool TileController::IsWin() const {
   if (playMode == PlayMode::Collect) return objectiveTileNb == 0;
-  if (fence != nullptr) return tiles.Count() == 1 && tiles[0] == fence;
-  return tiles.Count() == 0;
+  if (fence != nullptr) return tiles_.Count() == 1 && tiles_[0] == fence;
+  return tiles_.Count() == 0;
 }
 
 void TileController::GetLimit(float& left, float& right, float& top, float& bottom) const {
   left = bottom = static_cast<float>(INT_MAX);
   right = top = static_cast<float>(INT_MIN);
-  for (const Tile* tile : tiles)
+  for (const Tile* tile : tiles_)
     Utils::CheckLimit(left, right, top, bottom, tile->gridX, tile->gridY, tile->width, tile->height, maxLayer);
 }
 
 void TileController::CheckAllTiles() {
-  for (Tile* tile : tiles) {
+  for (Tile* tile : tiles_) {
     tile->CheckBlock();
     if (CanSeeFreeTile) tile->ToggleBlockView();
   }
 }
 
 void TileController::Flip(bool hasAnim) {
-  for (Tile* tile : tiles)
+  for (Tile* tile : tiles_)
     if (tile->blockerType == BlockerType::Flip && !tile->IsBlock()) tile->Flip(hasAnim);
 }
 
@@ -249,19 +249,19 @@ bool TileController::ToggleFreeTile() {
 }
 
 void TileController::ShowFreeTile() {
-  for (Tile* tile : tiles) tile->ToggleBlockView();
+  for (Tile* tile : tiles_) tile->ToggleBlockView();
 }
 
 void TileController::HideFreeTile() {
-  for (Tile* tile : tiles) tile->HideBlockView();
+  for (Tile* tile : tiles_) tile->HideBlockView();
 }
 
 void TileController::ToggleTiles(bool active) {
-  for (Tile* tile : tiles) tile->TogglePause(active);
+  for (Tile* tile : tiles_) tile->TogglePause(active);
 }
 
 void TileController::UpdateSkin(int /*id: the tile set is loaded by the window layer*/) {
-  for (Tile* tile : tiles) {
+  for (Tile* tile : tiles_) {
     tile->RefreshView();
     // The tint belongs to the free-tile help: only while it is on.
     if (CanSeeFreeTile && tile->IsBlock()) tile->ToggleBlockView();
@@ -269,7 +269,7 @@ void TileController::UpdateSkin(int /*id: the tile set is loaded by the window l
 }
 
 void TileController::DebugLog() {
-  for (Tile* tile : tiles) {
+  for (Tile* tile : tiles_) {
     tile->CheckBlock();
     tile->DebugLog();
   }

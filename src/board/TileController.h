@@ -51,8 +51,8 @@ class TileController {
   void Release(Tile* tile);
 
   // Queries.
-  FixedList<Tile*>& GetTiles() { return tiles; }
-  const FixedList<Tile*>& GetTiles() const { return tiles; }
+  FixedList<Tile*>& GetTiles() { return tiles_; }
+  const FixedList<Tile*>& GetTiles() const { return tiles_; }
   // The highest tile whose picture holds the point, at most on layer fromToplayer; null if none.
   Tile* FindTileAt(float worldX, float worldY, int fromToplayer) const;
   Tile* FindTileAt(int gridX, int gridY, int gridL) const;
@@ -121,7 +121,7 @@ class TileController {
   // Remove with the places of the tiles in the live list when the caller knows them; a place
   // that does not hold its tile (-1 for unknown) is searched for.
   AffectedTilesInfo RemoveKnown(Tile* tile1, int at1, Tile* tile2, int at2, bool destroyImmediately);
-  bool Holds(int at, const Tile* tile) const { return at >= 0 && at < tiles.Count() && tiles.Data()[at] == tile; }
+  bool Holds(int at, const Tile* tile) const { return at >= 0 && at < tiles_.Count() && tiles_.Data()[at] == tile; }
   template <typename RecordAt>
   void CreateTiles(const RecordAt& recordAt, int length);
   Tile* Place(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective, BlockerType blocker,
@@ -139,9 +139,9 @@ class TileController {
 
   BoardController& board_;
   PoolController& pool_;
-  FixedList<Tile*> tiles;
+  FixedList<Tile*> tiles_;
   FixedList<Tile*> affected_;  // scratch list of one removal
-  std::array<PowerupMatchingInfo, SuggestionCapacity> availablePowerupMatching{};
+  std::array<PowerupMatchingInfo, SuggestionCapacity> availablePowerupMatching_{};
 };
 
 }  // namespace Mahjong

@@ -74,7 +74,7 @@ AffectedTilesInfo TileController::RemoveKnown(Tile* tile1, int at1, Tile* tile2,
 
   // An open fence lets every free ostrich out at once, whatever its blocker or face.
   if (fenceOpened) {
-    for (Tile* tile : tiles) {
+    for (Tile* tile : tiles_) {
       if (!tile->IsBlock() && !tile->isMarkedForDestroy && tile->objectiveType == ObjectiveType::OstrichTile) {
         tile->isMarkedForDestroy = true;
         info.AddSelfDestructive(tile);
@@ -100,13 +100,13 @@ void TileController::TakeOut(Tile* tile1, int at1, Tile* tile2, int at2) {
   const bool known1 = Holds(at1, tile1);
   if (tile2 == nullptr) {
     if (known1)
-      tiles.RemoveAt(at1);
+      tiles_.RemoveAt(at1);
     else
-      tiles.Remove(tile1);
+      tiles_.Remove(tile1);
   } else if (known1 && at1 != at2 && Holds(at2, tile2)) {
-    tiles.RemoveAt(at1, at2);
+    tiles_.RemoveAt(at1, at2);
   } else {
-    tiles.Remove(tile1, tile2);
+    tiles_.Remove(tile1, tile2);
   }
   tile1->Refresh();
   if (tile2 != nullptr) tile2->Refresh();
@@ -200,8 +200,8 @@ std::optional<AffectedTilesInfo> TileController::RemoveFrozen(Tile* tile1, Tile*
 
 std::vector<PowerupMatchingInfo> TileController::FindSuggestTilesForPowerup() {
   int candidates = 0;
-  for (int i = tiles.Count() - 1; i >= 0 && candidates < SuggestionCapacity; --i) {
-    Tile* tile = tiles[i];
+  for (int i = tiles_.Count() - 1; i >= 0 && candidates < SuggestionCapacity; --i) {
+    Tile* tile = tiles_[i];
     if (!IsCandidate(*tile)) continue;
     int point = 1;
     if (objectiveTileNb > 0) {
@@ -214,16 +214,16 @@ std::vector<PowerupMatchingInfo> TileController::FindSuggestTilesForPowerup() {
       if (tile->gridL > 0)
         for (int k = 0; k < tile->nodeLength; ++k) countObjective(tile->nodes[k]->GetOccupied(tile->gridL - 1));
     }
-    availablePowerupMatching[candidates++].Refresh(tile, point);
+    availablePowerupMatching_[candidates++].Refresh(tile, point);
   }
 
   const int n = std::max({Config::PowerUpHintNb, Config::PowerUpMatchNb, 0});
   std::vector<PowerupMatchingInfo> result(n);
   int found = 0;
   for (int j = 0; j < candidates && found < n; ++j) {
-    PowerupMatchingInfo& first = availablePowerupMatching[j];
+    PowerupMatchingInfo& first = availablePowerupMatching_[j];
     for (int k = j + 1; k < candidates && !first.isMark && found < n; ++k) {
-      PowerupMatchingInfo& second = availablePowerupMatching[k];
+      PowerupMatchingInfo& second = availablePowerupMatching_[k];
       if (second.isMark || !CanMatch(*first.tile1, *second.tile1)) continue;
       first.isMark = true;
       second.isMark = true;

@@ -37,57 +37,57 @@ Platform::Transform* RootOf(const Tile& tile) {
 
 GameController::GameController(CrvPrefabPool& fxPrefabPool, TutorialManager& tutorialManager,
                                Platform::GameObject* block)
-    : fxPrefabPool(fxPrefabPool), tutorialManager(tutorialManager), block(block) {}
+    : fxPrefabPool_(fxPrefabPool), tutorialManager_(tutorialManager), block_(block) {}
 
 GameController::~GameController() = default;
 
 void GameController::Init() {
-  cam = scene().MainCamera();
-  userInput = std::make_unique<UserInput>(engine());
+  cam_ = scene().MainCamera();
+  userInput_ = std::make_unique<UserInput>(engine());
 }
 
 void GameController::Setup(TileController& board, int maxLayer, bool isTut) {
-  isTutorial = isTut;
-  tileController = &board;
-  botController = std::make_unique<BotController>();
-  currentTile = nullptr;
-  layer = maxLayer;
-  isOver = false;
-  availableTiles.clear();
+  isTutorial_ = isTut;
+  tileController_ = &board;
+  botController_ = std::make_unique<BotController>();
+  currentTile_ = nullptr;
+  layer_ = maxLayer;
+  isOver_ = false;
+  availableTiles_.clear();
   MoveCamera(false);
-  isAnim = false;
+  isAnim_ = false;
   // The overlay goes too: left up from the last level's win, it would take every tap of this one.
   SetIsBlock(false);
-  isWon = false;
-  chainCount = 0;
-  framing.ResetExtent();
-  animCount = 0;
+  isWon_ = false;
+  chainCount_ = 0;
+  framing_.ResetExtent();
+  animCount_ = 0;
 }
 
 void GameController::SetIsAnim(bool value) {
-  isAnim = value;
-  if (!isBlock && block) block->SetActive(value);
+  isAnim_ = value;
+  if (!isBlock_ && block_) block_->SetActive(value);
 }
 
 void GameController::SetIsBlock(bool value) {
-  isBlock = value;
-  if (block) block->SetActive(value);
+  isBlock_ = value;
+  if (block_) block_->SetActive(value);
 }
 
 void GameController::MUpdate() {
-  if (isOver || isBlock || !tileController || !cam) return;
-  userInput->MUpdate();
-  const bool tutorial = tutorialManager.IsActive();
-  if (!userInput->IsMouseDown() && !(tutorial && userInput->IsMouseDownOnCanvas())) return;
-  const auto pos = userInput->MousePosition();
-  const V3 world = cam->ScreenToWorldPoint({pos.x, pos.y, 0});
-  Tile* tile = tileController->FindTileAt(world.x, world.y, layer);
+  if (isOver_ || isBlock_ || !tileController_ || !cam_) return;
+  userInput_->MUpdate();
+  const bool tutorial = tutorialManager_.IsActive();
+  if (!userInput_->IsMouseDown() && !(tutorial && userInput_->IsMouseDownOnCanvas())) return;
+  const auto pos = userInput_->MousePosition();
+  const V3 world = cam_->ScreenToWorldPoint({pos.x, pos.y, 0});
+  Tile* tile = tileController_->FindTileAt(world.x, world.y, layer_);
   if (!tile) {
-    if (!isTutorial) OnScreenTap.Raise();
+    if (!isTutorial_) OnScreenTap.Raise();
     return;
   }
-  if (!tutorialManager.CheckTile(*tile)) return;
-  const auto decision = TapRules::Decide(*tile, currentTile);
+  if (!tutorialManager_.CheckTile(*tile)) return;
+  const auto decision = TapRules::Decide(*tile, currentTile_);
   if (decision.lightning) {
     tile->isMarkedForDestroy = true;  // goes off once, however often it is tapped
     StartRoutine(PowerupRemoval(tile));
@@ -99,63 +99,63 @@ void GameController::MUpdate() {
   PlaySfx(&AssetHolder::select);
   switch (decision.action) {
     case TapRules::Action::Deselect:
-      currentTile->Deselect();
-      currentTile->ToggleAnim();
-      currentTile = nullptr;
+      currentTile_->Deselect();
+      currentTile_->ToggleAnim();
+      currentTile_ = nullptr;
       return;
     case TapRules::Action::Match: {
-      Tile* first = currentTile;
+      Tile* first = currentTile_;
       first->Deselect();
       tile->Deselect();
       if (first->blockerType == BlockerType::Frozen) {
-        if (auto info = tileController->RemoveFrozen(tile, first))
+        if (auto info = tileController_->RemoveFrozen(tile, first))
           StartRoutine(HandleAfftected(*info, nullptr, nullptr));
-        tileController->Flip(true);
+        tileController_->Flip(true);
       } else {
         RunMatchingAnim(first, tile, false);  // turns the flip tiles itself
-        tutorialManager.ShowTutorial2NextStep();
+        tutorialManager_.ShowTutorial2NextStep();
       }
-      currentTile = nullptr;
+      currentTile_ = nullptr;
       return;
     }
     case TapRules::Action::Select:
-      if (currentTile && !currentTile->IsBlock()) currentTile->Deselect();
+      if (currentTile_ && !currentTile_->IsBlock()) currentTile_->Deselect();
       break;
     case TapRules::Action::Blocked: break;
   }
-  currentTile = tile;
+  currentTile_ = tile;
   tile->Select();
   tile->ToggleAnim();
 }
 
 void GameController::BlockedFeedback(Tile& tile) {
-  TapRules::CollectBlockers(tile, scratch);
-  for (Tile* t : scratch) t->PosShake(0.45f);
+  TapRules::CollectBlockers(tile, scratch_);
+  for (Tile* t : scratch_) t->PosShake(0.45f);
   tile.PosShake(0.3f);
   PlaySfx(&AssetHolder::stuck);
 }
 
 void GameController::CheckCurrentTile() {
-  if (!currentTile) return;
-  if (currentTile->CheckBlock()) {
-    currentTile->Deselect();
-    currentTile->ToggleBlockView();
-    currentTile = nullptr;
+  if (!currentTile_) return;
+  if (currentTile_->CheckBlock()) {
+    currentTile_->Deselect();
+    currentTile_->ToggleBlockView();
+    currentTile_ = nullptr;
   } else {
-    currentTile->Select();
+    currentTile_->Select();
   }
 }
 
 void GameController::RaiseAddedPoint(V3 position) {
   Platform::GameObject* text = nullptr;
-  if (auto pool = fxPrefabPool.GetPool("AddedPointText")) text = fxPrefabPool.Spawn(*pool);
+  if (auto pool = fxPrefabPool_.GetPool("AddedPointText")) text = fxPrefabPool_.Spawn(*pool);
   OnMatchingTiles.Raise(text, position);
 }
 
 void GameController::BombEffect(V3 position) {
-  auto pool = fxPrefabPool.GetPool("tile_bomb");
+  auto pool = fxPrefabPool_.GetPool("tile_bomb");
   if (!pool) return;
-  Platform::GameObject* bomb = fxPrefabPool.Spawn(*pool);
+  Platform::GameObject* bomb = fxPrefabPool_.Spawn(*pool);
   if (!bomb) return;
   bomb->SetActive(false);
   bomb->transform().SetPosition(position);
@@ -167,7 +167,7 @@ void GameController::BombEffect(V3 position) {
 }
 
 void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestroy) {
-  ++animCount;
+  ++animCount_;
   SetIsAnim(true);
   Platform::Transform* t1 = RootOf(*tile1);
   Platform::Transform* t2 = RootOf(*tile2);
@@ -183,22 +183,22 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
   right->SetupForMatching();
 
   // The pair leaves the board at once; the animation only shows it.
-  AffectedTilesInfo info = tileController->Remove(tile1, tile2, false);
+  AffectedTilesInfo info = tileController_->Remove(tile1, tile2, false);
   RefreshFence();
   StartRoutine(HandleAfftected(std::move(info), nullptr, nullptr));
   // A tapped pair turns the flip tiles before the no-move test: tested on the faces before the
   // turn, a board left with face-down tiles only would never be reported.
-  if (!isAutoDestroy) tileController->Flip(true);
+  if (!isAutoDestroy) tileController_->Flip(true);
   const bool noMove = HasNoMove();
-  const bool won = tileController->IsWin();
+  const bool won = tileController_->IsWin();
   if (won) {
-    isWon = true;
+    isWon_ = true;
     SetIsBlock(true);
   }
-  tileController->AddUndoData(tile1, tile2);
+  tileController_->AddUndoData(tile1, tile2);
 
   Platform::GameObject* group = nullptr;
-  if (auto pool = fxPrefabPool.GetPool("TileGroup")) group = fxPrefabPool.Spawn(*pool);
+  if (auto pool = fxPrefabPool_.GetPool("TileGroup")) group = fxPrefabPool_.Spawn(*pool);
   if (group) group->SetActive(false);
 
   Platform::Transform* lt = firstIsRight ? t2 : t1;
@@ -250,17 +250,17 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
 Routine GameController::AfterMatch(Tile* tile1, Tile* tile2, bool won, bool noMove, Platform::GameObject* group) {
   Platform::Weak<Platform::GameObject> groupHandle(group);
   co_await WaitForSeconds{WaitTime};
-  if (--animCount <= 0) SetIsAnim(false);
-  tileController->Release(tile1);
-  tileController->Release(tile2);
-  if (!isOver) {
+  if (--animCount_ <= 0) SetIsAnim(false);
+  tileController_->Release(tile1);
+  tileController_->Release(tile2);
+  if (!isOver_) {
     // A chain that ended meanwhile may have won the level; while one runs, its end decides,
     // as a report now would shuffle tiles that are still leaving.
-    if (won || (chainCount == 0 && tileController->IsWin())) {
-      isWon = true;
+    if (won || (chainCount_ == 0 && tileController_->IsWin())) {
+      isWon_ = true;
       SetIsBlock(true);
       ReportOver(true);
-    } else if (noMove && chainCount == 0 && HasNoMove()) {
+    } else if (noMove && chainCount_ == 0 && HasNoMove()) {
       ReportOver(false);
     }
   }
@@ -269,17 +269,17 @@ Routine GameController::AfterMatch(Tile* tile1, Tile* tile2, bool won, bool noMo
 }
 
 void GameController::RefreshFence() {
-  if (!tileController || !tileController->fence) return;
-  if (auto* holder = TileAssetHolder::Of(*tileController->fence)) holder->ShowFenceOpen(tileController->isFenceOpen);
+  if (!tileController_ || !tileController_->fence) return;
+  if (auto* holder = TileAssetHolder::Of(*tileController_->fence)) holder->ShowFenceOpen(tileController_->isFenceOpen);
 }
 
 void GameController::ReportOver(bool win) {
-  isOver = true;
+  isOver_ = true;
   StopCamera();
   OnGameOver.Raise(win);
 }
 
-bool GameController::HasNoMove() { return TapRules::HasNoMove(*tileController, availableTiles); }
+bool GameController::HasNoMove() { return TapRules::HasNoMove(*tileController_, availableTiles_); }
 
 Routine GameController::PowerupRemoval(Tile* tile) {
   ChainStarted();
@@ -288,37 +288,37 @@ Routine GameController::PowerupRemoval(Tile* tile) {
   const V3 p = ToPlatform(tile->Pos());
   RaiseAddedPoint(p + V3{0, static_cast<float>(tile->height) * Config::NodeHeight, 0});
   co_await WaitForSeconds{0.4f};
-  if (currentTile == tile) currentTile = nullptr;
-  AffectedTilesInfo info = tileController->Remove(tile, nullptr, true);
+  if (currentTile_ == tile) currentTile_ = nullptr;
+  AffectedTilesInfo info = tileController_->Remove(tile, nullptr, true);
   RefreshFence();
-  SetIsAnim(animCount > 0);
+  SetIsAnim(animCount_ > 0);
   // The removal may have freed animals that leave by themselves: carry that out first.
   co_await HandleAfftected(std::move(info), nullptr, nullptr);
   AffectedTilesInfo bomb;
-  bomb.powerUpSuggestedTiles = tileController->FindSuggestTilesForPowerup();
+  bomb.powerUpSuggestedTiles = tileController_->FindSuggestTilesForPowerup();
   co_await ActivateAffectedTiles(std::move(bomb));
   ChainEnded();
 }
 
 void GameController::ChainStarted() {
-  ++chainCount;
+  ++chainCount_;
   SetIsBlock(true);
 }
 
 void GameController::ChainEnded() {
-  if (--chainCount > 0) return;
-  chainCount = 0;
-  SetIsBlock(isWon);
+  if (--chainCount_ > 0) return;
+  chainCount_ = 0;
+  SetIsBlock(isWon_);
   StartRoutine(SettleAfterChain());
 }
 
 Routine GameController::SettleAfterChain() {
   // A chain may have emptied the board or collected the last objective: report it once every
   // animation has ended, as a pair's own report would be.
-  co_await Platform::WaitUntil{[this] { return animCount <= 0 && chainCount == 0; }};
-  if (isOver || chainCount > 0) co_return;
-  if (tileController->IsWin()) {
-    isWon = true;
+  co_await Platform::WaitUntil{[this] { return animCount_ <= 0 && chainCount_ == 0; }};
+  if (isOver_ || chainCount_ > 0) co_return;
+  if (tileController_->IsWin()) {
+    isWon_ = true;
     SetIsBlock(true);
     ReportOver(true);
   } else if (HasNoMove()) {
@@ -360,8 +360,8 @@ Routine GameController::SelfDestruct(Tile* tile) {
   }
   RaiseAddedPoint(ToPlatform(tile->Pos()) + V3{0, static_cast<float>(tile->height) * Config::NodeHeight, 0});
   co_await WaitForSeconds{WaitTime};
-  if (currentTile == tile) currentTile = nullptr;
-  AffectedTilesInfo next = tileController->Remove(tile, nullptr, true);
+  if (currentTile_ == tile) currentTile_ = nullptr;
+  AffectedTilesInfo next = tileController_->Remove(tile, nullptr, true);
   RefreshFence();
   co_await HandleAfftected(std::move(next), nullptr, nullptr);
 }
@@ -375,9 +375,9 @@ Routine GameController::AutoDestroyTile(AffectedTilesInfo info) {
     if (entry.tile1->isMarkedForDestroy || !entry.tile2 || entry.tile2->isMarkedForDestroy) continue;
     entry.tile1->isMarkedForDestroy = true;
     entry.tile2->isMarkedForDestroy = true;
-    if (currentTile == entry.tile1 || currentTile == entry.tile2) currentTile = nullptr;
+    if (currentTile_ == entry.tile1 || currentTile_ == entry.tile2) currentTile_ = nullptr;
     RunMatchingAnim(entry.tile1, entry.tile2, true);
-    co_await Platform::WaitUntil{[this] { return !isAnim; }};
+    co_await Platform::WaitUntil{[this] { return !isAnim_; }};
   }
 }
 
@@ -388,8 +388,8 @@ Routine GameController::ActivateAffectedTiles(AffectedTilesInfo info) {
 }
 
 bool GameController::ActivateHintHelp() {
-  if (!tileController) return false;
-  auto suggestions = tileController->FindSuggestTilesForPowerup();
+  if (!tileController_) return false;
+  auto suggestions = tileController_->FindSuggestTilesForPowerup();
   bool shaken = false;
   const int n = std::min<int>(Config::PowerUpHintNb, static_cast<int>(suggestions.size()));
   for (int i = 0; i < n; ++i) {
@@ -403,26 +403,26 @@ bool GameController::ActivateHintHelp() {
 }
 
 void GameController::ActivateBomHelp() {
-  if (!tileController) return;
+  if (!tileController_) return;
   AffectedTilesInfo info;
-  info.powerUpSuggestedTiles = tileController->FindSuggestTilesForPowerup();
+  info.powerUpSuggestedTiles = tileController_->FindSuggestTilesForPowerup();
   StartRoutine(ActivateAffectedTiles(std::move(info)));
 }
 
 void GameController::ActiveatePath() {
-  if (!tileController || !botController) return;
+  if (!tileController_ || !botController_) return;
   Tile* a = nullptr;
   Tile* b = nullptr;
-  if (!botController->FindSmart(*tileController, a, b)) return;
+  if (!botController_->FindSmart(*tileController_, a, b)) return;
   AffectedTilesInfo info;
   info.SetupSuggestion(a, b);
   StartRoutine(ActivateAffectedTiles(std::move(info)));
 }
 
 bool GameController::Undo() {
-  if (!tileController) return false;
+  if (!tileController_) return false;
   std::vector<Tile*> restored;
-  if (!tileController->Undo(restored)) return false;
+  if (!tileController_->Undo(restored)) return false;
   auto remaining = std::make_shared<int>(0);
   Platform::Weak<GameController> self(this);
   for (Tile* t : restored) {
@@ -442,40 +442,40 @@ bool GameController::Undo() {
 }
 
 void GameController::MoveCamera(bool hasAnim) {
-  if (!tileController) return;
+  if (!tileController_) return;
   float left, right, top, bottom;
-  tileController->GetLimit(left, right, top, bottom);
+  tileController_->GetLimit(left, right, top, bottom);
   MoveCamera(hasAnim, left, right, top, bottom);
 }
 
 void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float topY, float bottomY) {
-  if (!cam) return;
-  Platform::Transform& ct = cam->transform();
-  framing.ComputeOffsets(screenLayout, cam->OrthographicSize());
+  if (!cam_) return;
+  Platform::Transform& ct = cam_->transform();
+  framing_.ComputeOffsets(screenLayout_, cam_->OrthographicSize());
   const V3 p = ct.Position();
-  const bool hasTiles = tileController != nullptr && tileController->GetTiles().Count() > 0;
-  auto move = framing.Frame(hasAnim, leftX, rightX, topY, bottomY,
-                            {p.x, p.y, p.z, cam->Aspect(), cam->OrthographicSize()}, hasTiles);
+  const bool hasTiles = tileController_ != nullptr && tileController_->GetTiles().Count() > 0;
+  auto move = framing_.Frame(hasAnim, leftX, rightX, topY, bottomY,
+                             {p.x, p.y, p.z, cam_->Aspect(), cam_->OrthographicSize()}, hasTiles);
   if (!move) return;
   if (!hasAnim) {
     ct.SetPosition({move->x, move->y, move->z});
-    cam->SetOrthographicSize(move->orthoSize);
+    cam_->SetOrthographicSize(move->orthoSize);
     return;
   }
   StopCamera();
-  cameraTweens.push_back(
+  cameraTweens_.push_back(
       Tweens::Move(ct, {move->x, move->y, move->z}, move->duration).SetEase(Platform::Ease::InOutSine));
-  cameraTweens.push_back(Tweens::OrthoSize(*cam, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
+  cameraTweens_.push_back(Tweens::OrthoSize(*cam_, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
 }
 
 float GameController::PixelsPerUnit() const {
-  if (!cam || cam->OrthographicSize() <= 0) return 0;
-  return cam->ScreenSize().y / (2 * cam->OrthographicSize());
+  if (!cam_ || cam_->OrthographicSize() <= 0) return 0;
+  return cam_->ScreenSize().y / (2 * cam_->OrthographicSize());
 }
 
 void GameController::StopCamera() {
-  for (auto& t : cameraTweens) t.Kill(false);
-  cameraTweens.clear();
+  for (auto& t : cameraTweens_) t.Kill(false);
+  cameraTweens_.clear();
 }
 
 }  // namespace Mahjong

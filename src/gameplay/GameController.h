@@ -40,10 +40,10 @@ class GameController : public Platform::Component {
   void Setup(TileController& tileController, int maxLayer, bool isTut);
   // The per-frame tap step; the game manager calls it every frame while playing.
   void MUpdate();
-  void Resume() { isOver = false; }
+  void Resume() { isOver_ = false; }
   // A selected tile that became blocked is let go; a free one is shown selected again.
   void CheckCurrentTile();
-  void ClearCurrentTile() { currentTile = nullptr; }
+  void ClearCurrentTile() { currentTile_ = nullptr; }
 
   // Helps. Hint: true when a pair was shaken. Undo: true when something was taken back.
   bool ActivateHintHelp();
@@ -58,14 +58,14 @@ class GameController : public Platform::Component {
   // Screen pixels per world unit at the camera's current size (0 without a camera).
   float PixelsPerUnit() const;
 
-  bool IsAnim() const { return isAnim; }
-  bool IsBlock() const { return isBlock; }
-  bool IsOver() const { return isOver; }
-  Tile* CurrentTile() const { return currentTile; }
-  CameraFraming& Framing() { return framing; }
-  UserInput* Input() { return userInput.get(); }
+  bool IsAnim() const { return isAnim_; }
+  bool IsBlock() const { return isBlock_; }
+  bool IsOver() const { return isOver_; }
+  Tile* CurrentTile() const { return currentTile_; }
+  CameraFraming& Framing() { return framing_; }
+  UserInput* Input() { return userInput_.get(); }
   // The bars and safe area that the board must leave free (canvas units).
-  void SetScreenLayout(const CameraFraming::Screen& screen) { screenLayout = screen; }
+  void SetScreenLayout(const CameraFraming::Screen& screen) { screenLayout_ = screen; }
 
   Platform::Event<Platform::GameObject*, Platform::Vec3> OnMatchingTiles;
   Platform::Event<bool> OnGameOver;
@@ -96,27 +96,27 @@ class GameController : public Platform::Component {
   // The fence's gate shows open once the board has opened it.
   void RefreshFence();
 
-  CrvPrefabPool& fxPrefabPool;
-  TutorialManager& tutorialManager;
-  Platform::GameObject* block;
-  Platform::Camera* cam = nullptr;
-  std::unique_ptr<UserInput> userInput;
-  std::unique_ptr<BotController> botController;
-  TileController* tileController = nullptr;
-  Tile* currentTile = nullptr;
-  int layer = 0;
-  bool isOver = false;
-  bool isAnim = false;
-  bool isBlock = false;
-  bool isTutorial = false;
-  bool isWon = false;  // the board was found won; taps stay blocked
-  int animCount = 0;   // match animations in flight
-  int chainCount = 0;  // effect chains running (self-destruction, automatic removal)
-  std::vector<Tile*> availableTiles;
-  std::vector<Tile*> scratch;
-  CameraFraming framing;
-  CameraFraming::Screen screenLayout{0, 1920, 0, 0};
-  std::vector<Platform::Tween> cameraTweens;
+  CrvPrefabPool& fxPrefabPool_;
+  TutorialManager& tutorialManager_;
+  Platform::GameObject* block_;
+  Platform::Camera* cam_ = nullptr;
+  std::unique_ptr<UserInput> userInput_;
+  std::unique_ptr<BotController> botController_;
+  TileController* tileController_ = nullptr;
+  Tile* currentTile_ = nullptr;
+  int layer_ = 0;
+  bool isOver_ = false;
+  bool isAnim_ = false;
+  bool isBlock_ = false;
+  bool isTutorial_ = false;
+  bool isWon_ = false;  // the board was found won; taps stay blocked
+  int animCount_ = 0;   // match animations in flight
+  int chainCount_ = 0;  // effect chains running (self-destruction, automatic removal)
+  std::vector<Tile*> availableTiles_;
+  std::vector<Tile*> scratch_;
+  CameraFraming framing_;
+  CameraFraming::Screen screenLayout_{0, 1920, 0, 0};
+  std::vector<Platform::Tween> cameraTweens_;
 };
 
 }  // namespace Mahjong

@@ -15,7 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 using namespace Mahjong;
@@ -56,7 +56,7 @@ class OtherScreen : public BaseScreen {};
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
+    engine = TestSupport::MakeEngine(Platform::Backend::Null);
     auto& scene = engine->scene();
     auto& audio = scene.CreateObject("Audio");
     audio.AddComponent<AudioManager>(user);
@@ -189,14 +189,14 @@ TEST_F(FrameworkTest, AScreenWithoutACanvasHasTheStandardSize) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport
 
 #include <thread>
 
 #include "app/MainThreadHost.h"
 #include "services/ThreadManager.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 TEST_F(FrameworkTest, WorkFromOtherThreadsRunsOnePerFrameInOrder) {
@@ -213,7 +213,7 @@ TEST_F(FrameworkTest, WorkFromOtherThreadsRunsOnePerFrameInOrder) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport
 
 #include "app/FlipElementUI.h"
 #include "app/GameInfoPanelUI.h"
@@ -221,7 +221,7 @@ TEST_F(FrameworkTest, WorkFromOtherThreadsRunsOnePerFrameInOrder) {
 #include "platform/Button.h"
 #include "platform/RectTransform.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 TEST_F(FrameworkTest, APanelPairSlidesInAndAFlipButtonTurnsToTheOtherFace) {
@@ -256,4 +256,4 @@ TEST_F(FrameworkTest, APanelPairSlidesInAndAFlipButtonTurnsToTheOtherFace) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

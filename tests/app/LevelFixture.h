@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,16 +32,13 @@
 #include "gameplay/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "support/TestSupport.h"
+#include "support/TileRecords.h"
 
-namespace AppTest {
+namespace TestSupport {
 
 namespace fs = std::filesystem;
 using namespace Mahjong;
-
-inline TileData T(int x, int y, int l, int type, ObjectiveType o = ObjectiveType::None,
-                  BlockerType b = BlockerType::None, PowerupType p = PowerupType::None, int w = 2, int h = 2) {
-  return TileData(x, y, w, h, l, type, o, b, p, true, 0);
-}
 
 struct TestMap {
   std::vector<TileData> tiles;
@@ -56,12 +54,8 @@ inline fs::path GeneratedAssets() {
   return other && *other ? fs::path(other) : fs::path(LUMORA_BINARY_DIR) / "assets-gen";
 }
 
-// Writes the packs and links the art; returns the folder (set as LUMORA_ASSETS).
-inline fs::path MakeAssets(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs) {
-  // One folder per process: several test runs (build folders, repeats) may run at once.
-  const fs::path dir = fs::path(::testing::TempDir()) / ("lumora_" + name + "_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// Writes the packs into dir and links the art there (the folder set as LUMORA_ASSETS).
+inline void MakeAssets(const fs::path& dir, const std::map<int, std::map<int, TestMap>>& packs) {
   const fs::path gen = GeneratedAssets();
   for (const char* entry : {"Tilesets", "Skins", "Sounds", "BGM"})
     if (fs::exists(gen / entry)) fs::create_directory_symlink(gen / entry, dir / entry);
@@ -89,7 +83,6 @@ inline fs::path MakeAssets(const std::string& name, const std::map<int, std::map
     std::fputs(star.c_str(), f);
     std::fclose(f);
   }
-  return dir;
 }
 
 class LevelFixture : public ::testing::Test {
@@ -99,8 +92,11 @@ class LevelFixture : public ::testing::Test {
              Platform::Backend backend = Platform::Backend::Null) {
     if (!fs::exists(GeneratedAssets() / "Tilesets"))
       FAIL() << "the generated tile sets are missing: build the lumora-assets target first";
-    assets = MakeAssets(name, packs);
-    setenv("LUMORA_ASSETS", assets.c_str(), 1);
+    // A folder of its own: several test runs (build folders, repeats) may run at once.
+    scratch.emplace("lumora-" + name);
+    assets = scratch->path();
+    MakeAssets(assets, packs);
+    assetsEnv.emplace("LUMORA_ASSETS", assets.string());
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Platform::EngineConfig c;
     c.backend = backend;
@@ -120,9 +116,8 @@ class LevelFixture : public ::testing::Test {
   void TearDown() override {
     flow.reset();
     engine.reset();
-    unsetenv("LUMORA_ASSETS");
-    std::error_code ec;
-    if (!assets.empty()) fs::remove_all(assets, ec);
+    assetsEnv.reset();
+    scratch.reset();
   }
 
   GameManager& Manager() { return flow->Manager(); }
@@ -167,6 +162,8 @@ class LevelFixture : public ::testing::Test {
     return engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(Manager(), flow->Ui(), flow->Camera());
   }
 
+  std::optional<TempFolder> scratch;
+  std::optional<ScopedEnv> assetsEnv;
   fs::path assets;
   std::unique_ptr<Platform::Engine> engine;
   General::UserData user;
@@ -175,4 +172,4 @@ class LevelFixture : public ::testing::Test {
   int lastStars = -1;
 };
 
-}  // namespace AppTest
+}  // namespace TestSupport

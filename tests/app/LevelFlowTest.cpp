@@ -1,4 +1,4 @@
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 
 #include "app/WinningPopup.h"
 #include "board/BotController.h"
@@ -8,14 +8,14 @@
 #include "gameplay/TileAssetHolder.h"
 #include "platform/UiSystem.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 // A row of kinds 1 3 2 1 with kinds 2 and 3 lying on its middle tiles: once the ends are
 // matched, only the two top tiles are free and they do not match.
 TestMap StuckAfterFirstPair() {
   TestMap m;
-  m.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 3), T(4, 0, 0, 2), T(6, 0, 0, 1), T(2, 0, 1, 2), T(4, 0, 1, 3)};
+  m.tiles = {Rec(0, 0, 0, 1), Rec(2, 0, 0, 3), Rec(4, 0, 0, 2), Rec(6, 0, 0, 1), Rec(2, 0, 1, 2), Rec(4, 0, 1, 3)};
   return m;
 }
 
@@ -23,12 +23,12 @@ TestMap StuckAfterFirstPair() {
 // face down, the first pair turns it up and the second down again, which leaves no move.
 TestMap FlipDownAfterSecondPair() {
   TestMap m;
-  m.tiles = {T(0, 0, 0, 5, ObjectiveType::None, BlockerType::Flip),
-             T(3, 0, 0, 1),
-             T(6, 0, 0, 1),
-             T(9, 0, 0, 2),
-             T(12, 0, 0, 2),
-             T(0, 4, 0, 5)};
+  m.tiles = {Rec(0, 0, 0, 5, ObjectiveType::None, BlockerType::Flip),
+             Rec(3, 0, 0, 1),
+             Rec(6, 0, 0, 1),
+             Rec(9, 0, 0, 2),
+             Rec(12, 0, 0, 2),
+             Rec(0, 4, 0, 5)};
   return m;
 }
 
@@ -36,13 +36,13 @@ TestMap FlipDownAfterSecondPair() {
 TestMap PandaLast(PlayMode mode) {
   TestMap m;
   m.mode = mode;
-  m.tiles = {T(0, 0, 0, 4), T(2, 0, 0, 0, ObjectiveType::PandaTile), T(4, 0, 0, 4)};
+  m.tiles = {Rec(0, 0, 0, 4), Rec(2, 0, 0, 0, ObjectiveType::PandaTile), Rec(4, 0, 0, 4)};
   return m;
 }
 
 TestMap Row(int n) {
   TestMap m;
-  for (int i = 0; i < n; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  for (int i = 0; i < n; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i / 2));
   return m;
 }
 
@@ -51,8 +51,8 @@ TestMap Row(int n) {
 TestMap LongDeal() {
   TestMap m;
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 7; ++x) m.tiles.push_back(T(2 * x, 2 * y, 0, 0));
-  m.tiles.push_back(T(6, 6, 1, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
+    for (int x = 0; x < 7; ++x) m.tiles.push_back(Rec(2 * x, 2 * y, 0, 0));
+  m.tiles.push_back(Rec(6, 6, 1, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
   return m;
 }
 
@@ -98,7 +98,7 @@ TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
 
 TEST_F(LevelFlowTest, AMatchTakesThePairAddsTimeAndCountsTiles) {
   TestMap m;
-  m.tiles = {T(0, 0, 0, 0), T(2, 0, 0, 1), T(4, 0, 0, 1), T(6, 0, 0, 0)};
+  m.tiles = {Rec(0, 0, 0, 0), Rec(2, 0, 0, 1), Rec(4, 0, 0, 1), Rec(6, 0, 0, 0)};
   Start("match", {{1, {{1, m}}}});
   user.isTutorial1 = false;
   ASSERT_TRUE(StartLevel(1, 1));
@@ -126,8 +126,8 @@ TEST_F(LevelFlowTest, AMatchTakesThePairAddsTimeAndCountsTiles) {
 TEST_F(LevelFlowTest, AutoplayWinsAndShowsTheWonOverlay) {
   TestMap m;
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x) m.tiles.push_back(T(2 * x, 2 * y, 0, 0));
-  for (int x = 0; x < 2; ++x) m.tiles.push_back(T(2 + 2 * x, 2, 1, 0));
+    for (int x = 0; x < 4; ++x) m.tiles.push_back(Rec(2 * x, 2 * y, 0, 0));
+  for (int x = 0; x < 2; ++x) m.tiles.push_back(Rec(2 + 2 * x, 2, 1, 0));
   Start("autoplay", {{3, {{1, m}, {2, Row(4)}}}});
   ASSERT_TRUE(StartLevel(3, 1));
   EXPECT_EQ(Info().TileLeft(), 14);
@@ -303,7 +303,7 @@ TestMap FullBoard() {
   TestMap m;
   for (int l = 0; l < 6; ++l)
     for (int y = 0; y < 9 - l; ++y)
-      for (int x = 0; x < 8 - l; ++x) m.tiles.push_back(T(l + 2 * x, l + 2 * y, l, 0));
+      for (int x = 0; x < 8 - l; ++x) m.tiles.push_back(Rec(l + 2 * x, l + 2 * y, l, 0));
   m.max = 900;
   return m;
 }
@@ -324,4 +324,4 @@ TEST_F(LevelFlowTest, TheFullBoardIsDealtShuffledTwiceAndPlayed) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

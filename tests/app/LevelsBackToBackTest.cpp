@@ -1,11 +1,11 @@
 // Many levels played one after the other in one process, as a player going from map to map
 // with Next: every level start deals on its worker thread on the tiles the last level left in
 // the pool, while the main thread ticks the last level's tweens.
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 
 #include "app/WinningPopup.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 // A row of three with a special in the middle, twice, and a plain pair on top: the deal's trial
@@ -13,12 +13,12 @@ namespace {
 TestMap Specials(BlockerType blocker) {
   TestMap m;
   for (int y : {0, 4}) {
-    m.tiles.push_back(T(0, y, 0, 1));
-    m.tiles.push_back(T(2, y, 0, 2, ObjectiveType::None, blocker));
-    m.tiles.push_back(T(4, y, 0, 1));
+    m.tiles.push_back(Rec(0, y, 0, 1));
+    m.tiles.push_back(Rec(2, y, 0, 2, ObjectiveType::None, blocker));
+    m.tiles.push_back(Rec(4, y, 0, 1));
   }
-  m.tiles.push_back(T(2, 2, 1, 3));
-  m.tiles.push_back(T(8, 2, 0, 3));
+  m.tiles.push_back(Rec(2, 2, 1, 3));
+  m.tiles.push_back(Rec(8, 2, 0, 3));
   return m;
 }
 
@@ -51,4 +51,4 @@ TEST_F(LevelsBackToBack, TwoHundredLevelsThroughNext) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

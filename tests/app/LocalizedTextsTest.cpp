@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 
 #include "app/HelpPanelUI.h"
 #include "app/LevelErrorPopup.h"
@@ -14,7 +14,7 @@
 #include "platform/Text.h"
 #include "services/LocalizeUtils.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 using Localization::Language;
@@ -34,7 +34,7 @@ class LanguageGuard {
 
 TestMap Row(int n) {
   TestMap m;
-  for (int i = 0; i < n; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  for (int i = 0; i < n; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i / 2));
   return m;
 }
 
@@ -174,4 +174,4 @@ TEST_F(LocalizedTextsTest, WithNoLevelThatPlaysTheOverlayOffersOnlyToQuit) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

@@ -1,10 +1,10 @@
 // The gameplay screen's panels: clock text, star icons, the table tap without a banner.
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 
 #include "app/HelpPanelUI.h"
 #include "app/PlayInfoPanelUI.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 TEST(PlayInfoPanelUI, ClockText) {
@@ -21,7 +21,7 @@ class PanelsTest : public LevelFixture {};
 
 TEST_F(PanelsTest, StarsFollowTheClockAndATableTapWithoutBannerChangesNothing) {
   TestMap m;
-  for (int i = 0; i < 4; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  for (int i = 0; i < 4; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i / 2));
   m.max = 100;  // stars at 20, 50 and 80 seconds
   Start("panels", {{7, {{1, m}}}});
   ASSERT_TRUE(StartLevel(7, 1));
@@ -55,4 +55,4 @@ TEST_F(PanelsTest, StarsFollowTheClockAndATableTapWithoutBannerChangesNothing) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

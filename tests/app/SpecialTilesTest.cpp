@@ -1,7 +1,7 @@
 // Every special tile, each on a small map played to the win by the automatic player's taps.
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 struct SpecialCase {
@@ -13,9 +13,9 @@ struct SpecialCase {
 TestMap TwoRows(ObjectiveType o, BlockerType b, PowerupType p = PowerupType::None) {
   TestMap m;
   for (int y : {0, 4}) {
-    m.tiles.push_back(T(0, y, 0, 1));
-    m.tiles.push_back(T(2, y, 0, 2, o, b, p));
-    m.tiles.push_back(T(4, y, 0, 1));
+    m.tiles.push_back(Rec(0, y, 0, 1));
+    m.tiles.push_back(Rec(2, y, 0, 2, o, b, p));
+    m.tiles.push_back(Rec(4, y, 0, 1));
   }
   return m;
 }
@@ -23,19 +23,20 @@ TestMap TwoRows(ObjectiveType o, BlockerType b, PowerupType p = PowerupType::Non
 std::vector<SpecialCase> Cases() {
   std::vector<SpecialCase> cases;
   TestMap panda;
-  panda.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 0, ObjectiveType::PandaTile), T(4, 0, 0, 1), T(0, 4, 0, 3), T(2, 4, 0, 3)};
+  panda.tiles = {Rec(0, 0, 0, 1), Rec(2, 0, 0, 0, ObjectiveType::PandaTile), Rec(4, 0, 0, 1), Rec(0, 4, 0, 3),
+                 Rec(2, 4, 0, 3)};
   cases.push_back({"panda", panda, 0});
   cases.push_back({"rabbit", TwoRows(ObjectiveType::RabbitTile, BlockerType::None), 0});
   TestMap chameleon;
-  chameleon.tiles = {T(0, 0, 0, 1), T(2, 0, 0, 1, ObjectiveType::CharmeleonTile), T(4, 0, 0, 2), T(6, 0, 0, 2)};
+  chameleon.tiles = {Rec(0, 0, 0, 1), Rec(2, 0, 0, 1, ObjectiveType::CharmeleonTile), Rec(4, 0, 0, 2), Rec(6, 0, 0, 2)};
   cases.push_back({"chameleon", chameleon, 0});
   // The fence's door (bottom) is shut by the pair below it; once the pair is gone the fence
   // opens and the free ostrich leaves, which frees the other one.
   TestMap fence;
   fence.fenceDir = Direction::Bottom;
-  fence.tiles = {T(0, 2, 0, 1), T(2, 2, 0, 1),
-                 T(0, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4, 4),
-                 T(4, 4, 0, 0, ObjectiveType::OstrichTile), T(6, 4, 0, 0, ObjectiveType::OstrichTile)};
+  fence.tiles = {Rec(0, 2, 0, 1), Rec(2, 2, 0, 1),
+                 Rec(0, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4),
+                 Rec(4, 4, 0, 0, ObjectiveType::OstrichTile), Rec(6, 4, 0, 0, ObjectiveType::OstrichTile)};
   cases.push_back({"ostrich_and_fence", fence, 1});
   cases.push_back({"hidden", TwoRows(ObjectiveType::None, BlockerType::Hidden), 0});
   cases.push_back({"frozen", TwoRows(ObjectiveType::None, BlockerType::Frozen), 0});
@@ -64,4 +65,4 @@ INSTANTIATE_TEST_SUITE_P(EachSpecialTile, SpecialTiles, ::testing::ValuesIn(Case
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

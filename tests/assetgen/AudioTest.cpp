@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GeneratedAssets.h"
 #include "Music.h"
 #include "Sounds.h"
 #include "Wav.h"
+#include "assetgen/GeneratedAssets.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(Sounds, TheEightClipsAreShortCleanAndStartAndEndAtRest) {
                                                  {"win", 3.0f},       {"tileDropping", 1.0f}};
   for (const auto& [name, longest] : clips) {
     SCOPED_TRACE(name);
-    const WavData wav = AssetGen::ReadWav(AssetGenTest::Root() / "Sounds" / (std::string(name) + ".wav"));
+    const WavData wav = AssetGen::ReadWav(TestSupport::Root() / "Sounds" / (std::string(name) + ".wav"));
     EXPECT_EQ(wav.sampleRate, 44100);
     ASSERT_EQ(wav.channels.size(), 1u);
     const Samples& s = wav.channels[0];
@@ -51,7 +51,7 @@ TEST(Sounds, TheEightClipsAreShortCleanAndStartAndEndAtRest) {
 TEST(Sounds, ClipsAreTheSameOnEveryBuild) {
   for (const AssetGen::SoundClip& clip : AssetGen::SoundClips()) {
     const Samples fresh = AssetGen::MakeSound(clip.name);
-    const WavData wav = AssetGen::ReadWav(AssetGenTest::Root() / "Sounds" / (clip.name + ".wav"));
+    const WavData wav = AssetGen::ReadWav(TestSupport::Root() / "Sounds" / (clip.name + ".wav"));
     ASSERT_EQ(fresh.size(), wav.channels[0].size()) << clip.name;
     for (size_t i = 0; i < fresh.size(); ++i) ASSERT_NEAR(fresh[i], wav.channels[0][i], 1.5f / 32768.0f) << clip.name;
   }
@@ -62,7 +62,7 @@ TEST(Sounds, ClipsAreTheSameOnEveryBuild) {
 TEST(Music, TracksAreCalmStereoLoopsWithoutASeam) {
   for (const char* name : {"1_Classic", "2_Morning Tea", "3_Bamboo Breeze", "4_Lantern Night"}) {
     SCOPED_TRACE(name);
-    const WavData wav = AssetGen::ReadWav(AssetGenTest::Root() / "BGM" / (std::string(name) + ".wav"));
+    const WavData wav = AssetGen::ReadWav(TestSupport::Root() / "BGM" / (std::string(name) + ".wav"));
     EXPECT_EQ(wav.sampleRate, 44100);
     ASSERT_EQ(wav.channels.size(), 2u);
     const size_t n = wav.channels[0].size();
@@ -102,7 +102,7 @@ TEST(Music, TracksAreCalmStereoLoopsWithoutASeam) {
 TEST(Music, ATrackIsTheSameOnEveryBuild) {
   const AssetGen::TrackSpec& spec = AssetGen::Tracks().front();
   const auto [left, right] = AssetGen::RenderTrack(spec);
-  const WavData wav = AssetGen::ReadWav(AssetGenTest::Root() / "BGM" / (spec.name + ".wav"));
+  const WavData wav = AssetGen::ReadWav(TestSupport::Root() / "BGM" / (spec.name + ".wav"));
   ASSERT_EQ(wav.channels.size(), 2u);
   ASSERT_EQ(left.size(), wav.channels[0].size());
   for (size_t i = 0; i < left.size(); i += 7) {

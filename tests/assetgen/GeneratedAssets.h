@@ -12,7 +12,7 @@
 #include "Atlas.h"
 #include "Png.h"
 
-namespace AssetGenTest {
+namespace TestSupport {
 
 inline std::filesystem::path Root() { return LUMORA_GENERATED_ASSETS_DIR; }
 
@@ -71,4 +71,4 @@ struct TileSetFiles {
   }
 };
 
-}  // namespace AssetGenTest
+}  // namespace TestSupport

@@ -5,13 +5,13 @@
 #include <memory>
 #include <set>
 
-#include "GeneratedAssets.h"
+#include "assetgen/GeneratedAssets.h"
 
 namespace {
 
 using AssetGen::Image;
 using AssetGen::LevelCount;
-using AssetGenTest::TileSetFiles;
+using TestSupport::TileSetFiles;
 
 const TileSetFiles& Set(int id) {
   static std::map<int, std::unique_ptr<TileSetFiles>> cache;
@@ -57,7 +57,7 @@ int DistinctPixels(const Image& a, const Image& b, float threshold) {
 
 class EverySet : public ::testing::TestWithParam<int> {};
 
-TEST(TileSets, AtLeastFourAreGenerated) { EXPECT_GE(AssetGenTest::TileSetIds().size(), 4u); }
+TEST(TileSets, AtLeastFourAreGenerated) { EXPECT_GE(TestSupport::TileSetIds().size(), 4u); }
 
 TEST_P(EverySet, PictureListsHaveTheLengthsTheGameNumbersKindsBy) {
   const TileSetFiles& set = Set(GetParam());
@@ -200,7 +200,7 @@ TEST_P(EverySet, KindsAnimalsAndPowerupsLookDifferentAtTheSmallestLevel) {
 INSTANTIATE_TEST_SUITE_P(Generated, EverySet, ::testing::Values(0, 1, 2, 3));
 
 TEST(TileSets, EachSetHasItsOwnMaterialAndSkin) {
-  const auto ids = AssetGenTest::TileSetIds();
+  const auto ids = TestSupport::TileSetIds();
   ASSERT_GE(ids.size(), 2u);
   const auto [w, h] = CanvasSize(Set(0), 0);
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -210,13 +210,13 @@ TEST(TileSets, EachSetHasItsOwnMaterialAndSkin) {
     }
   }
   for (int id : ids) {
-    const Image bg = AssetGen::ReadPng(AssetGenTest::Root() / "Skins" / ("Bg" + std::to_string(id) + ".png"));
+    const Image bg = AssetGen::ReadPng(TestSupport::Root() / "Skins" / ("Bg" + std::to_string(id) + ".png"));
     EXPECT_EQ(bg.Width(), 720);
     EXPECT_EQ(bg.Height(), 1280);
     for (int y = 0; y < bg.Height(); y += 37) {
       for (int x = 0; x < bg.Width(); x += 29) ASSERT_GT(bg.At(x, y).a, 0.99f) << "background " << id << " has holes";
     }
-    const Image glow = AssetGen::ReadPng(AssetGenTest::Root() / "Skins" / ("Glow" + std::to_string(id) + ".png"));
+    const Image glow = AssetGen::ReadPng(TestSupport::Root() / "Skins" / ("Glow" + std::to_string(id) + ".png"));
     EXPECT_FALSE(AssetGen::AlphaBounds(glow, 0.3f).Empty()) << "glow " << id;
   }
 }

@@ -40,11 +40,11 @@ void* AllocateAlignedOrThrow(size_t size, std::align_val_t align) {
 
 }  // namespace
 
-namespace Lumora::Test {
+namespace TestSupport {
 
 size_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
 
-}  // namespace Lumora::Test
+}  // namespace TestSupport
 
 void* operator new(size_t size) { return AllocateOrThrow(size); }
 void* operator new[](size_t size) { return AllocateOrThrow(size); }

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-namespace Lumora::Test {
+namespace TestSupport {
 
 // Number of operator new calls (every form) since the program started, over all threads.
 // Take it before and after the code under test and compare.
 size_t AllocationCount();
 
-}  // namespace Lumora::Test
+}  // namespace TestSupport

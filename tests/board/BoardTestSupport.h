@@ -13,19 +13,11 @@
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileView.h"
+#include "support/TileRecords.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 
 using namespace Mahjong;
-
-inline TileData Rec(int x, int y, int l, int type = 0, ObjectiveType objective = ObjectiveType::None,
-                    BlockerType blocker = BlockerType::None, PowerupType powerup = PowerupType::None, int size = 2) {
-  return TileData(x, y, size, size, l, type, objective, blocker, powerup, true, 0);
-}
-
-inline TileData FenceRec(int x, int y, int l) {
-  return Rec(x, y, l, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, 4);
-}
 
 // Notes every request as a word ("Flip:up", "Unwrap:Left", "Active:0", ...).
 class FakeView final : public ITileView {
@@ -128,4 +120,4 @@ class BoardTest : public ::testing::Test {
   Tile* At(int x, int y, int l = 0) const { return controller.FindTileAt(x, y, l); }
 };
 
-}  // namespace Lumora::Test
+}  // namespace TestSupport

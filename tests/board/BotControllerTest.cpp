@@ -11,7 +11,7 @@
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 std::string Cell(const Tile& t) {
@@ -336,4 +336,4 @@ TEST_F(BotControllerTest, StuckBoardStopsWithFalse) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -13,7 +13,7 @@
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 // Three stacked layers of 72, 56 and 42 tiles.
@@ -91,4 +91,4 @@ TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) 
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -19,7 +19,7 @@
 #include "board/ShuffleUtils.h"
 #include "board/UndoData.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 // Layers of side-by-side tiles, each layer shifted one cell up and right from the one below.
@@ -478,4 +478,4 @@ TEST_F(LevelStartDealTest, WithoutShufflingTheStoredKindsAreLaid) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -3,12 +3,12 @@
 #include <climits>
 #include <stdexcept>
 
-#include "BoardTestSupport.h"
 #include "base/FixedList.h"
 #include "board/BoardController.h"
+#include "board/BoardTestSupport.h"
 #include "board/Utils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 TEST(Grid, NodesAndEdges) {
@@ -132,4 +132,4 @@ TEST(FixedList, RemoveFindsGridVectorsByValue) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "BoardTestSupport.h"
 #include "board/BoardObserver.h"
+#include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
@@ -16,7 +16,7 @@
 #include "board/UndoData.h"
 #include "board/Utils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 class Listener final : public IBoardObserver {
@@ -239,4 +239,4 @@ TEST(PlainTrial, KeptLayoutFollowsTheBoard) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BoardTestSupport.h"
+#include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 using O = ObjectiveType;
@@ -127,4 +127,4 @@ TEST_F(TrialOnPooledTilesTest, ATrialGameSendsTheViewsOfItsTilesNothing) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -3,9 +3,9 @@
 #include <set>
 #include <utility>
 
-#include "BoardTestSupport.h"
+#include "board/BoardTestSupport.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 using O = ObjectiveType;
@@ -316,4 +316,4 @@ TEST_F(RemovalTest, ObserverHearsEveryMoveInOrder) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -8,7 +8,7 @@
 #include "board/ShuffleUtils.h"
 #include "board/TileUtils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 class ShuffleUtilsTest : public BoardTest {
@@ -172,4 +172,4 @@ TEST_F(ShuffleUtilsTest, TotalColumnCountsDistinctCellsFromTheSecondRecordOn) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BoardTestSupport.h"
+#include "board/BoardTestSupport.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 using O = ObjectiveType;
@@ -173,4 +173,4 @@ TEST_F(LiveBoardTest, EditorAddsAndDeletesTiles) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "BoardTestSupport.h"
 #include "base/Log.h"
+#include "board/BoardTestSupport.h"
 #include "board/MapData.h"
 #include "board/UndoData.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 using O = ObjectiveType;
@@ -118,4 +118,4 @@ TEST(Types, NamesAndNumbers) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

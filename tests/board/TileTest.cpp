@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "BoardTestSupport.h"
+#include "board/BoardTestSupport.h"
 #include "board/TileUtils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 class FreeRuleTest : public BoardTest {};
@@ -333,4 +333,4 @@ TEST(TileView, RequestsReachTheViewOnlyWhenItDrivesIt) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

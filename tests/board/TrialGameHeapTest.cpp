@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AllocCounter.h"
-#include "BoardTestSupport.h"
+#include "board/BoardTestSupport.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 // Rows whose ends always match, on two layers: any greedy play clears the board.
@@ -79,4 +79,4 @@ TEST(TrialGameHeap, CounterSeesAllocations) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

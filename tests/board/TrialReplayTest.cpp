@@ -16,7 +16,7 @@
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 // FNV-1a over a stream of integers.
@@ -379,4 +379,4 @@ TEST_F(TrialReplayTest, ViewedGameAndFullUndoReplayTheReference) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BoardTestSupport.h"
 #include "base/Extensions.h"
+#include "board/BoardTestSupport.h"
 
-namespace Lumora::Test {
+namespace TestSupport {
 namespace {
 
 using O = ObjectiveType;
@@ -101,4 +101,4 @@ TEST_F(UndoTest, ShuffleMoveIsTakenBack) {
 }
 
 }  // namespace
-}  // namespace Lumora::Test
+}  // namespace TestSupport

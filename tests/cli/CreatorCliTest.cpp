@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,14 +47,6 @@ std::string Quote(const std::string& s) {
 
 class CreatorCli : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lumora_cli_" + std::to_string(::getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // env holds "NAME=value" settings for the tool. With a timeout the tool is ended after that
   // many seconds (status 124), so a tool that waits for ever fails the test instead of hanging it.
   Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int timeoutSeconds = 0) {
@@ -90,7 +84,8 @@ class CreatorCli : public testing::Test {
     EXPECT_NE(lines[0].find(mention), std::string::npos) << lines[0];
   }
 
-  fs::path dir_;
+  const TestSupport::TempFolder scratch_{"lumora-cli"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(CreatorCli, ImportThenShowGivesBackTheJsonAndTheSameBytes) {

@@ -11,16 +11,15 @@
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
 #include "data/MapFile.h"
+#include "support/TestSupport.h"
+#include "support/TileRecords.h"
 
 using namespace Mahjong;
 namespace fs = std::filesystem;
 
 namespace {
 
-TileData Rec(int x, int y, int l, ObjectiveType o = ObjectiveType::None, BlockerType b = BlockerType::None,
-             int size = 2) {
-  return TileData(x, y, size, size, l, 0, o, b, PowerupType::None, true, 0);
-}
+using TestSupport::Rec;
 
 // Twelve flat tiles in two rows, two of them pandas, one pair frozen.
 MapData SmallMap() {
@@ -35,17 +34,6 @@ MapData SmallMap() {
   m.tiles.push_back(Rec(6, 2, 1));
   return m;
 }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("lumora-creator-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 void Save(const fs::path& path, const MapData& map) {
   DataUtils::SaveTiles(path, DataUtils::ToExtraInfo(map), std::span<const TileData>(map.tiles));
@@ -64,10 +52,10 @@ TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
   MapData m;
   m.tiles.push_back(
       TileData(0, 0, 4, 4, 0, 0, ObjectiveType::FenceTile, BlockerType::None, PowerupType::None, true, 0));
-  m.tiles.push_back(Rec(4, 0, 0, ObjectiveType::CharmeleonTile));
-  m.tiles.push_back(Rec(6, 0, 0, ObjectiveType::PandaTile, BlockerType::None, 4));
-  m.tiles.push_back(Rec(13, 15, 0, ObjectiveType::CharmeleonTile, BlockerType::Frozen));
-  m.tiles.push_back(Rec(10, 0, 2, ObjectiveType::None, BlockerType::Frozen));
+  m.tiles.push_back(Rec(4, 0, 0, 0, ObjectiveType::CharmeleonTile));
+  m.tiles.push_back(Rec(6, 0, 0, 0, ObjectiveType::PandaTile, BlockerType::None, PowerupType::None, 4));
+  m.tiles.push_back(Rec(13, 15, 0, 0, ObjectiveType::CharmeleonTile, BlockerType::Frozen));
+  m.tiles.push_back(Rec(10, 0, 2, 0, ObjectiveType::None, BlockerType::Frozen));
   MapListTexts t = DescribeMap(m);
   EXPECT_EQ(t.objectiveRaw, "[3_2_1x1;0_1_2x2]");
   EXPECT_EQ(t.blockerRaw, "[1_2_1x1]");
@@ -80,25 +68,25 @@ TEST(MapSummary, ListTextsCountKindsInOrderOfFirstAppearanceWithoutTheFence) {
 }
 
 TEST(MapSummary, BrowseOrderFollowsTheWinRateInTheNames) {
-  TempDir dir;
+  const TestSupport::TempFolder dir;
   for (const char* name :
        {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes", "notes.bytes", "map_7_3_5.txt"}) {
-    std::ofstream(dir.path / name) << "x";
+    std::ofstream(dir.path() / name) << "x";
   }
   std::vector<std::string> names;
-  for (const auto& p : BrowseOrder(dir.path)) names.push_back(p.filename().string());
+  for (const auto& p : BrowseOrder(dir.path())) names.push_back(p.filename().string());
   EXPECT_EQ(names,
             (std::vector<std::string>{"map_7_1_42.bytes", "map_7_0_61.bytes", "map_7_2_88.bytes", "notes.bytes"}));
   EXPECT_FALSE(ParseMapFileName("map_7_x_5"));
-  EXPECT_THROW(BrowseOrder(dir.path / "missing"), std::runtime_error);
+  EXPECT_THROW(BrowseOrder(dir.path() / "missing"), std::runtime_error);
 }
 
 TEST(FolderActions, DataCsvHasHeaderAndOneLinePerMap) {
-  TempDir dir;
-  Save(dir.path / "map_3_0_70.bytes", SmallMap());
-  Save(dir.path / "map_3_1_20.bytes", SmallMap());
+  const TestSupport::TempFolder dir;
+  Save(dir.path() / "map_3_0_70.bytes", SmallMap());
+  Save(dir.path() / "map_3_1_20.bytes", SmallMap());
   Workers workers(2);
-  auto path = ExportDataCsv(dir.path, workers, 40, 1, {});
+  auto path = ExportDataCsv(dir.path(), workers, 40, 1, {});
   std::string text = Read(path);
   EXPECT_EQ(text.rfind(DataCsvHeader, 0), 0u);
   EXPECT_NE(text.find("\nmap_3_0_70,0,[0_2_1x1],0,0,[1_2_1x1],,14,"), std::string::npos) << text;
@@ -107,19 +95,19 @@ TEST(FolderActions, DataCsvHasHeaderAndOneLinePerMap) {
 }
 
 TEST(FolderActions, ToCollectRetestsAndRenamesMapAndThumbnail) {
-  TempDir dir;
+  const TestSupport::TempFolder dir;
   MapData map = SmallMap();
-  Save(dir.path / "map_7_2_88.bytes", map);
-  std::ofstream(dir.path / "map_7_2_88.bytes.png") << "png";
+  Save(dir.path() / "map_7_2_88.bytes", map);
+  std::ofstream(dir.path() / "map_7_2_88.bytes.png") << "png";
   Workers workers(2);
   // The new rate is the test's wins * 100 / plays, cut to an integer.
   MapData collect = map;
   collect.playMode = PlayMode::Collect;
   TrialContext ctx;
   int wins = WinRate::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRate::PlaySeed(5, 0)).totalWin;
-  auto moves = ConvertToCollect(dir.path, workers, 50, 5, {});
+  auto moves = ConvertToCollect(dir.path(), workers, 50, 5, {});
   ASSERT_EQ(moves.size(), 1u);
-  fs::path expected = dir.path / ("map_7_2_" + std::to_string(wins * 100 / 50) + ".bytes");
+  fs::path expected = dir.path() / ("map_7_2_" + std::to_string(wins * 100 / 50) + ".bytes");
   EXPECT_EQ(moves[0].to, expected);
   ASSERT_TRUE(fs::exists(expected));
   EXPECT_EQ(DataUtils::LoadMap(expected).playMode, PlayMode::Collect);
@@ -129,27 +117,27 @@ TEST(FolderActions, ToCollectRetestsAndRenamesMapAndThumbnail) {
 }
 
 TEST(FolderActions, ToCollectChangesNothingWhenAThumbnailIsMissing) {
-  TempDir dir;
-  Save(dir.path / "map_7_0_50.bytes", SmallMap());
-  std::ofstream(dir.path / "map_7_0_50.bytes.png") << "png";
-  Save(dir.path / "map_7_1_60.bytes", SmallMap());
+  const TestSupport::TempFolder dir;
+  Save(dir.path() / "map_7_0_50.bytes", SmallMap());
+  std::ofstream(dir.path() / "map_7_0_50.bytes.png") << "png";
+  Save(dir.path() / "map_7_1_60.bytes", SmallMap());
   Workers workers(1);
-  EXPECT_THROW(ConvertToCollect(dir.path, workers, 20, 1, {}), std::runtime_error);
-  EXPECT_EQ(DataUtils::LoadMap(dir.path / "map_7_0_50.bytes").playMode, PlayMode::Classic);
-  EXPECT_TRUE(fs::exists(dir.path / "map_7_1_60.bytes"));
+  EXPECT_THROW(ConvertToCollect(dir.path(), workers, 20, 1, {}), std::runtime_error);
+  EXPECT_EQ(DataUtils::LoadMap(dir.path() / "map_7_0_50.bytes").playMode, PlayMode::Classic);
+  EXPECT_TRUE(fs::exists(dir.path() / "map_7_1_60.bytes"));
 }
 
 TEST(Thumbnails, DrawsA1024PictureBesideTheMapAndShadesBlockedTiles) {
-  TempDir dir;
+  const TestSupport::TempFolder dir;
   MapData map = SmallMap();
-  Save(dir.path / "m.bytes", map);
-  Save(dir.path / "empty.bytes", MapData{});
-  std::ofstream(dir.path / "data.csv") << "Name\n";
-  EXPECT_EQ(DrawThumbnails(dir.path, {}), 1);  // the empty map draws nothing, the sheet is skipped
-  Image png = ReadPng(dir.path / "m.bytes.png");
+  Save(dir.path() / "m.bytes", map);
+  Save(dir.path() / "empty.bytes", MapData{});
+  std::ofstream(dir.path() / "data.csv") << "Name\n";
+  EXPECT_EQ(DrawThumbnails(dir.path(), {}), 1);  // the empty map draws nothing, the sheet is skipped
+  Image png = ReadPng(dir.path() / "m.bytes.png");
   EXPECT_EQ(png.width, 1024);
   EXPECT_EQ(png.height, 1024);
-  EXPECT_FALSE(fs::exists(dir.path / "empty.bytes.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "empty.bytes.png"));
 
   ThumbnailDrawer drawer;
   drawer.Init();

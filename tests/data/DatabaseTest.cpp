@@ -2,13 +2,14 @@
 
 #include "board/Config.h"
 #include "data/DataPaths.h"
-#include "data/DataTestSupport.h"
 #include "data/Database.h"
 #include "data/EventFile.h"
 #include "data/FileIO.h"
 #include "data/GameConfig.h"
 #include "data/PlayerFile.h"
 #include "data/ProgressFile.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "data/DataTestSupport.h"
 #include "data/EventFile.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
 #include "data/PlayerFile.h"
 #include "data/event_generated.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -11,22 +11,15 @@
 #include <functional>
 #include <map>
 
-#include "data/DataTestSupport.h"
 #include "data/FileIO.h"
 #include "data/Resources.h"
+#include "support/TestSupport.h"
 
 namespace Mahjong {
 namespace {
 
 namespace fs = std::filesystem;
 using DataUtils::FileError;
-
-fs::path TempFolder(const char* name) {
-  fs::path dir = fs::temp_directory_path() / ("lumora_fileio_" + std::to_string(::getpid())) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
@@ -36,7 +29,8 @@ std::vector<std::string> Names(const fs::path& dir) {
 }
 
 TEST(FileIO, WriteReplacesWholeFileKeepsItsModeAndLeavesNoTemporary) {
-  fs::path dir = TempFolder("write");
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("write");
   fs::path file = dir / "data";
   DataUtils::WriteToFile(file, std::vector<uint8_t>{1, 2, 3, 4, 5});
   ::chmod(file.c_str(), 0640);
@@ -51,7 +45,8 @@ TEST(FileIO, WriteReplacesWholeFileKeepsItsModeAndLeavesNoTemporary) {
 }
 
 TEST(FileIO, ErrorsNameTheFileAndChangeNothing) {
-  fs::path dir = TempFolder("errors");
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("errors");
   fs::path missing = dir / "no-such-folder" / "p1";
   try {
     DataUtils::WriteToFile(missing, std::vector<uint8_t>{1});
@@ -231,13 +226,14 @@ TEST(FileIO, ReadsThroughLinksAndRefusesWhatIsNotAFileWithoutWaiting) {
 }
 
 TEST(Resources, FoundByPathWithOrWithoutExtensionAndNeverOutsideTheFolder) {
-  fs::path dir = TempFolder("assets");
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("assets");
   fs::create_directories(dir / "Packs/1");
   fs::create_directories(dir / "Config");
   DataUtils::WriteToFile(dir / "Packs/1/3", std::vector<uint8_t>{7});
   std::ofstream(dir / "Config/GameConfig.json") << "{}";
   std::ofstream(dir.parent_path() / "secret") << "x";
-  ::setenv("LUMORA_ASSETS", dir.c_str(), 1);
+  const TestSupport::ScopedEnv assetsEnv("LUMORA_ASSETS", dir.string());
 
   EXPECT_EQ(Resources::AssetsFolder(), dir);
   EXPECT_EQ(Resources::LoadResourceBytes("Packs/1/3"), (std::vector<uint8_t>{7}));
@@ -246,30 +242,28 @@ TEST(Resources, FoundByPathWithOrWithoutExtensionAndNeverOutsideTheFolder) {
   for (const char* refused : {"Packs/1/4", "Packs/1", "", "../secret", "Packs/../../secret", "/etc/hostname",
                               "Packs//1/3", "./Packs/1/3", "Packs/1/3/"})
     EXPECT_EQ(Resources::LoadResourceBytes(refused), std::nullopt) << refused;
-  ::unsetenv("LUMORA_ASSETS");
 }
 
 TEST(Resources, GeneratedAssetsAreSearchedAfterThePackagedOnes) {
-  fs::path packaged = TempFolder("assets");
-  fs::path generated = TempFolder("assets-gen");
+  const TestSupport::TempFolder scratch;
+  fs::path packaged = scratch.Sub("assets");
+  fs::path generated = scratch.Sub("assets-gen");
   fs::create_directories(packaged / "Sounds");
   fs::create_directories(generated / "Sounds");
   std::ofstream(packaged / "Sounds/win.wav") << "packaged";
   std::ofstream(generated / "Sounds/win.wav") << "generated";
   std::ofstream(generated / "Sounds/hint.wav") << "hint";
-  ::setenv("LUMORA_ASSETS", packaged.c_str(), 1);
-  ::setenv("LUMORA_GENERATED_ASSETS", generated.c_str(), 1);
+  const TestSupport::ScopedEnv assetsEnv("LUMORA_ASSETS", packaged.string());
+  const TestSupport::ScopedEnv generatedAssetsEnv("LUMORA_GENERATED_ASSETS", generated.string());
 
   EXPECT_EQ(Resources::LoadResourceText("Sounds/win"), "packaged");
   EXPECT_EQ(Resources::LoadResourceText("Sounds/hint"), "hint");
   EXPECT_EQ(Resources::LoadResourceText("Sounds/../Sounds/hint"), std::nullopt);
   EXPECT_EQ(Resources::LoadResourceText("Sounds/none"), std::nullopt);
-  ::unsetenv("LUMORA_ASSETS");
-  ::unsetenv("LUMORA_GENERATED_ASSETS");
 }
 
 TEST(Resources, WithoutTheVariableAssetsBesideTheProgramOrAParentAreFound) {
-  ::unsetenv("LUMORA_ASSETS");
+  const TestSupport::ScopedEnv assetsEnv("LUMORA_ASSETS", std::nullopt);
   auto found = Resources::AssetsFolder();
   ASSERT_TRUE(found.has_value());  // the build tree lies inside the source tree, which has assets/
   EXPECT_EQ(found->filename(), "assets");

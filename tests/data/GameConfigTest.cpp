@@ -2,11 +2,12 @@
 
 #include "board/Config.h"
 #include "data/BonusUtils.h"
-#include "data/DataTestSupport.h"
 #include "data/GameConfig.h"
 #include "data/LevelUtils.h"
 #include "data/RequiredResource.h"
 #include "data/UserData.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

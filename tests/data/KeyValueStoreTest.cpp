@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "data/AppDataFolder.h"
-#include "data/DataTestSupport.h"
 #include "data/KeyValueStore.h"
 #include "data/PlayerFile.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -13,28 +13,21 @@
 #include "data/FileIO.h"
 #include "data/MapFile.h"
 #include "data/board_generated.h"
+#include "support/TestSupport.h"
+#include "support/TileRecords.h"
 
 namespace Mahjong::DataUtils {
 namespace {
+
+using TestSupport::Rec;
 
 namespace fs = std::filesystem;
 using O = ObjectiveType;
 using B = BlockerType;
 using P = PowerupType;
 
-TileData Rec(int x, int y, int l, int type = 1, O o = O::None, B b = B::None, P p = P::None, int size = 2) {
-  return TileData(x, y, size, size, l, type, o, b, p, true, 0);
-}
-
 // Reads the fields as stored, to see which the writer left out.
 const flatbuffers::Table& Raw(const void* table) { return *reinterpret_cast<const flatbuffers::Table*>(table); }
-
-fs::path TempFolder(const char* name) {
-  fs::path dir = fs::temp_directory_path() / ("lumora_mapfile_" + std::to_string(::getpid())) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 // A small map using every special field and the fence, with tiles written out of layer order.
 MapData SampleMap() {
@@ -164,7 +157,8 @@ TEST(MapFile, LiveTilesWrittenAgainReadBackEqual) {
 }
 
 TEST(MapFile, BatchWriterNamesFolderAndFile) {
-  fs::path dir = TempFolder("batch");
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("batch");
   MapData map = SampleMap();
   LiveBoard live;
   live.tiles.Init(map, static_cast<int>(map.tiles.size()), false, false);
@@ -184,24 +178,28 @@ TEST(MapFile, TilesThatCannotBeLaidAreNamed) {
     const char* message;  // part of the expected message; empty for a map that can be laid
   };
   const std::vector<Case> cases = {
-      {"edges of the board", {Rec(14, 16, 5), Rec(0, 0, 0), Rec(0, 14, 4, 0, O::FenceTile, B::None, P::None, 4)}, ""},
-      {"past the right edge", {Rec(2, 0, 0), Rec(15, 0, 0)}, "tile 1 at 15-0-0: a 2x2 tile there lies outside"},
-      {"past the top", {Rec(0, 17, 0), Rec(2, 0, 0)}, "tile 0 at 0-17-0"},
-      {"negative cell", {Rec(-1, 0, 0), Rec(2, 0, 0)}, "tile 0 at -1-0-0"},
-      {"layer 6", {Rec(0, 0, 6), Rec(2, 0, 0)}, "outside the 16x18x6 board"},
+      {"edges of the board",
+       {Rec(14, 16, 5, 1), Rec(0, 0, 0, 1), Rec(0, 14, 4, 0, O::FenceTile, B::None, P::None, 4)},
+       ""},
+      {"past the right edge", {Rec(2, 0, 0, 1), Rec(15, 0, 0, 1)}, "tile 1 at 15-0-0: a 2x2 tile there lies outside"},
+      {"past the top", {Rec(0, 17, 0, 1), Rec(2, 0, 0, 1)}, "tile 0 at 0-17-0"},
+      {"negative cell", {Rec(-1, 0, 0, 1), Rec(2, 0, 0, 1)}, "tile 0 at -1-0-0"},
+      {"layer 6", {Rec(0, 0, 6, 1), Rec(2, 0, 0, 1)}, "outside the 16x18x6 board"},
       {"fence on the top layer", {Rec(0, 0, 5, 0, O::FenceTile, B::None, P::None, 4)}, "spanning two layers"},
-      {"half-offset overlap", {Rec(0, 0, 0), Rec(1, 1, 0)}, "tile 1 at 1-1-0: overlaps tile 0 at 0-0-0 at cell 1-1-0"},
+      {"half-offset overlap",
+       {Rec(0, 0, 0, 1), Rec(1, 1, 0, 1)},
+       "tile 1 at 1-1-0: overlaps tile 0 at 0-0-0 at cell 1-1-0"},
       {"inside the fence's second layer",
-       {Rec(0, 0, 0, 0, O::FenceTile, B::None, P::None, 4), Rec(2, 2, 1), Rec(6, 0, 0)},
+       {Rec(0, 0, 0, 0, O::FenceTile, B::None, P::None, 4), Rec(2, 2, 1, 1), Rec(6, 0, 0, 1)},
        "tile 1 at 2-2-1: overlaps tile 0"},
       {"odd size", {TileData(0, 0, 2, 4, 0, 1, O::None, B::None, P::None, true, 0)}, "size 2x4"},
       {"zero size", {TileData(0, 0, 0, 0, 0, 1, O::None, B::None, P::None, true, 0)}, "size 0x0"},
       {"second fence",
        {Rec(0, 0, 0, 0, O::FenceTile, B::None, P::None, 4), Rec(8, 0, 0, 0, O::FenceTile, B::None, P::None, 4)},
        "tile 1 at 8-0-0: a second fence"},
-      {"objective 10", {Rec(0, 0, 0, 1, static_cast<O>(10)), Rec(2, 0, 0), Rec(4, 0, 0)}, "objective 10"},
-      {"blocker -2", {Rec(0, 0, 0, 1, O::None, static_cast<B>(-2)), Rec(2, 0, 0)}, "blocker -2"},
-      {"power-up 4", {Rec(0, 0, 0, 1, O::None, B::None, static_cast<P>(4)), Rec(2, 0, 0)}, "power-up 4"},
+      {"objective 10", {Rec(0, 0, 0, 1, static_cast<O>(10)), Rec(2, 0, 0, 1), Rec(4, 0, 0, 1)}, "objective 10"},
+      {"blocker -2", {Rec(0, 0, 0, 1, O::None, static_cast<B>(-2)), Rec(2, 0, 0, 1)}, "blocker -2"},
+      {"power-up 4", {Rec(0, 0, 0, 1, O::None, B::None, static_cast<P>(4)), Rec(2, 0, 0, 1)}, "power-up 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -224,7 +222,7 @@ TEST(MapFile, TilesThatCannotBeLaidAreNamed) {
 
 TEST(MapFile, ReaderRefusesWhatCannotBeLaidWithFileOrder) {
   MapData map;
-  map.tiles = {Rec(0, 0, 1), Rec(0, 0, 0), Rec(0, 0, 1)};  // tiles 0 and 2 share their cells
+  map.tiles = {Rec(0, 0, 1, 1), Rec(0, 0, 0, 1), Rec(0, 0, 1, 1)};  // tiles 0 and 2 share their cells
   std::vector<uint8_t> bytes = SaveTiles(ToExtraInfo(map), map.tiles);
   // The writer sorts by layer, so in the file the clash is between tiles 1 and 2.
   try {
@@ -301,7 +299,8 @@ TEST(MapFile, SliceAtAnOddAddressReads) {
 }
 
 TEST(MapFile, PathReadersNameTheFileOrResource) {
-  fs::path dir = TempFolder("paths");
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("paths");
   EXPECT_THROW(LoadMap(dir / "missing.bytes"), FileError);
   { std::ofstream(dir / "junk.bytes") << "not a map at all"; }
   try {
@@ -315,7 +314,7 @@ TEST(MapFile, PathReadersNameTheFileOrResource) {
   fs::create_directories(dir / "assets/Packs/1");
   MapData map = SampleMap();
   WriteToFile(dir / "assets/Packs/1/3", SaveTiles(ToExtraInfo(map), map.tiles));
-  ::setenv("LUMORA_ASSETS", (dir / "assets").c_str(), 1);
+  const TestSupport::ScopedEnv assetsEnv("LUMORA_ASSETS", (dir / "assets").string());
   EXPECT_EQ(LoadMap(1, 3).mapId, 12);
   try {
     LoadMap(1, 4);
@@ -323,7 +322,6 @@ TEST(MapFile, PathReadersNameTheFileOrResource) {
   } catch (const MapFileError& e) {
     EXPECT_EQ(std::string(e.what()), "Packs/1/4: no such map among the packaged resources");
   }
-  ::unsetenv("LUMORA_ASSETS");
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 #include <map>
 
 #include "data/DataPaths.h"
-#include "data/DataTestSupport.h"
 #include "data/ProfileReport.h"
 #include "data/ProgressFile.h"
 #include "data/UserData.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/DataTestSupport.h"
 #include "data/FileIO.h"
 #include "data/PlayerFile.h"
 #include "data/ProgressFile.h"
 #include "data/progress_generated.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

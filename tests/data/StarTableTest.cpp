@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/DataTestSupport.h"
 #include "data/StarTable.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -2,12 +2,13 @@
 #include <time.h>
 
 #include "data/DataPaths.h"
-#include "data/DataTestSupport.h"
 #include "data/FileIO.h"
 #include "data/PlayerFile.h"
 #include "data/UserData.h"
 #include "data/UserFile.h"
 #include "data/user_generated.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

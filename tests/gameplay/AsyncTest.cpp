@@ -165,7 +165,7 @@ namespace Mahjong {
 namespace {
 
 TEST(AsyncHosted, TheFrameLoopPassesTheSchedulerOnRealTime) {
-  auto engine = PlatformTest::MakeEngine(Platform::Backend::Null);
+  auto engine = TestSupport::MakeEngine(Platform::Backend::Null);
   int runs = 0;
   Async::Call([&] { ++runs; }, 0.5f)->Repeat(1, 0.5f);
   engine->StepSeconds(0.4f);

@@ -18,7 +18,7 @@ namespace {
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
+    engine = TestSupport::MakeEngine(Platform::Backend::Null);
     auto& o = engine->scene().CreateObject("Audio");
     audio = &o.AddComponent<AudioManager>(user);
     // A tenth of a second of silence.

@@ -22,7 +22,7 @@ GameObject& Copy(Platform::Transform& parent) { return parent.gameObject().Creat
 class PrefabPoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
+    engine = TestSupport::MakeEngine(Platform::Backend::Null);
     previous = SetLogSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
   }
   void TearDown() override {

@@ -12,23 +12,22 @@
 #include "gameplay/TileSprites.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path LinkedAssets() {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("lumora_tilesprites_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+// The generated tile sets and skins, linked into dir.
+void LinkAssets(const fs::path& dir) {
   const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
   for (const char* entry : {"Tilesets", "Skins"}) fs::create_directory_symlink(gen / entry, dir / entry);
-  return dir;
 }
 
 TEST(TileSpritesTest, ChoosingAnotherLevelOfDetailDecodesNothing) {
-  const fs::path assets = LinkedAssets();
-  setenv("LUMORA_ASSETS", assets.c_str(), 1);
+  const TestSupport::TempFolder assets;
+  LinkAssets(assets.path());
+  const TestSupport::ScopedEnv assetsEnv("LUMORA_ASSETS", assets.path().string());
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Platform::EngineConfig config;
   config.backend = Platform::Backend::Headless;
@@ -47,7 +46,6 @@ TEST(TileSpritesTest, ChoosingAnotherLevelOfDetailDecodesNothing) {
     EXPECT_EQ(engine.assets().CachedCount(), decoded) << "at " << ppu << " pixels per unit";
   }
   EXPECT_EQ(divisors, 1 | 2 | 4);
-  fs::remove_all(assets);
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "base/Log.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/EngineFixture.h"
+#include "support/TestSupport.h"
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -40,7 +42,6 @@ std::vector<std::uint8_t> Wav(float seconds) {
 class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lumora_platform_assets_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Sounds");
     fs::create_directories(dir / "Skins");
     const auto wav = Wav(0.5f);
@@ -50,19 +51,17 @@ class AssetsTest : public ::testing::Test {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 6, 3, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
     IMG_SavePNG(s.get(), (dir / "Skins" / "Bg1.png").string().c_str());
-    setenv("LUMORA_ASSETS", dir.string().c_str(), 1);
+    assetsEnv.emplace("LUMORA_ASSETS", dir.string());
   }
-  void TearDown() override {
-    unsetenv("LUMORA_ASSETS");
-    fs::remove_all(dir);
-  }
-  fs::path dir;
+  TestSupport::TempFolder scratch;
+  const fs::path dir = scratch.path();
+  std::optional<TestSupport::ScopedEnv> assetsEnv;
 };
 
 TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
   for (bool device : {false, true}) {
     SCOPED_TRACE(device ? "dummy audio device" : "no audio");
-    auto engine = PlatformTest::MakeEngine(Backend::Headless, 32, 32, device);
+    auto engine = TestSupport::MakeEngine(Backend::Headless, 32, 32, device);
     EXPECT_EQ(engine->audio().HasDevice(), device);
     Assets& assets = engine->assets();
     const Sprite bg = assets.LoadSprite("Skins/Bg1");
@@ -136,7 +135,7 @@ TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
 namespace {
 
 // The engine's own lines and SDL's messages reach the program's log sink with their level.
-using EngineLog = PlatformTest::EngineTest;
+using EngineLog = TestSupport::EngineTest;
 
 TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
   std::vector<std::pair<Mahjong::LogLevel, std::string>> lines;

@@ -14,7 +14,7 @@
 #include "platform/Graphics.h"
 #include "platform/SpriteBatch.h"
 
-namespace PlatformTest {
+namespace TestSupport {
 
 inline std::unique_ptr<Platform::Engine> MakeEngine(Platform::Backend backend = Platform::Backend::Null,
                                                     int width = 540, int height = 960, bool audio = false) {
@@ -58,4 +58,4 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<Platform::Engine> engine;
 };
 
-}  // namespace PlatformTest
+}  // namespace TestSupport

@@ -13,10 +13,10 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
                                                          void (*free_hook)(const volatile void*));
 #endif
 
-#include "EngineFixture.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/EngineFixture.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/ScrollList.h"
@@ -48,7 +48,7 @@ TEST(FrameAllocationTest, AStillBoardWithUiAllocatesNothingPerFrame) {
   GTEST_SKIP() << "needs the sanitizer build's allocation hooks";
 #else
   ASSERT_TRUE(Hooked());
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 270, 480);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 270, 480);
   Scene& scene = engine->scene();
   scene.CreateObject("camera").AddComponent<Camera>(20.f).transform().SetPosition({0, 0, -10});
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32));
@@ -87,7 +87,7 @@ TEST(FrameAllocationTest, AMovingCameraAllocatesNothingPerFrame) {
   GTEST_SKIP() << "needs the sanitizer build's allocation hooks";
 #else
   ASSERT_TRUE(Hooked());
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 270, 480);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 270, 480);
   Scene& scene = engine->scene();
   Camera& cam = scene.CreateObject("camera").AddComponent<Camera>(10.f);
   cam.transform().SetPosition({0, 0, -10});

@@ -2,10 +2,10 @@
 #include <utility>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
+#include "platform/EngineFixture.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/SafeArea.h"
@@ -20,7 +20,7 @@ using namespace Platform;
 namespace {
 
 TEST(InputTest, TouchPhasesFingerIdsAndKeys) {
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   Input& in = engine->input();
   in.InjectTap({10, 20});
   engine->Step();
@@ -68,7 +68,7 @@ TEST(InputTest, TouchPhasesFingerIdsAndKeys) {
 // SDL's key events arrive as the engine's keys; the ends of the contiguous ranges show an
 // offset slip, and keys that Key does not name are dropped.
 TEST(InputTest, SdlScancodesBecomeKeys) {
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   const std::pair<SDL_Scancode, Key> cases[] = {
       {SDL_SCANCODE_A, Key::A},          {SDL_SCANCODE_Z, Key::Z},
       {SDL_SCANCODE_1, Key::Num1},       {SDL_SCANCODE_9, Key::Num9},
@@ -97,7 +97,7 @@ TEST(InputTest, SdlScancodesBecomeKeys) {
 }
 
 // A 540 x 960 screen under a 1080 x 1920 canvas: half a pixel per canvas unit.
-class UiTest : public PlatformTest::EngineTest {
+class UiTest : public TestSupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <random>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
+#include "platform/EngineFixture.h"
 #include "platform/SpriteRenderer.h"
 
 using namespace Platform;
@@ -60,7 +60,7 @@ Texel Over(Texel src, Texel bg) {
 }
 
 TEST(RasterTest, TexelRunsOfEveryKindSampleTheRightTexels) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 200, 40);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 200, 40);
   std::mt19937 rng(7);
   constexpr int kW = 96, kH = 4;
   std::vector<Texel> texels = RunTexels(rng, kW, kH);
@@ -98,7 +98,7 @@ TEST(RasterTest, TexelRunsOfEveryKindSampleTheRightTexels) {
 // Random quads of every kind into the world layer (drawn by rows, hidden pixels skipped) and
 // straight onto the screen (each quad drawn whole in turn): the pictures must be the same.
 TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 160, 120);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 160, 120);
   std::mt19937 rng(11);
   constexpr int kW = 64, kH = 48;
   auto tex = engine->graphics().CreateTexture(*MakeSurface(kW, kH, RunTexels(rng, kW, kH)));
@@ -152,14 +152,14 @@ TEST(RasterTest, TheWorldLayerEqualsDrawingEachQuadInTurn) {
       return g.Capture();
     };
     SurfacePtr inTurn = draw(false), byRows = draw(true);
-    EXPECT_TRUE(PlatformTest::SamePixels(*inTurn, *byRows));
+    EXPECT_TRUE(TestSupport::SamePixels(*inTurn, *byRows));
   }
 }
 
 // A flush as large as a whole board is drawn by two threads, each taking every other block of
 // rows: the picture must still be that of drawing each quad in turn.
 TEST(RasterTest, ALargeFlushDrawnByTwoThreadsEqualsDrawingEachQuadInTurn) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 540, 960);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 540, 960);
   std::mt19937 rng(23);
   auto tex = engine->graphics().CreateTexture(*MakeSurface(96, 64, RunTexels(rng, 96, 64)));
   const auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -190,13 +190,13 @@ TEST(RasterTest, ALargeFlushDrawnByTwoThreadsEqualsDrawingEachQuadInTurn) {
     return g.Capture();
   };
   SurfacePtr inTurn = draw(false), byRows = draw(true);
-  EXPECT_TRUE(PlatformTest::SamePixels(*inTurn, *byRows));
+  EXPECT_TRUE(TestSupport::SamePixels(*inTurn, *byRows));
 }
 
 // Detailed art, scaled by a camera that does not map texels to whole pixels, some of it turned:
 // redrawing only the changed parts must give the picture of a whole redraw.
 TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 120, 160);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 120, 160);
   GameObject& cam = engine->scene().CreateObject("camera");
   cam.transform().SetPosition({0.13f, -0.07f, -10});
   cam.AddComponent<Camera>(3.37f);
@@ -218,7 +218,7 @@ TEST(RasterTest, PartialRedrawsOfScaledArtMatchAFullRedraw) {
       s.transform().SetPosition(s.transform().Position() + Vec3{0.031f, -0.017f, 0});
     else
       s.SetColor({1, 0.8f, 0.7f, 0.6f + 0.05f * static_cast<float>(i)});
-    EXPECT_LT(PlatformTest::StepAndCompareWithFullRedraw(*engine), 120 * 160);
+    EXPECT_LT(TestSupport::StepAndCompareWithFullRedraw(*engine), 120 * 160);
   }
 }
 
@@ -239,7 +239,7 @@ Sprite Region(const std::shared_ptr<Texture>& page, int x, int y, int w, int h) 
 // every frame must give the picture of a whole redraw, and changes far apart must not be redrawn
 // as one box over everything between them.
 TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 240, 240);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 240, 240);
   GameObject& cam = engine->scene().CreateObject("camera");
   cam.transform().SetPosition({0.05f, 0.02f, -10});
   cam.AddComponent<Camera>(5.6f);
@@ -281,6 +281,6 @@ TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
       tile.t->SetLocalRotation(i % 7 == 3 && k < 1 ? 8.f * k : 0.f);
       tile.r->SetColor(k >= 1 && i % 2 ? Color{0.6f, 0.6f, 0.65f, 1} : Color::White());
     }
-    PlatformTest::StepAndCompareWithFullRedraw(*engine);
+    TestSupport::StepAndCompareWithFullRedraw(*engine);
   }
 }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/EngineFixture.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "support/TestSupport.h"
 
 using namespace Platform;
 
@@ -47,7 +48,7 @@ void ExpectColor(SDL_Surface& s, int x, int y, Rgba want, int tolerance = 3) {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = PlatformTest::MakeEngine(Backend::Headless, 64, 64);
+    engine = TestSupport::MakeEngine(Backend::Headless, 64, 64);
     GameObject& cam = engine->scene().CreateObject("camera");
     cam.transform().SetPosition({0, 0, -10});
     cam.AddComponent<Camera>(1.f).SetBackgroundColor(Color::Hex(0x0000ffff));
@@ -116,8 +117,8 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
     for (int x = 0; x < 64; ++x) lit += PixelAt(*shot, x, y).r > 200;
   EXPECT_GT(lit, 10);
 
-  const auto path =
-      std::filesystem::temp_directory_path() / ("lumora_platform_shot_" + std::to_string(::getpid()) + ".png");
+  const TestSupport::TempFolder scratch;
+  const auto path = scratch.path() / "shot.png";
   ASSERT_TRUE(engine->SaveScreenshot(path.string()));
   SurfacePtr loaded(IMG_Load(path.string().c_str()));
   ASSERT_TRUE(loaded);
@@ -125,11 +126,10 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
   ASSERT_EQ(rgba->w, 64);
   ExpectColor(*rgba, 32, 8, {255, 255, 0});
   ExpectColor(*rgba, 32, 24, {255, 0, 0});
-  std::filesystem::remove(path);
 
   // Saved as every file is: never over something that is not a file (a stand-in for /dev/null,
   // made only where device nodes may be made).
-  const auto device = std::filesystem::temp_directory_path() / ("lumora_platform_device_" + std::to_string(::getpid()));
+  const auto device = scratch.path() / "device";
   if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
     EXPECT_FALSE(engine->SaveScreenshot(device.string()));
     EXPECT_TRUE(std::filesystem::is_character_file(device));
@@ -198,12 +198,12 @@ TEST_F(RenderTest, PartialRedrawsMatchAFullRedraw) {
   for (const Change& ch : changes) {
     SCOPED_TRACE(ch.what);
     ch.apply();
-    EXPECT_LT(PlatformTest::StepAndCompareWithFullRedraw(*engine), 64 * 64);
+    EXPECT_LT(TestSupport::StepAndCompareWithFullRedraw(*engine), 64 * 64);
   }
 }
 
 TEST(NullBackendTest, RunsTheSameSceneWithoutPixels) {
-  auto engine = PlatformTest::MakeEngine(Backend::Null, 64, 64);
+  auto engine = TestSupport::MakeEngine(Backend::Null, 64, 64);
   GameObject& o = engine->scene().CreateObject("sprite");
   o.AddComponent<Camera>(1.f);
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));

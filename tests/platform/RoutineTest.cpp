@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
 #include "platform/Tweens.h"
 
 using namespace Platform;
@@ -11,7 +11,7 @@ namespace {
 
 struct Host : Component {};
 
-class RoutineTest : public PlatformTest::EngineTest {
+class RoutineTest : public TestSupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();

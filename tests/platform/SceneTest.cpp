@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
+#include "platform/EngineFixture.h"
 #include "platform/Transform.h"
 
 using namespace Platform;
@@ -28,7 +28,7 @@ class Probe : public Component {
   std::string name_;
 };
 
-class SceneTest : public PlatformTest::EngineTest {
+class SceneTest : public TestSupport::EngineTest {
  protected:
   std::vector<std::string> log;  // outlives the engine, whose shutdown still writes to it
 };
@@ -117,7 +117,7 @@ TEST_F(SceneTest, FindAndGetComponent) {
 }
 
 TEST(TransformTest, WorldMatrixAndReparenting) {
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   Scene& s = engine->scene();
   GameObject& parent = s.CreateObject("p");
   parent.transform().SetLocalPosition({10, 0, 1});
@@ -151,7 +151,7 @@ TEST(TransformTest, WorldMatrixAndReparenting) {
 }
 
 TEST(CameraTest, WorldScreenAndViewportConversions) {
-  auto engine = PlatformTest::MakeEngine(Backend::Null, 540, 960);
+  auto engine = TestSupport::MakeEngine(Backend::Null, 540, 960);
   GameObject& o = engine->scene().CreateObject("cam");
   o.transform().SetPosition({2, 3, -10});
   Camera& cam = o.AddComponent<Camera>(8.f);  // 16 world units tall on 960 pixels: 60 px per unit

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
+#include "platform/EngineFixture.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Tweens.h"
 
@@ -11,7 +11,7 @@ using namespace Platform;
 
 namespace {
 
-class TweenTest : public PlatformTest::EngineTest {
+class TweenTest : public TestSupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "EngineFixture.h"
+#include "platform/EngineFixture.h"
+#include "support/TestSupport.h"
 
 using namespace Platform;
 
@@ -10,7 +11,7 @@ namespace {
 
 // A real SDL window on the dummy video driver: events reach the input as on a desktop.
 TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
   EngineConfig c;
   c.backend = Backend::Window;
   c.width = 270;
@@ -53,7 +54,6 @@ TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
   SDL_PushEvent(&q);
   engine.Run();  // returns after the frame that saw the quit
   EXPECT_TRUE(engine.QuitRequested());
-  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

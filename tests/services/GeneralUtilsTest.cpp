@@ -9,15 +9,16 @@
 #include "platform/EngineFixture.h"
 #include "platform/Graphics.h"
 #include "services/GeneralUtils.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(GeneralUtils, LoadSpriteReadsAPictureFileAndRefusesWhatIsNotOne) {
-  auto engine = PlatformTest::MakeEngine(Platform::Backend::Headless, 64, 64);
-  fs::path dir = fs::temp_directory_path() / ("lumora_sprite_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  auto engine = TestSupport::MakeEngine(Platform::Backend::Headless, 64, 64);
+  const TestSupport::TempFolder scratch;
+  const fs::path& dir = scratch.path();
 
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(s, nullptr);
@@ -37,7 +38,6 @@ TEST(GeneralUtils, LoadSpriteReadsAPictureFileAndRefusesWhatIsNotOne) {
   EXPECT_FALSE(General::Utils::LoadSprite(engine->graphics(), dir / "missing.png").has_value());
   EXPECT_FALSE(General::Utils::LoadSprite(engine->graphics(), dir / "broken.png").has_value());
   EXPECT_FALSE(General::Utils::LoadSprite(engine->graphics(), dir).has_value());
-  fs::remove_all(dir);
 }
 
 }  // namespace

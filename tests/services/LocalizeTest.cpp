@@ -2,9 +2,10 @@
 
 #include <set>
 
-#include "data/DataTestSupport.h"
 #include "data/RequiredResource.h"
 #include "services/LocalizeUtils.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

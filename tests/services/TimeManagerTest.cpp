@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
-#include "data/DataTestSupport.h"
 #include "services/TimeManager.h"
+#include "support/TestSupport.h"
 
 namespace {
 

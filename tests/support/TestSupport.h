@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the data and services tests: a private temporary folder, scoped environment
-// variables, a captured log, and whole-file helpers.
+// Helpers of every test suite: a private temporary folder, scoped environment variables and
+// whole-file helpers.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "base/Log.h"
-
 namespace TestSupport {
 
+// A private folder of its own (mkdtemp), removed with everything in it at the end of its scope.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-data-XXXXXX").string();
+  explicit TempFolder(const std::string& prefix = "lumora") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -30,6 +29,11 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
+  // The folder `name` inside, created when missing.
+  std::filesystem::path Sub(const std::string& name) const {
+    std::filesystem::create_directories(path_ / name);
+    return path_ / name;
+  }
 
  private:
   std::filesystem::path path_;
@@ -57,31 +61,6 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
-};
-
-// Collects the log lines of its scope instead of printing them.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = Mahjong::SetLogSink([this](Mahjong::LogLevel level, std::string_view line) {
-      (level == Mahjong::LogLevel::Error ? errors : debug).emplace_back(line);
-    });
-  }
-  ~LogCapture() { Mahjong::SetLogSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool ErrorContains(std::string_view part) const {
-    for (const auto& line : errors)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::vector<std::string> errors;
-  std::vector<std::string> debug;
-
- private:
-  Mahjong::LogSink previous_;
 };
 
 inline std::string ReadAll(const std::filesystem::path& path) {
