@@ -7,6 +7,7 @@
 #include <SDL_events.h>
 #include <SDL_scancode.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,9 @@ class Input {
   bool GetKey(SDL_Scancode key) const { return down_[key]; }
   bool GetKeyDown(SDL_Scancode key) const { return pressed_[key]; }
   bool GetKeyUp(SDL_Scancode key) const { return released_[key]; }
+  // Some key went down this frame / some key is held.
+  bool AnyKeyDown() const { return std::find(pressed_.begin(), pressed_.end(), true) != pressed_.end(); }
+  bool AnyKey() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
   // The device's back button (Escape, or the Android back key) went down this frame.
   bool BackKeyDown() const { return GetKeyDown(SDL_SCANCODE_ESCAPE) || GetKeyDown(SDL_SCANCODE_AC_BACK); }
   // Last known pointer position (mouse or first touch).
