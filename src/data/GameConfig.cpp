@@ -48,6 +48,7 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
     Read(json, "androidVideoId", c.androidVideoId);
     Read(json, "iosVideoId", c.iosVideoId);
     Read(json, "interstitailRatio", c.interstitailRatio);
+    Read(json, "tutorials", c.tutorials);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{}: {}", source, e.what()));
   }
@@ -78,6 +79,7 @@ void GameConfigValues::Apply(const GameConfig& c) {
   AndroidStoreId = c.androidStoreId;
   AppleStoreId = c.appleStoreId;
   RateUsLv = c.rateUsLv;
+  Tutorials = c.tutorials;
   IsLoaded = true;
 }
 

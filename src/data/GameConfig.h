@@ -31,6 +31,8 @@ struct GameConfig {
   int rateUsLv = 0;
   std::string androidBannerId, iosBannerId, androidInterstitialId, iosInterstitialId, androidVideoId, iosVideoId;
   float interstitailRatio = 0;
+  // Off: every tutorial counts as seen from the start, so none is shown.
+  bool tutorials = true;
 
   // Throws std::runtime_error naming `source` when the text is not JSON or a field has the
   // wrong type.
@@ -71,6 +73,7 @@ struct GameConfigValues {
   static inline std::string AndroidStoreId;
   static inline std::string AppleStoreId;
   static inline int RateUsLv = 0;
+  static inline bool Tutorials = true;
 };
 
 }  // namespace Mahjong
