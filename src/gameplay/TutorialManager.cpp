@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileView.h"

@@ -1,13 +1,14 @@
 #include "platform/HighlightOverlay.h"
 
-#include <SDL_log.h>
 #include <SDL_surface.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "base/Log.h"
 #include "platform/Graphics.h"
 #include "platform/RectTransform.h"
 
@@ -81,7 +82,7 @@ void HighlightOverlay::MakeMask(Graphics& g, int mx0, int my0, int mx1, int my1,
   ++masksMade_;
   SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, maskW_, maskH_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!raw) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "HighlightOverlay: no mask surface: %s", SDL_GetError());
+    Mahjong::ErrorLog(std::string("HighlightOverlay: no mask surface: ") + SDL_GetError());
     mask_.reset();
     return;
   }

@@ -11,7 +11,7 @@
 #include "LevelFixture.h"
 #include "app/TutorialFollower.h"
 #include "app/WinningPopup.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
 #include "gameplay/PlayInfo.h"
