@@ -57,6 +57,8 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   // A set-up still dealing reads mapData and the board on its worker: it ends before either changes.
   if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   deal.reset();
+  // A tutorial of a level left before its end goes with it.
+  tutorialManager.Clear();
   starInfo = stars;
   playInfo = &info;
   ready = false;

@@ -284,6 +284,17 @@ Platform::Routine TutorialManager::After(float seconds, int frames, int generati
   if (generation == flowGeneration) then();
 }
 
+void TutorialManager::Begin(TutorialType t) {
+  ++flowGeneration;
+  type = t;
+  Show();
+  Toggle(true);
+  ShowButton(false);
+  nextAction = nullptr;
+  shownTiles[0] = shownTiles[1] = nullptr;
+  blockImage->ClearHoles();
+}
+
 void TutorialManager::DelayedFinish() {
   Later(FinishDelay, [this] { isFinished = true; });
 }
@@ -291,11 +302,7 @@ void TutorialManager::DelayedFinish() {
 // --- Game tutorial 1 ---
 
 void TutorialManager::ShowGameTutorial1() {
-  ++flowGeneration;
-  type = TutorialType::Game1;
-  Show();
-  Toggle(true);
-  ShowButton(false);
+  Begin(TutorialType::Game1);
   isFinished = false;
   step = 0;
   // Both tiles must be there before the first is shown.
@@ -341,13 +348,8 @@ bool TutorialManager::CheckTile(const Tile& tile) {
 
 bool TutorialManager::ShowTutorial1Step3(const Action& action) {
   if (type != TutorialType::Game1 || step == 3) return false;
-  ++flowGeneration;
+  Begin(TutorialType::Game1);
   step = 3;
-  Show();
-  Toggle(true);
-  ShowButton(false);
-  shownTiles[0] = shownTiles[1] = nullptr;
-  blockImage->ClearHoles();
   blockImage->SetHole(0, {0.1f, 0.7f, 0.9f, 0.3f, Platform::HoleShape::None});
   SetText("tutorial_shuffle", 0.25f);
   StartRoutine(WaitTapThen(flowGeneration, action));
@@ -370,15 +372,10 @@ Platform::Routine TutorialManager::WaitTapThen(int generation, Action action) {
 // --- Game tutorial 2 ---
 
 void TutorialManager::ShowGameTutorial2(const std::array<Action, 4>& actions) {
-  ++flowGeneration;
-  type = TutorialType::Game2;
-  Show();
+  // The invisible button is not shown over the tiles: a tap on it would hide the highlight.
+  Begin(TutorialType::Game2);
   step = 0;
   helpActions = actions;
-  // Not shown over the tiles: a tap on it would hide the highlight.
-  ShowButton(false);
-  nextAction = nullptr;
-  Toggle(true);
   if (LocateIds(thirdTileInfo, &fourthTileInfo)) ShowTiles(thirdTileInfo, &fourthTileInfo, "tutorial_group_tile_1");
 }
 
@@ -458,31 +455,17 @@ void TutorialManager::ShowTutorial2Step6() {
 // --- Daily challenge notes ---
 
 void TutorialManager::ShowChallegeTutorial1() {
-  ++flowGeneration;
-  type = TutorialType::Challenge1;
-  Show();
-  Toggle(true);
-  ShowButton(false);
-  shownTiles[0] = shownTiles[1] = nullptr;
-  blockImage->ClearHoles();
+  Begin(TutorialType::Challenge1);
   SetText("tutorial_challenge_1", 0.5f);
-  nextAction = nullptr;
   userData.seeStartChallengeTutorial = true;
   SaveProfile();
   DelayedFinish();
 }
 
 void TutorialManager::ShowChallegeTutorial2() {
-  ++flowGeneration;
-  type = TutorialType::Challenge2;
-  Show();
-  Toggle(true);
+  Begin(TutorialType::Challenge2);
   isFinished = false;
-  ShowButton(false);
-  shownTiles[0] = shownTiles[1] = nullptr;
-  blockImage->ClearHoles();
   SetText("tutorial_challenge_2", 0.5f);
-  nextAction = nullptr;
   DelayedFinish();
 }
 

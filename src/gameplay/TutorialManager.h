@@ -119,6 +119,8 @@ class TutorialManager : public Platform::Component {
   struct Bound {
     float left, top, right, bottom;  // viewport fractions, y up
   };
+  // A tutorial or note takes the screen: overlay shown without holes, text or button.
+  void Begin(TutorialType t);
   void Toggle(bool show);
   void ShowButton(bool on);
   void SetText(const char* key, float viewportY);

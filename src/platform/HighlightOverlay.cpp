@@ -1,5 +1,6 @@
 #include "platform/HighlightOverlay.h"
 
+#include <SDL_rect.h>
 #include <SDL_surface.h>
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // The tutorials a new player sees, played by taps on what they highlight: the two game tutorials
 // on the shipped tutorial maps, the daily challenge notes and the selection hints. With
 // LUMORA_TUTORIAL_SHOTS set to a folder, the tests draw headless and save a screenshot of each step.
-#include <SDL_scancode.h>
 
 #include <cstdlib>
 #include <string>
@@ -126,9 +125,9 @@ class TutorialTest : public LevelFixture {
     engine->StepFrames(3);
   }
   void PressBack() {
-    engine->input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+    engine->input().InjectKey(Platform::Key::Escape, true);
     engine->Step();
-    engine->input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+    engine->input().InjectKey(Platform::Key::Escape, false);
     engine->StepFrames(2);
   }
   bool ButtonShown(float seconds = 3) {
@@ -360,6 +359,17 @@ TEST_F(TutorialTest, ATutorialTileMissingFromTheBoardSkipsTheTutorialWithALogLin
   EXPECT_EQ(Controller().CurrentTile(), At(0, 0, 0));
 }
 
+TEST_F(TutorialTest, ALevelStartedWhileATutorialShowsEndsIt) {
+  Begin("tutorial_left", {{1, {{1, ShippedMap(1)}, {3, Row(4)}}}});
+  ASSERT_TRUE(StartLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+  ASSERT_TRUE(StartLevel(1, 3));
+  EXPECT_FALSE(Tut().IsActive());
+  EXPECT_EQ(Tut().Type(), TutorialType::None);
+  Tap(*At(0, 0, 0));
+  EXPECT_EQ(Controller().CurrentTile(), At(0, 0, 0));
+}
+
 TEST_F(TutorialTest, DailyChallengeNotesShowAtTheFirstDailyOnly) {
   Begin("daily", {{1, {{1, Row(4)}, {2, Row(4)}, {3, Row(4)}}}});
   user.isTutorial1 = user.isTutorial2 = true;
@@ -478,9 +488,9 @@ TEST_F(TutorialTest, ANewPlayerSeesEachTutorialOnceAcrossARestart) {
     if (wins == normalBefore) return true;  // a daily challenge: no popup here
     if (!RunUntil([this] { return flow->Ui().CurrentPopup() == static_cast<BasePopup*>(&flow->Won()); }, 5))
       return false;
-    engine->input().InjectKey(SDL_SCANCODE_N, true);
+    engine->input().InjectKey(Platform::Key::N, true);
     engine->Step();
-    engine->input().InjectKey(SDL_SCANCODE_N, false);
+    engine->input().InjectKey(Platform::Key::N, false);
     return RunUntil([this] { return !flow->Ui().HasPopupShowed(); }, 5);
   };
   auto next = [] {};
