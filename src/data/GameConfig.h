@@ -31,6 +31,8 @@ struct GameConfig {
   int rateUsLv = 0;
   std::string androidBannerId, iosBannerId, androidInterstitialId, iosInterstitialId, androidVideoId, iosVideoId;
   float interstitailRatio = 0;
+  std::string remoteConfigUrl;  // the remote configuration document; empty: no fetch, built-in defaults
+  std::string reviewUrl;        // opened in the browser by the review flow; empty: none
   // Off: every tutorial counts as seen from the start, so none is shown.
   bool tutorials = true;
 
@@ -73,6 +75,8 @@ struct GameConfigValues {
   static inline std::string AndroidStoreId;
   static inline std::string AppleStoreId;
   static inline int RateUsLv = 0;
+  static inline std::string RemoteConfigUrl;
+  static inline std::string ReviewUrl;
   static inline bool Tutorials = true;
 };
 

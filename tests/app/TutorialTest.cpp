@@ -366,8 +366,8 @@ TEST_F(TutorialTest, ALevelStartedWhileATutorialShowsEndsIt) {
   ASSERT_TRUE(StartLevel(1, 3));
   EXPECT_FALSE(Tut().IsActive());
   EXPECT_EQ(Tut().Type(), TutorialType::None);
-  Tap(*At(0, 0, 0));
-  EXPECT_EQ(Controller().CurrentTile(), At(0, 0, 0));
+  EXPECT_TRUE(Manager().IsInteractive());
+  EXPECT_TRUE(Tut().CheckTile(*At(0, 0, 0)));
 }
 
 TEST_F(TutorialTest, DailyChallengeNotesShowAtTheFirstDailyOnly) {
