@@ -20,7 +20,7 @@
 #include "services/HouseAdService.h"
 #include "support/TestSupport.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 using namespace Mahjong;
@@ -118,4 +118,4 @@ TEST_F(HouseAdScreensTest, BannerStripShowsOnlyOnceLoadedAndShown) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport
