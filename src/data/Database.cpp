@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "data/DataPaths.h"
 #include "data/EventFile.h"
 #include "data/GameConfig.h"
