@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/GameConfig.h"
 
 namespace Fuzz {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "data/DataPaths.h"
 #include "data/FileIO.h"
 #include "data/PlayerFile.h"

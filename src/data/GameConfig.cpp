@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "data/JsonNumbers.h"
 #include "data/RequiredResource.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 
 namespace Mahjong::DataUtils {
 
