@@ -81,7 +81,7 @@ TEST(WinSavesKill, AKillAtAnyMomentLosesNoStarAndCountsNoneTwice) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself";
 
     TestSupport::LogCapture log;
     Database::Clear();
