@@ -81,6 +81,8 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
     Read(json, "androidVideoId", c.androidVideoId, source);
     Read(json, "iosVideoId", c.iosVideoId, source);
     Read(json, "interstitailRatio", c.interstitailRatio, source);
+    Read(json, "remoteConfigUrl", c.remoteConfigUrl, source);
+    Read(json, "reviewUrl", c.reviewUrl, source);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{}: {}", source, e.what()));
   }
@@ -111,6 +113,8 @@ void GameConfigValues::Apply(const GameConfig& c) {
   AndroidStoreId = c.androidStoreId;
   AppleStoreId = c.appleStoreId;
   RateUsLv = c.rateUsLv;
+  RemoteConfigUrl = c.remoteConfigUrl;
+  ReviewUrl = c.reviewUrl;
   IsLoaded = true;
 }
 
