@@ -64,6 +64,8 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
       {{"pack", "{dir}/folder", "--from", "{dir}/maps", "--out", "{dir}/p"}, "{dir}/folder: is a folder"},
       {{"pack", "{dir}/header.csv", "--from", "{dir}/maps", "--out", "{dir}/p", "--seed", "-1"}, "seed \"-1\""},
       {{"profile", "extra"}, "not expected: extra"},
+      {{"stats", "{dir}/folder", "--seed", "-1"}, "seed \"-1\""},
+      {{"stats", "{dir}/folder", "--threads", "1000"}, "--threads: Value 1000 not in range 0 to 256"},
       {{"unmake"}, "unknown command \"unmake\""},
   };
   for (const Case& c : cases) {
