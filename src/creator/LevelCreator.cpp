@@ -7,8 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "board/GameUtils.h"
 #include "board/Tile.h"
 #include "board/TileUtils.h"

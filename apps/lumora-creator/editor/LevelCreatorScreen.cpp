@@ -10,7 +10,7 @@
 #include "EditorUi.h"
 #include "base/Log.h"
 #include "board/Config.h"
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 #include "creator/BatchGenerator.h"
 #include "creator/FolderActions.h"
 #include "creator/LevelEditorConfig.h"
@@ -172,7 +172,7 @@ void LevelCreatorScreen::StartAiTest() {
               if (ctx.StopRequested()) throw Stopped();
               ctx.Advance(n);
             });
-        return AiTestText(MakeAiTestResult(info, plays));
+        return AiReportText(MakeAiReport(info, plays));
       },
       true);
 }
