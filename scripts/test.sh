@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
 # the benchmarks are compiled too (not run), so they cannot rot unnoticed; then the tests of the
-# threads that meet the main thread again, under ThreadSanitizer.
+# threads that meet the main thread again, under ThreadSanitizer; last a short slice of every fuzz
+# target (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,3 +19,5 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 build/tsan/tests/test_board --gtest_filter='LevelStartDeal*:TrialOnPooled*:*ShuffleDeal*' --gtest_brief=1
 LUMORA_TEST_GENERATED="$PWD/build/test/assets-gen" build/tsan/tests/test_app \
   --gtest_filter='LevelsBackToBack.*:LevelFlowTest.*' --gtest_brief=1
+
+bash scripts/fuzz.sh all 5

@@ -4,9 +4,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Creator {
@@ -20,6 +23,28 @@ constexpr int ExitBadInput = 2;
 struct BadInput : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// More workers than this is a typing slip, not a machine.
+constexpr int MaxThreads = 256;
+
+// A --threads option: 0 (one per core) to MaxThreads.
+inline CLI::Option* AddThreadsOption(CLI::App* cmd, int& threads) {
+  return cmd->add_option("--threads", threads, "Workers (0: one per core, at most 256)")
+      ->check(CLI::Range(0, MaxThreads));
+}
+
+// A seed is written in decimal digits and fits 64 bits: "-1", "1e23" or 2^64 would otherwise
+// become some other seed without a word.
+inline const CLI::Validator SeedNumber(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos ||
+          error != std::errc{} || end != text.data() + text.size())
+        return "seed \"" + text + "\" is not a whole number from 0 to 18446744073709551615";
+      return {};
+    },
+    "SEED");
 
 struct CommandRegistration {
   // Adds the subcommand to the app; the returned function runs it after parsing.

@@ -61,7 +61,7 @@ const CommandRegistration registration(30, [](CLI::App& app) -> std::function<in
                          "views; print the kinds, the time taken, whether it ran out of time and whether the smart "
                          "player clears the deal");
   sub->add_option("MAP", options->map, "map file")->required();
-  sub->add_option("--seed", options->seed, "seed of the random source, for a repeatable deal");
+  sub->add_option("--seed", options->seed, "seed of the random source, for a repeatable deal")->check(SeedNumber);
   sub->add_flag("--json", options->json, "one JSON object {kinds, ms, outOfTime, smartClears}");
   return [options] { return Run(*options); };
 });

@@ -9,7 +9,8 @@ namespace {
 
 int Run(const FolderTestArgs& a) {
   std::filesystem::path path = RunOverFolder(
-      a, "export-csv", [](auto&&... args) { return Mahjong::ExportDataCsv(std::forward<decltype(args)>(args)...); });
+      a, "export-csv", [](auto&&... args) { return Mahjong::ExportDataCsv(std::forward<decltype(args)>(args)...); },
+      [](const std::filesystem::path&) {});
   std::cout << path.string() << '\n';
   return ExitOk;
 }

@@ -1,5 +1,6 @@
 // lumora-creator generate: builds maps from a specification sheet.
 
+#include <climits>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -52,6 +53,7 @@ int Run(const GenerateArgs& a) {
     if (!wanted.empty()) throw BadInput(fmt::format("{}: no row with level id {}", a.spec, *wanted.begin()));
     rows = std::move(chosen);
   }
+  if (rows.empty()) throw BadInput(fmt::format("{}: no rows below the header line", a.spec));
   uint64_t seed = a.seed ? *a.seed : std::random_device{}() * 0x100000001ull;
   if (!a.seed) std::cerr << "seed " << seed << " (give --seed to repeat this run)\n";
   std::filesystem::create_directories(a.out);
@@ -91,10 +93,11 @@ const CommandRegistration registration(20, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("generate", "Build maps from a specification sheet (CSV), rated by the win-rate test");
   cmd->add_option("spec", args->spec, "The specification sheet (CSV, line 0 a header)")->required();
   cmd->add_option("--out", args->out, "Folder that receives {lvId}/map_{lvId}_{index}_{winRate}.bytes")->required();
-  cmd->add_option("--builds", args->builds, "Build attempts per row")->check(CLI::PositiveNumber);
-  cmd->add_option("--plays", args->plays, "Plays of every win-rate test")->check(CLI::PositiveNumber);
-  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
-  cmd->add_option("--seed", args->seed, "Seed: the same seed writes the same files, whatever the threads");
+  cmd->add_option("--builds", args->builds, "Build attempts per row")->check(CLI::Range(1, INT_MAX));
+  cmd->add_option("--plays", args->plays, "Plays of every win-rate test")->check(CLI::Range(1, INT_MAX));
+  AddThreadsOption(cmd, args->threads);
+  cmd->add_option("--seed", args->seed, "Seed: the same seed writes the same files, whatever the threads")
+      ->check(SeedNumber);
   cmd->add_option("--rows", args->rows, "Only the rows with these level ids")->delimiter(',');
   cmd->add_flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
   cmd->add_flag("--verbose", args->verbose, "Show the generator's debug log");

@@ -1,8 +1,10 @@
 // lumora-creator pack: the game's level packs from a generation run: one map per row of the
 // sheet (inside the row's target window), and each pack's star table.
 
+#include <climits>
 #include <iostream>
 #include <map>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -47,6 +49,9 @@ int Run(const Args& a) {
   } catch (const std::runtime_error& e) {
     throw BadInput(e.what());
   }
+  if (rows.empty()) throw BadInput(fmt::format("{}: no rows below the header line", a.spec));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(a.from, ec)) throw BadInput(fmt::format("{}: not a folder", a.from));
 
   std::vector<std::string> missing;
   std::map<int, std::map<int, MapData>> shipped;
@@ -127,9 +132,9 @@ const CommandRegistration registration(26, [](CLI::App& app) {
   cmd->add_option("spec", args->spec, "The specification sheet the maps were generated from")->required();
   cmd->add_option("--from", args->from, "The generate command's output folder")->required();
   cmd->add_option("--out", args->out, "The packs folder (assets/Packs)")->required();
-  cmd->add_option("--plays", args->plays, "Plays of the AI test behind the star table")->check(CLI::PositiveNumber);
-  cmd->add_option("--seed", args->seed, "Seed of the checks and tests (default 1)");
-  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--plays", args->plays, "Plays of the AI test behind the star table")->check(CLI::Range(1, INT_MAX));
+  cmd->add_option("--seed", args->seed, "Seed of the checks and tests (default 1)")->check(SeedNumber);
+  AddThreadsOption(cmd, args->threads);
   return [args] { return Run(*args); };
 });
 

@@ -129,7 +129,8 @@ const CommandRegistration registration(40, [](CLI::App& app) -> std::function<in
                          "the end; print every pair taken (in the order found), every tile that leaves by itself and "
                          "every frozen pair thawed, then whether it won");
   sub->add_option("MAP", options->map, "map file")->required();
-  sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)");
+  sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)")
+      ->check(SeedNumber);
   sub->add_flag("--json", options->json,
                 "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
   return [options] { return Run(*options); };

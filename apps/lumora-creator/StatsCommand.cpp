@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -201,9 +202,9 @@ const CommandRegistration registration(41, [](CLI::App& app) {
   auto* cmd = app.add_subcommand(
       "stats", "Players' plays, wins, stars and speed per map from the analytics file, beside each map's rating");
   cmd->add_option("data_dir", args->dataDir, "The game's data folder (default: LUMORA_DATA_DIR or the per-user one)");
-  cmd->add_option("--plays", args->plays, "Plays of the automatic player per map")->check(CLI::PositiveNumber);
-  cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays (default 1)");
-  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--plays", args->plays, "Plays of the automatic player per map")->check(CLI::Range(1, INT_MAX));
+  cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays (default 1)")->check(SeedNumber);
+  AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "One JSON object per map, in a JSON array");
   return [args] { return Run(*args); };
 });

@@ -1,5 +1,6 @@
 // lumora-creator test: the AI test of map files.
 
+#include <climits>
 #include <iostream>
 #include <random>
 
@@ -86,9 +87,9 @@ const CommandRegistration registration(21, [](CLI::App& app) {
   auto args = std::make_shared<TestArgs>();
   auto* cmd = app.add_subcommand("test", "AI test of map files: win rate of the random player, time and move figures");
   cmd->add_option("maps", args->maps, "Map files")->required();
-  cmd->add_option("--plays", args->plays, "Plays per map")->check(CLI::PositiveNumber);
-  cmd->add_option("--seed", args->seed, "Seed of the plays (default 1)");
-  cmd->add_option("--threads", args->threads, "Workers (0: one per core)")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--plays", args->plays, "Plays per map")->check(CLI::Range(1, INT_MAX));
+  cmd->add_option("--seed", args->seed, "Seed of the plays (default 1)")->check(SeedNumber);
+  AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "Write the results as JSON");
   return [args] { return Run(*args); };
 });

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "FolderTestCommand.h"
 #include "creator/FolderActions.h"
 #include "creator/ProgressBar.h"
 #include "data/MapFile.h"
@@ -13,7 +14,7 @@ namespace {
 int Run(const std::string& dir) {
   size_t count = 0;
   try {
-    count = Mahjong::ThumbnailSources(dir).size();
+    count = CheckedMapFiles(Mahjong::ThumbnailSources(dir)).size();
   } catch (const std::runtime_error& e) {
     throw BadInput(e.what());
   }

@@ -1,6 +1,9 @@
 // lumora-creator to-collect: turns a folder of maps into Collect maps.
 
+#include <fmt/format.h>
+
 #include <iostream>
+#include <system_error>
 
 #include "FolderTestCommand.h"
 
@@ -9,7 +12,18 @@ namespace {
 
 int Run(const FolderTestArgs& a) {
   std::vector<Mahjong::CollectRename> moves = RunOverFolder(
-      a, "to-collect", [](auto&&... args) { return Mahjong::ConvertToCollect(std::forward<decltype(args)>(args)...); });
+      a, "to-collect", [](auto&&... args) { return Mahjong::ConvertToCollect(std::forward<decltype(args)>(args)...); },
+      [](const std::filesystem::path& file) {
+        // The conversion needs the name's parts and moves the thumbnail along: both are the
+        // designer's to supply.
+        if (!Mahjong::ParseMapFileName(file.stem().string()))
+          throw BadInput(fmt::format("{}: not named map_{{id}}_{{index}}_{{winRate}}", file.string()));
+        auto thumb = file;
+        thumb += ".png";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(thumb, ec))
+          throw BadInput(fmt::format("{}: no thumbnail (draw thumbnails first)", thumb.string()));
+      });
   for (const auto& m : moves) std::cout << m.from.filename().string() << " -> " << m.to.filename().string() << '\n';
   return ExitOk;
 }

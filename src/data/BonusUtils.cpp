@@ -6,9 +6,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/JsonNumbers.h"
 #include "data/RequiredResource.h"
 
 namespace Mahjong {
+
+namespace {
+// A whole number that fits an int; a missing optional field is 0.
+int IntField(const nlohmann::json& row, const char* key, bool required = false) {
+  const auto found = row.find(key);
+  if (found == row.end() && !required) return 0;
+  const auto& value = row.at(key);
+  if (!value.is_number()) return value.get<int>();  // the library's own type error
+  if (const auto fits = JsonNumbers::As<int>(value)) return *fits;
+  throw std::runtime_error(fmt::format("{} {} is not a whole number in the range of the field", key, value.dump()));
+}
+}  // namespace
 
 void BonusUtils::EnsureLoaded() {
   if (isLoaded) return;
@@ -22,8 +35,8 @@ void BonusUtils::Load(std::string_view text, std::string_view source) {
   try {
     const auto json = nlohmann::json::parse(text);
     for (const auto& row : json.at("levels")) {
-      BonusLevel level{row.at("level").get<int>(), row.value("fillPercent", 0), row.value("percentSpeed", 0),
-                       row.value("bonusValue", 0)};
+      BonusLevel level{IntField(row, "level", true), IntField(row, "fillPercent"), IntField(row, "percentSpeed"),
+                       IntField(row, "bonusValue")};
       if (!loaded.emplace(level.level, level).second)
         throw std::runtime_error(fmt::format("level {} appears twice", level.level));
       low = std::min(low, level.level);

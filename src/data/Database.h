@@ -40,6 +40,14 @@ class Database {
   // the progress files; a failing write throws FileError with the new values kept in memory.
   static SaveResult SaveMapData(int packId, int mapId, int currentStar);
 
+  // A save cut short between a level list and the pack list leaves the pack record behind its
+  // maps: every pack record is raised to what the level list files of the data folder hold, and
+  // the pack list saved when one was raised. Returns the stars of all pack records (what the
+  // profile's total counts of them). Inits first. Throws FileError.
+  static int ReconcilePacks();
+  // The sum of the pack records' stars, held at INT_MAX.
+  static int PackStars();
+
   static bool IsInit() { return isInit; }
 
  private:

@@ -3,12 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <climits>
+#include <cmath>
+#include <string>
 
+#include "base/Log.h"
+#include "board/Config.h"
 #include "data/DataPaths.h"
 #include "data/FileIO.h"
 #include "data/PlayerFile.h"
 #include "data/StarTable.h"
+#include "data/ValueRange.h"
 #include "data/event_generated.h"
 
 namespace Mahjong::DataUtils {
@@ -35,24 +40,44 @@ std::optional<EventPackData> GetEventData(const std::filesystem::path& dataPath)
   std::sort(files.begin(), files.end());
 
   for (const auto& file : files) {
+    const std::string source = file.string();
     if (file.stem() == General::Config::EventPackDataName) {
       const auto bytes = ReadPlayerFile(file, IsFlatBuffer<Data::DEventPack>, "the event starts from its first map");
       if (!bytes) continue;
       const auto* root = flatbuffers::GetRoot<Data::DEventPack>(bytes->data());
-      pack.totalStars = root->stars();
-      pack.currentMap = root->currentMap();
+      pack.totalStars = InRange(root->stars(), 0, INT_MAX, source, "stars");
+      pack.currentMap = InRange(root->currentMap(), 1, INT_MAX, source, "currentMap");
       continue;
     }
     const auto bytes = ReadPlayerFile(file, IsFlatBuffer<Data::DEventMap>, "the map is left out of the event");
     if (!bytes) continue;
     const auto* root = flatbuffers::GetRoot<Data::DEventMap>(bytes->data());
+    if (!std::isfinite(root->star1()) || !std::isfinite(root->star2()) || !std::isfinite(root->star3()) ||
+        !std::isfinite(root->max())) {
+      ErrorLog(
+          fmt::format("{}: a star threshold or the time budget is not a finite number, the map is left out of "
+                      "the event",
+                      source));
+      continue;
+    }
     std::vector<std::int8_t> mapBytes;
     if (root->mapData()) mapBytes.assign(root->mapData()->begin(), root->mapData()->end());
     EventLevelData level(root->mapId(), root->star1(), root->star2(), root->star3(), root->max(), std::move(mapBytes),
-                         root->star());
-    level.finishedCount = root->finishedCount();
-    if (!pack.levels.Add(level.id, std::move(level)))
-      throw std::runtime_error(fmt::format("{}: map {} appears in two files", dataPath.string(), root->mapId()));
+                         InRange(root->star(), 0, Config::TotalStarPerMap, source, "star"));
+    level.finishedCount = InRange(root->finishedCount(), 0, INT_MAX, source, "finishedCount");
+    level.file = file;
+    // Saves go back to the file a map was read from, so a file named otherwise than its map
+    // id is never joined by a second one. Should two files carry one id all the same, the
+    // one named after the id is kept (a save writes that name), the other is logged.
+    EventLevelData* kept = pack.levels.Find(level.id);
+    if (!kept) {
+      pack.levels.Add(level.id, std::move(level));
+      continue;
+    }
+    const bool namedAfterId = file.stem() == std::to_string(level.id);
+    ErrorLog(fmt::format("{}: map {} appears in two files, {} is left out", dataPath.string(), level.id,
+                         (namedAfterId ? kept->file : file).filename().string()));
+    if (namedAfterId) *kept = std::move(level);
   }
   return pack;
 }

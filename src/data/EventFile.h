@@ -13,8 +13,8 @@
 namespace Mahjong::DataUtils {
 
 // The event stored in the folder, or none when the folder does not exist. A damaged file is
-// logged and left out. Throws std::runtime_error when two map files carry one map id, and
-// FileError when a file cannot be read.
+// logged and left out; values out of range are brought into it. Of two files with one map id the
+// one named after the id is kept and the other logged. Throws FileError when a file cannot be read.
 std::optional<EventPackData> GetEventData(const std::filesystem::path& dataPath);
 // Writes eMap as an event map file with `star` as its best stars. Throws FileError.
 void SaveEventLevel(const EventLevelData& eMap, int star, const std::filesystem::path& dataPath);

@@ -1,14 +1,19 @@
 #include "data/FileIO.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 namespace Mahjong::DataUtils {
@@ -50,6 +55,44 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   name += path.filename().string();
   name += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
   return path.parent_path() / name;
+}
+
+// The pid in a temporary file's name (".<file>.tmp<pid>_<n>"), or 0 when the name is not one.
+pid_t TempOwner(const std::string& name) {
+  const size_t mark = name.rfind(".tmp");
+  if (name.empty() || name[0] != '.' || mark == std::string::npos || mark == 0) return 0;
+  const size_t underscore = name.find('_', mark);
+  if (underscore == std::string::npos || underscore + 1 == name.size()) return 0;
+  const auto digits = [&](size_t from, size_t to) {
+    return from < to && std::all_of(name.begin() + long(from), name.begin() + long(to), ::isdigit);
+  };
+  if (!digits(mark + 4, underscore) || !digits(underscore + 1, name.size()) || underscore - mark - 4 > 9) return 0;
+  return pid_t(std::stol(name.substr(mark + 4, underscore - mark - 4)));
+}
+
+// A save cut short by a kill leaves its temporary file behind; the first save of a process into
+// a folder removes those whose process is gone (a live one may still be writing its own).
+void RemoveStaleTemps(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static pid_t owner = 0;  // a forked child starts its own list
+  static std::set<std::filesystem::path> cleaned;
+  {
+    std::lock_guard lock(mutex);
+    if (owner != ::getpid()) {
+      owner = ::getpid();
+      cleaned.clear();
+    }
+    if (!cleaned.insert(folder).second) return;
+  }
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = TempOwner(name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(it->path().c_str());
+  }
 }
 
 // What a name leads to once every symbolic link at its end is followed.
@@ -140,6 +183,7 @@ void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> byt
     mode = target.info.st_mode & 07777;
   }
 
+  RemoveStaleTemps(target.path.parent_path().empty() ? "." : target.path.parent_path());
   std::filesystem::path temp;
   Fd file;
   for (int attempt = 0; attempt < 16 && file.fd < 0; ++attempt) {

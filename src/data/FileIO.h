@@ -41,7 +41,8 @@ std::vector<uint8_t> LoadFile(const std::filesystem::path& path);
 // the link leads to (created when missing) and is renamed over it, so the link stays a link. The
 // folder must exist. Throws NotAFileError when path (or its link) leads to anything that is not a
 // regular file, FileError for the rest; both name path, and the old file or whatever is there is
-// then untouched and no temporary file is left behind.
+// then untouched and no temporary file is left behind. The first save of a process into a folder
+// removes the temporary files there of processes that are gone (saves cut short by a kill).
 void WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace Mahjong::DataUtils

@@ -110,6 +110,9 @@ std::optional<std::string> FindMapProblem(const MapData& map) {
   if (static_cast<int>(map.fenceDir) < 0 || static_cast<int>(map.fenceDir) > 3)
     return fmt::format("fence side {} is not 0 to 3 (Left, Top, Right, Bottom)", static_cast<int>(map.fenceDir));
 
+  // An empty board would never end, and a player would call it won.
+  if (map.tiles.empty()) return std::string("the map has no tiles");
+
   constexpr int W = Config::MaxWidth, H = Config::MaxHeight, L = Config::MaxLayer;
   std::array<int, W * H * L> owner;  // index of the tile in each cell, -1 when empty
   owner.fill(-1);

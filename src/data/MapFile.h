@@ -48,7 +48,7 @@ MapData LoadMap(const std::filesystem::path& path);
 
 // The first reason why these tiles cannot be laid on a 16 x 18 x 6 board, naming the tile by its
 // index in map.tiles and its cell ("tile 3 at 4-2-0: ..."), or nullopt when they can. Refused:
-// a play mode or fence side outside its enum, a special type outside its enum, a size other than
+// no tiles at all, a play mode or fence side outside its enum, a special type outside its enum, a size other than
 // 2 x 2 or 4 x 4, a cell outside the board (the fence spans two layers), two tiles sharing a
 // cell, and a second fence.
 std::optional<std::string> FindMapProblem(const MapData& map);

@@ -48,6 +48,7 @@ struct EventLevelData {
   std::vector<std::int8_t> data;  // the embedded map file
   int star;                       // best stars
   int finishedCount = 0;
+  std::filesystem::path file;  // the file it was read from, where saves go; empty for a new map
 };
 
 struct EventPackData {

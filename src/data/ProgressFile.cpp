@@ -1,8 +1,13 @@
 #include "data/ProgressFile.h"
 
+#include <climits>
+#include <string>
 #include <vector>
 
+#include "board/Config.h"
+
 #include "data/PlayerFile.h"
+#include "data/ValueRange.h"
 #include "data/progress_generated.h"
 
 namespace Mahjong::DataUtils {
@@ -17,9 +22,11 @@ PackList LoadPackList(const std::filesystem::path& dataPath) {
   const auto bytes = ReadPlayerFile(dataPath, IsFlatBuffer<Data::DPackList>, NoProgress);
   if (!bytes) return packs;
   const auto* root = flatbuffers::GetRoot<Data::DPackList>(bytes->data());
+  const std::string source = dataPath.string();
   if (root->packs())
     for (const Data::DPack* pack : *root->packs())
-      packs[pack->id()] = PackData(pack->id(), pack->completed(), pack->totalStar());
+      packs[pack->id()] = PackData(pack->id(), InRange(pack->completed(), 0, INT_MAX, source, "completed"),
+                                   InRange(pack->totalStar(), 0, INT_MAX, source, "totalStar"));
   return packs;
 }
 
@@ -37,9 +44,11 @@ LevelList LoadLevelList(const std::filesystem::path& dataPath) {
   const auto bytes = ReadPlayerFile(dataPath, IsFlatBuffer<Data::DMapList>, NoProgress);
   if (!bytes) return levels;
   const auto* root = flatbuffers::GetRoot<Data::DMapList>(bytes->data());
+  const std::string source = dataPath.string();
   if (root->maps())
     for (const Data::DMap* map : *root->maps())
-      levels[map->id()] = LevelData(map->id(), map->star(), map->finishedCount());
+      levels[map->id()] = LevelData(map->id(), InRange(map->star(), 0, Config::TotalStarPerMap, source, "star"),
+                                    InRange(map->finishedCount(), 0, INT_MAX, source, "finishedCount"));
   return levels;
 }
 

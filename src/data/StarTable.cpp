@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,7 +51,12 @@ StarValues LoadStar(std::string_view data, int mapId, std::string_view source) {
   }
   if (fields.size() < 5)
     throw std::runtime_error(fmt::format("{}: line {} has no star values for map {}", source, mapId, mapId));
-  return {ParseFloat(fields[1]), ParseFloat(fields[2]), ParseFloat(fields[3]), ParseFloat(fields[4])};
+  const StarValues values{ParseFloat(fields[1]), ParseFloat(fields[2]), ParseFloat(fields[3]), ParseFloat(fields[4])};
+  for (float v : {values.star1, values.star2, values.star3, values.max})
+    if (!std::isfinite(v))
+      throw std::runtime_error(
+          fmt::format("{}: line {} holds a value that is not a finite number for map {}", source, mapId, mapId));
+  return values;
 }
 
 }  // namespace Mahjong::DataUtils

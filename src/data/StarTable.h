@@ -20,7 +20,8 @@ namespace DataUtils {
 // missing or has no full line for the map.
 StarValues LoadStar(int packId, int mapId);
 // Line mapId of a star table text; a field that is not a number counts as 0. Throws
-// std::runtime_error naming `source` when the line is missing or has fewer than five fields.
+// std::runtime_error naming `source` when the line is missing, has fewer than five fields or holds
+// an infinite or NaN value.
 StarValues LoadStar(std::string_view data, int mapId, std::string_view source = "star table");
 
 }  // namespace DataUtils

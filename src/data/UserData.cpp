@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/DataPaths.h"
+#include "data/ValueRange.h"
 
 namespace General {
 
@@ -45,14 +46,15 @@ void UserData::Reset() {
   rateBtnPress = 0;
   bgmName = DefaultBgName;
   openGameCount = 0;
+  countedStars = 0;
   addedStar = 0;
   isNewpack = false;
   isFullStar = false;
 }
 
 void UserData::AddStar(int added) {
-  addedStar += added;
-  currentStar += added;
+  addedStar = Mahjong::DataUtils::SaturatingAdd(addedStar, added);
+  currentStar = Mahjong::DataUtils::SaturatingAdd(currentStar, added);
   Save();
 }
 
@@ -64,13 +66,13 @@ bool UserData::CheckNewPack() { return std::exchange(isNewpack, false); }
 
 void UserData::IncreasePack() {
   isNewpack = true;
-  currentPack += 1;
+  currentPack = Mahjong::DataUtils::SaturatingAdd(currentPack, 1);
   currentMap = StartMapIdx;
   Save();
 }
 
 void UserData::IncreaseMap() {
-  currentMap += 1;
+  currentMap = Mahjong::DataUtils::SaturatingAdd(currentMap, 1);
   Save();
 }
 

@@ -29,6 +29,7 @@ class UserData {
   // Writes the profile file. Throws Mahjong::DataUtils::FileError; the old file is then intact.
   void Save() const;
   // Every field back to a fresh profile, except loadData, doShowRate and sessionCount. No save.
+  // countedStars becomes 0, so the stars the progress files hold are counted again.
   void Reset();
 
   void AddStar(int added);  // saves
@@ -70,6 +71,9 @@ class UserData {
   int rateBtnPress = 0;
   std::string bgmName = DefaultBgName;
   int openGameCount = 0;
+  // The stars of the pack records already in currentStar, so that a win whose profile save was
+  // cut short is counted once at the next start (ReconcileStars); -1 when an older build saved.
+  int countedStars = 0;
   int addedStar = 0;  // not saved
   bool isNewpack = false;
   bool isFullStar = false;

@@ -1,13 +1,18 @@
 #include "data/UserFile.h"
 
+#include <climits>
+#include <string>
 #include <system_error>
 
 #include "data/DataPaths.h"
 #include "data/PlayerFile.h"
 #include "data/UserData.h"
+#include "data/ValueRange.h"
 #include "data/user_generated.h"
 
 namespace General::DataUtils {
+
+using Mahjong::DataUtils::InRange;
 
 namespace {
 constexpr std::size_t BuilderCapacity = 1024;
@@ -21,7 +26,7 @@ void Save(const UserData& u) {
       builder, u.currentStar, u.currentPack, u.currentMap, u.lastDailyTime, u.currentDailyLeft, u.hasMusic, u.hasSound,
       u.currentSkin, u.seeSelectTutorial, u.seeStartChallengeTutorial, u.seeEndChallengeTutorial,
       u.challengeTutorialStep, u.rateCount, u.isShowingRate, u.isRated, currentEvent, u.playCount, u.lastTimeOpen,
-      u.localRating, u.isTutorial1, u.isTutorial2, u.rateBtnPress, bgmName, u.openGameCount);
+      u.localRating, u.isTutorial1, u.isTutorial2, u.rateBtnPress, bgmName, u.openGameCount, u.countedStars);
   builder.Finish(root);
   const auto path = Config::LocalDataPath();
   std::filesystem::create_directories(path.parent_path());
@@ -36,30 +41,32 @@ LoadStatus LoadFrom(const std::filesystem::path& path, UserData& u) {
                                                         "the profile starts fresh");
   if (!bytes) return LoadStatus::Damaged;
   const auto* d = flatbuffers::GetRoot<SharedData::Data::DUser>(bytes->data());
+  const std::string source = path.string();
   u.hasSound = d->sound();
   u.hasMusic = d->music();
-  u.currentSkin = d->currentSkin();
-  u.currentStar = d->totalStar();
+  u.currentSkin = InRange(d->currentSkin(), 0, INT_MAX, source, "currentSkin");
+  u.currentStar = InRange(d->totalStar(), 0, INT_MAX, source, "totalStar");
   u.currentPack = d->currentPack() < 2 ? UserData::StartPackIdx : d->currentPack();
-  u.currentMap = d->currentMap();
+  u.currentMap = InRange(d->currentMap(), 0, INT_MAX, source, "currentMap");
   u.lastDailyTime = d->lastDailyTime();
-  u.currentDailyLeft = d->currentDailyLeft();
+  u.currentDailyLeft = InRange(d->currentDailyLeft(), 0, INT_MAX, source, "currentDailyLeft");
   u.seeSelectTutorial = d->selectTutorial();
   u.seeStartChallengeTutorial = d->startChallengeTutorial();
   u.seeEndChallengeTutorial = d->endChallengeTutorial();
-  u.challengeTutorialStep = d->challengeTutorial();
-  u.rateCount = d->rateCount();
+  u.challengeTutorialStep = InRange(d->challengeTutorial(), 0, INT_MAX, source, "challengeTutorial");
+  u.rateCount = InRange(d->rateCount(), 0, INT_MAX, source, "rateCount");
   u.isShowingRate = d->isShowingRate();
   u.isRated = d->isRated();
   u.currentEvent = d->currentEvent() ? d->currentEvent()->str() : std::string();
-  u.playCount = d->playCount();
+  u.playCount = InRange(d->playCount(), 0, INT_MAX, source, "playCount");
   u.lastTimeOpen = d->lastTimeOpen();
   u.localRating = d->localRating();
   u.isTutorial1 = d->isTutorial1();
   u.isTutorial2 = d->isTutorial2();
-  u.rateBtnPress = d->rateBtnPress();
+  u.rateBtnPress = InRange(d->rateBtnPress(), 0, INT_MAX, source, "rateBtnPress");
   u.bgmName = d->bgmName() ? d->bgmName()->str() : std::string();
-  u.openGameCount = d->openGameCount();
+  u.openGameCount = InRange(d->openGameCount(), 0, INT_MAX, source, "openGameCount");
+  u.countedStars = InRange(d->countedStars(), -1, INT_MAX, source, "countedStars");
   return LoadStatus::Loaded;
 }
 

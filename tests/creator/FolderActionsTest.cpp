@@ -131,12 +131,14 @@ TEST(Thumbnails, DrawsA1024PictureBesideTheMapAndShadesBlockedTiles) {
   const TestSupport::TempFolder dir;
   MapData map = SmallMap();
   Save(dir.path() / "m.bytes", map);
-  Save(dir.path() / "empty.bytes", MapData{});
   std::ofstream(dir.path() / "data.csv") << "Name\n";
-  EXPECT_EQ(DrawThumbnails(dir.path(), {}), 1);  // the empty map draws nothing, the sheet is skipped
+  EXPECT_EQ(DrawThumbnails(dir.path(), {}), 1);  // the sheet is skipped
   Image png = ReadPng(dir.path() / "m.bytes.png");
   EXPECT_EQ(png.width, 1024);
   EXPECT_EQ(png.height, 1024);
+  // A map without tiles is a broken map, refused like any other.
+  Save(dir.path() / "empty.bytes", MapData{});
+  EXPECT_THROW(DrawThumbnails(dir.path(), {}), DataUtils::MapFileError);
   EXPECT_FALSE(fs::exists(dir.path() / "empty.bytes.png"));
 
   ThumbnailDrawer drawer;

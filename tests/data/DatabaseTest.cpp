@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "board/Config.h"
 #include "data/DataPaths.h"
 #include "data/Database.h"
@@ -147,6 +149,45 @@ TEST_F(DatabaseTest, EventMapWonFirstTimeUnlocksTheNextOne) {
   EXPECT_EQ(Database::EventPack()->currentMap, 3);
   EXPECT_EQ(Database::EventPack()->totalStars, 6);
   EXPECT_EQ(Database::EventPack()->levels.Find(1)->finishedCount, 1);
+}
+
+TEST_F(DatabaseTest, AnEventMapInAFileNamedOtherwiseIsSavedBackToThatFile) {
+  const auto folder = General::Config::GetEventFolder("spring");
+  DataUtils::SaveEventLevel(EventLevelData(1, 10, 20, 30, 60, {1, 2, 3}, 0), 0, folder / "5.bytes");
+  for (int round = 0; round < 2; ++round) {
+    Database::LoadEventPacks("spring");
+    ASSERT_NE(Database::EventPack(), nullptr);
+    ASSERT_NE(Database::EventPack()->levels.Find(1), nullptr);
+    Database::SaveMapData(Config::EventPackId, 1, 2);
+  }
+  Database::LoadEventPacks("spring");
+  EXPECT_EQ(Database::EventPack()->levels.Find(1)->finishedCount, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder / "1.bytes"));
+}
+
+TEST_F(DatabaseTest, ProgressOutOfRangeNeitherOverflowsNorTakesStarsAway) {
+  LevelList levels;
+  levels.Add(1, LevelData(1, INT_MIN, INT_MAX));
+  levels.Add(2, LevelData(2, INT_MAX, -4));
+  DataUtils::SaveLevelList(levels, General::Config::LevelListPath(1));
+  PackList packs;
+  packs.Add(1, PackData(1, -1, INT_MIN));
+  DataUtils::SavePackList(packs, General::Config::PackListPath());
+  Database::Clear();
+  TestSupport::LogCapture log;
+  Database::Init();
+  EXPECT_EQ(Database::GetPackData(1)->TotalStar, 0);
+  EXPECT_EQ(Database::GetPackData(1)->TotalCompletedMap, 0);
+  Database::LoadMapDataOfPack(1);
+  EXPECT_EQ(Database::GetMapData(1)->Star, 0);
+  EXPECT_EQ(Database::GetMapData(2)->Star, 3);
+  EXPECT_EQ(Database::GetMapData(2)->FinishedCount, 0);
+  EXPECT_TRUE(log.ErrorContains("star -2147483648 is out of range, read as 0"));
+
+  const auto result = Database::SaveMapData(1, 1, 2);
+  EXPECT_EQ(result.addedStar, 5);
+  EXPECT_EQ(Database::GetMapData(1)->FinishedCount, INT_MAX) << "held at the bound instead of wrapping";
+  EXPECT_EQ(Database::GetPackData(1)->TotalStar, 5);
 }
 
 TEST_F(DatabaseTest, AnEventNameThatIsNotAPlainFolderNameLoadsNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "data/EventFile.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
@@ -58,7 +61,7 @@ TEST(EventFile, WithoutThePackFileTheEventStartsAtMapOne) {
   EXPECT_FALSE(DataUtils::GetEventData(dir.path() / "missing"));
 }
 
-TEST(EventFile, ADamagedMapFileIsLeftOutAndTwoFilesOfOneMapAreAnError) {
+TEST(EventFile, ADamagedMapFileIsLeftOutAndOfTwoFilesOfOneMapTheOneNamedAfterItIsKept) {
   TempFolder dir;
   SaveMap(dir.path(), 1, 2, 1);
   TestSupport::WriteAll(dir.path() / "2.bytes", "garbage");
@@ -69,9 +72,43 @@ TEST(EventFile, ADamagedMapFileIsLeftOutAndTwoFilesOfOneMapAreAnError) {
     EXPECT_EQ(event->levels.size(), 1u);
     EXPECT_TRUE(log.ErrorContains("2.bytes"));
   }
-  std::filesystem::copy_file(dir.path() / "1.bytes", dir.path() / "7.bytes");
+  // 0.bytes sorts first and holds map 1 with fewer wins; 1.bytes is the one a save writes.
+  SaveMap(dir.path(), 1, 3, 5);
+  std::filesystem::rename(dir.path() / "1.bytes", dir.path() / "0.bytes");
+  SaveMap(dir.path(), 1, 3, 6);
   TestSupport::LogCapture log;
-  EXPECT_THROW(DataUtils::GetEventData(dir.path()), std::runtime_error);
+  const auto event = DataUtils::GetEventData(dir.path());
+  ASSERT_TRUE(event);
+  ASSERT_NE(event->levels.Find(1), nullptr);
+  EXPECT_EQ(event->levels.Find(1)->finishedCount, 6);
+  EXPECT_EQ(event->levels.Find(1)->file, dir.path() / "1.bytes");
+  EXPECT_TRUE(log.ErrorContains("map 1 appears in two files, 0.bytes is left out"));
+}
+
+TEST(EventFile, ValuesOutOfRangeAreBroughtIntoItAndANonFiniteBudgetLeavesTheMapOut) {
+  TempFolder dir;
+  SaveMap(dir.path(), 1, 0, 0);
+  EventLevelData wild(2, 30, 60, 90, 120, SomeMapBytes(2), 0);
+  wild.finishedCount = -5;
+  DataUtils::SaveEventLevel(wild, INT_MIN, dir.path() / "2.bytes");
+  EventLevelData endless(3, 30, 60, 90, std::numeric_limits<float>::quiet_NaN(), SomeMapBytes(3), 0);
+  DataUtils::SaveEventLevel(endless, 1, dir.path() / "3.bytes");
+  EventPackData pack;
+  pack.currentMap = INT_MIN;
+  pack.totalStars = -9;
+  DataUtils::SaveEventPack(pack, dir.path() / "xx.bytes");
+
+  TestSupport::LogCapture log;
+  const auto event = DataUtils::GetEventData(dir.path());
+  ASSERT_TRUE(event);
+  EXPECT_EQ(event->currentMap, 1);
+  EXPECT_EQ(event->totalStars, 0);
+  ASSERT_NE(event->levels.Find(2), nullptr);
+  EXPECT_EQ(event->levels.Find(2)->star, 0);
+  EXPECT_EQ(event->levels.Find(2)->finishedCount, 0);
+  EXPECT_EQ(event->levels.Find(3), nullptr);
+  EXPECT_TRUE(log.ErrorContains("3.bytes: a star threshold or the time budget is not a finite number"));
+  EXPECT_TRUE(log.ErrorContains("2.bytes: star -2147483648 is out of range, read as 0"));
 }
 
 TEST(EventFile, GetEventMapEmbedsAMapFileWithItsStarLine) {

@@ -44,6 +44,21 @@ TEST(FileIO, WriteReplacesWholeFileKeepsItsModeAndLeavesNoTemporary) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"data"});
 }
 
+TEST(FileIO, TheFirstSaveIntoAFolderRemovesTemporaryFilesOfProcessesThatAreGone) {
+  const TestSupport::TempFolder scratch;
+  fs::path dir = scratch.Sub("stale");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = ".data.tmp" + std::to_string(gone) + "_0";
+  const std::string alive = ".data.tmp" + std::to_string(::getppid()) + "_3";
+  for (const std::string& name : {dead, alive, std::string(".data.tmpx_1"), std::string("data.tmp1_1")})
+    TestSupport::WriteAll(dir / name, "left by a save cut short");
+  DataUtils::WriteToFile(dir / "other", std::vector<uint8_t>{1});
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{alive, ".data.tmpx_1", "data.tmp1_1", "other"}));
+}
+
 TEST(FileIO, ErrorsNameTheFileAndChangeNothing) {
   const TestSupport::TempFolder scratch;
   fs::path dir = scratch.Sub("errors");

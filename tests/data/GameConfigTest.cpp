@@ -45,6 +45,31 @@ TEST(GameConfig, MissingFieldsKeepTheValuesOfAFreshAsset) {
   EXPECT_TRUE(c.mapInPack.empty());
 }
 
+TEST(GameConfig, ANumberOutsideItsFieldIsRefusedWithALineNamingTheKey) {
+  struct Case {
+    const char* json;
+    const char* logged;
+  };
+  for (const Case& c :
+       {Case{R"({"powerUpHintNb": 1e300})", "powerUpHintNb"}, Case{R"({"powerUpHintNb": 2147483648})", "powerUpHintNb"},
+        Case{R"({"powerUpHintNb": 2.5})", "powerUpHintNb"}, Case{R"({"totalPack": -1e10})", "totalPack"},
+        Case{R"({"matchedTilesScore": 1e300})", "matchedTilesScore"},
+        Case{R"({"mapInPack": [24, 1e20]})", "mapInPack"}}) {
+    SCOPED_TRACE(c.json);
+    TestSupport::LogCapture log;
+    const GameConfig parsed = GameConfig::Parse(c.json, "Config/GameConfig");
+    const GameConfig fresh;
+    EXPECT_EQ(parsed.powerUpHintNb, fresh.powerUpHintNb);
+    EXPECT_EQ(parsed.totalPack, fresh.totalPack);
+    EXPECT_EQ(parsed.matchedTilesScore, fresh.matchedTilesScore);
+    EXPECT_TRUE(parsed.mapInPack.empty());
+    EXPECT_TRUE(log.ErrorContains(std::string("Config/GameConfig: ") + c.logged)) << log.errors.size();
+  }
+  const GameConfig whole = GameConfig::Parse(R"({"powerUpHintNb": 3.0, "mapInPack": [0, 24.0]})", "test");
+  EXPECT_EQ(whole.powerUpHintNb, 3);
+  EXPECT_EQ(whole.mapInPack, (std::vector<int>{0, 24}));
+}
+
 TEST(GameConfig, ABrokenAssetIsAnErrorNamingIt) {
   for (const char* text : {"{", "[1, 2]", R"({"totalPack": "six"})", R"({"bgmNames": [1]})"}) {
     SCOPED_TRACE(text);
@@ -153,6 +178,14 @@ TEST(BonusUtils, RowsByLevelAndAnUnknownLevelIsAnError) {
   EXPECT_THROW(BonusUtils::Get(3), std::out_of_range);
   EXPECT_THROW(BonusUtils::Load(R"({"levels": [{"level": 1}, {"level": 1}]})", "test"), std::runtime_error);
   EXPECT_THROW(BonusUtils::Load(R"({"rows": []})", "test"), std::runtime_error);
+  for (const char* json : {R"({"levels": [{"level": 1e300}]})", R"({"levels": [{"level": 1, "bonusValue": -3e9}]})"}) {
+    try {
+      BonusUtils::Load(json, "Config/BonusConfig");
+      ADD_FAILURE() << json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("Config/BonusConfig: "), std::string::npos) << e.what();
+    }
+  }
 
   BonusUtils::Load(R"({"levels": []})", "test");
   EXPECT_EQ(BonusUtils::MinLevel(), INT_MAX);

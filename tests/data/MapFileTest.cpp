@@ -117,21 +117,26 @@ TEST(MapFile, FenceSideAndModeAreStored) {
   ExtraMapInfo info;
   info.fenceDir = Direction::Bottom;
   info.playMode = PlayMode::Collect;
-  std::vector<uint8_t> bytes = SaveTiles(info, std::span<const TileData>{});
+  const std::vector<TileData> one = {Rec(0, 0, 0)};
+  std::vector<uint8_t> bytes = SaveTiles(info, one);
   const Data::DBoard* board = Data::GetDBoard(bytes.data());
   EXPECT_EQ(board->fenceDir(), 3);
   EXPECT_EQ(board->modeId(), 1);
   MapData read = LoadMap(bytes);
-  EXPECT_TRUE(read.tiles.empty());
+  EXPECT_EQ(read.tiles.size(), 1u);
   EXPECT_EQ(read.fenceDir, Direction::Bottom);
 }
 
-TEST(MapFile, MissingTileVectorReadsAsEmptyMap) {
+TEST(MapFile, AMapWithoutTilesIsRefused) {
   flatbuffers::FlatBufferBuilder builder;
   builder.Finish(Data::CreateDBoard(builder, 0, 0, 7));
-  MapData read = LoadMap(std::span<const uint8_t>(builder.GetBufferPointer(), builder.GetSize()));
-  EXPECT_TRUE(read.tiles.empty());
-  EXPECT_EQ(read.mapId, 7);
+  EXPECT_THROW(LoadMap(std::span<const uint8_t>(builder.GetBufferPointer(), builder.GetSize())), MapFileError);
+  try {
+    LoadMap(SaveTiles(ExtraMapInfo{}, std::span<const TileData>{}));
+    ADD_FAILURE() << "an empty tile vector loaded";
+  } catch (const MapFileError& e) {
+    EXPECT_STREQ(e.what(), "the map has no tiles");
+  }
 }
 
 struct LiveBoard {

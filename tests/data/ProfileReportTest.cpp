@@ -49,7 +49,7 @@ TEST_F(ProfileReportTest, ShowsTheSavedFieldsAndEveryPack) {
   const auto report = ReadProfileReport(dir.path());
   EXPECT_EQ(report.profileStatus, General::DataUtils::LoadStatus::Loaded);
   const auto& profile = report.json["profile"];
-  EXPECT_EQ(profile.size(), 24u) << "every saved field";
+  EXPECT_EQ(profile.size(), 25u) << "every saved field";
   EXPECT_EQ(profile["currentStar"], 14);
   EXPECT_EQ(profile["currentPack"], 2);
   EXPECT_EQ(profile["hasMusic"], false);
@@ -79,6 +79,27 @@ TEST_F(ProfileReportTest, AnEmptyFolderStaysEmpty) {
   EXPECT_EQ(report.profileStatus, General::DataUtils::LoadStatus::Missing);
   EXPECT_EQ(report.json["profile"]["currentPack"], 1);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(ProfileReportTest, TextsThatAreNotUtf8AreShownEscaped) {
+  struct Case {
+    std::string stored, shown;
+  };
+  for (const Case& c :
+       {Case{"Caf\xC3\xA9", "Caf\xC3\xA9"},
+        Case{"a\xFF"
+             "b\\",
+             "a\\xFFb\\\\"},
+        Case{"\xC3", "\\xC3"}, Case{"\xED\xA0\x80", "\\xED\\xA0\\x80"}, Case{"\xC0\xAF", "\\xC0\\xAF"}}) {
+    General::UserData u;
+    u.currentEvent = c.stored;
+    u.bgmName = c.stored;
+    u.Save();
+    const auto report = ReadProfileReport(dir.path());
+    EXPECT_EQ(report.json["profile"]["currentEvent"], c.shown);
+    EXPECT_EQ(report.json["profile"]["bgmName"], c.shown);
+    EXPECT_NO_THROW(report.json.dump());
+  }
 }
 
 TEST_F(ProfileReportTest, TheCreatorsProfileCommandPrintsTheReport) {

@@ -43,6 +43,13 @@ TEST(StarTable, AMissingLineOrFieldIsAnErrorNamingTheTable) {
   }
 }
 
+TEST(StarTable, AValueThatIsNotFiniteIsRefused) {
+  for (const char* line : {"1,nan,80,120,150", "1,40,80,120,inf", "1,40,-INF,120,150", "1,40,80,NaN,150"}) {
+    SCOPED_TRACE(line);
+    EXPECT_THROW(DataUtils::LoadStar(std::string("h\n") + line, 1, "Packs/9/star"), std::runtime_error);
+  }
+}
+
 TEST(StarTable, PackagedTableIsFoundByPackId) {
   TestSupport::TempFolder assets;
   std::filesystem::create_directories(assets.path() / "Packs" / "2");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <climits>
+
 #include "data/DataPaths.h"
 #include "data/FileIO.h"
 #include "data/PlayerFile.h"
@@ -183,6 +185,32 @@ TEST_F(UserDataTest, CountersAndOneShotFlags) {
   EXPECT_EQ(saved.currentStar, 3);
   EXPECT_EQ(saved.currentPack, 2);
   EXPECT_EQ(saved.currentMap, 2);
+}
+
+TEST_F(UserDataTest, CountsOutOfRangeAreBroughtIntoItAndNothingWraps) {
+  WriteProfile([](auto& b) {
+    b.add_totalStar(INT_MIN);
+    b.add_currentMap(INT_MAX);
+    b.add_currentPack(INT_MAX);
+    b.add_playCount(-3);
+    b.add_currentDailyLeft(-1);
+    b.add_countedStars(-7);
+  });
+  TestSupport::LogCapture log;
+  UserData u;
+  ASSERT_EQ(u.Load(), DataUtils::LoadStatus::Loaded);
+  EXPECT_EQ(u.currentStar, 0);
+  EXPECT_EQ(u.playCount, 0);
+  EXPECT_EQ(u.currentDailyLeft, 0);
+  EXPECT_EQ(u.countedStars, -1);
+  EXPECT_TRUE(log.ErrorContains("totalStar -2147483648 is out of range, read as 0"));
+  u.IncreaseMap();
+  EXPECT_EQ(u.currentMap, INT_MAX);
+  u.IncreasePack();
+  EXPECT_EQ(u.currentPack, INT_MAX);
+  u.AddStar(INT_MAX);
+  u.AddStar(5);
+  EXPECT_EQ(u.currentStar, INT_MAX);
 }
 
 TEST_F(UserDataTest, PlayDailyUsesUpAPlayAndStampsIt) {
