@@ -112,7 +112,8 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   auto& helpPanel = HelpPanelUI::Build(footer);
 
   // Above the popups: the daily challenge's end note shows over the result.
-  tutorialManager = &TutorialManager::Build(MakeCanvas(scene, "TutorialCanvas", 20), userData);
+  tutorialManager = &TutorialManager::Build(MakeCanvas(scene, "TutorialCanvas", 20), userData,
+                                            [](const char* key) { return Localization::LocalizeUtils::GetText(key); });
   tutorialManager->SetElements({&UiKit::RectOf(playInfoPanel.starProgressBar->transform().Parent()->gameObject()),
                                 &UiKit::RectOf(helpPanel.helpLightBtn->gameObject()),
                                 &UiKit::RectOf(helpPanel.helpHintBtn->gameObject()),

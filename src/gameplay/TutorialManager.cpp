@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Log.h"
 #include "board/Tile.h"
@@ -20,7 +21,6 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
-#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
@@ -58,11 +58,12 @@ bool TouchHeld(const Platform::Input& input) {
 
 }  // namespace
 
-TutorialManager& TutorialManager::Build(GameObject& canvasObject, General::UserData& userData) {
+TutorialManager& TutorialManager::Build(GameObject& canvasObject, General::UserData& userData, TextLookup texts) {
   GameObject& object = Platform::CreateUiObject(canvasObject, "Tutorial");
   object.GetComponent<RectTransform>()->Stretch();
   auto& m = object.AddComponent<TutorialManager>(userData);
   m.canvas = canvasObject.GetComponent<Platform::Canvas>();
+  m.texts = std::move(texts);
   m.panel = &Platform::CreateUiObject(object, "Panel");
   m.panel->GetComponent<RectTransform>()->Stretch();
 
@@ -154,7 +155,7 @@ void TutorialManager::Toggle(bool show) {
 void TutorialManager::ShowButton(bool on) { interactiveBtn->gameObject().SetActive(on); }
 
 void TutorialManager::SetText(const char* key, float viewportY) {
-  tutorialTxt->SetText(Localization::LocalizeUtils::GetText(key));
+  tutorialTxt->SetText(texts ? texts(key) : std::string(key));
   const float height = canvas ? canvas->Size().y : 1920;
   tutorialTxt->Rect()->SetAnchoredPosition({0, -20 - (1 - viewportY) * height});
 }

@@ -59,9 +59,12 @@ class TutorialManager : public Platform::Component {
   static constexpr TutorialTileInfo thirdTileInfo{2, 6, 0}, fourthTileInfo{12, 6, 0};
   static constexpr TutorialTileInfo fifthTileInfo{2, 8, 0}, sixthTileInfo{12, 8, 0};
 
+  // The text of a key in the player's language.
+  using TextLookup = std::function<std::string(const char* key)>;
   // Builds the overlay, its text, the invisible button and the plain blocker under a canvas
-  // object (drawn above everything the tutorials point at). userData must outlive it.
-  static TutorialManager& Build(Platform::GameObject& canvas, General::UserData& userData);
+  // object (drawn above everything the tutorials point at). userData must outlive it; without a
+  // lookup the keys themselves are shown.
+  static TutorialManager& Build(Platform::GameObject& canvas, General::UserData& userData, TextLookup texts = {});
   explicit TutorialManager(General::UserData& userData) : userData(userData) {}
 
   // Once, at start: hides the overlay. With tutorials off every tutorial is recorded as seen in
@@ -155,6 +158,7 @@ class TutorialManager : public Platform::Component {
   Platform::Text* tutorialTxt = nullptr;
   Platform::RectTransform* textBack = nullptr;
   Platform::Canvas* canvas = nullptr;
+  TextLookup texts;
   std::array<Action, 4> helpActions;
   Action nextAction;
   TileController* tileController = nullptr;

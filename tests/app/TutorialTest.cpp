@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 #include "app/TutorialFollower.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
