@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-symbola fonts-noto-color-emoji fonts-dejavu-core
+  parallel rsync
 )
 missing=()
 for p in "${packages[@]}"; do
