@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "base/Log.h"
 #include "data/FileIO.h"
@@ -85,6 +86,7 @@ void AdmobManager::ShowInterstitial() {
   } catch (const DataUtils::FileError& e) {
     ErrorLog(e.what());  // the count lives on in memory
   }
+  showingInterstitial = true;
   service.Show(AdKind::Interstitial);
 }
 
@@ -132,6 +134,7 @@ void AdmobManager::OnAdDisplayFailed(AdKind kind, const std::string& message) {
   if (kind == AdKind::Interstitial) {
     ErrorLog("AdmobManager: OnInterstitialAdFailedToDisplayEvent " + message);
     service.Load(kind);
+    if (std::exchange(showingInterstitial, false)) InterstitialClosed.Raise();
   } else if (kind == AdKind::Rewarded) {
     if (Errorcallback) Errorcallback();
     service.Load(kind);
@@ -141,6 +144,7 @@ void AdmobManager::OnAdDisplayFailed(AdKind kind, const std::string& message) {
 void AdmobManager::OnAdHidden(AdKind kind) {
   if (kind == AdKind::Interstitial) {
     Later(0.2f, [this] { service.Load(AdKind::Interstitial); });
+    if (std::exchange(showingInterstitial, false)) InterstitialClosed.Raise();
   } else if (kind == AdKind::Rewarded) {
     Later(0.2f, [this] {
       const Callback& callback = isReward ? RewardCallback : NoRewardCallback;

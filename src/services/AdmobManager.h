@@ -52,6 +52,10 @@ class AdmobManager final : public AdListener {
   // Without a ready ad the error callback runs at once. Any callback may be empty.
   void ShowRewardBasedVideo(Callback reward, Callback error, Callback noReward);
 
+  // An interstitial is on screen: the game clock holds until InterstitialClosed.
+  bool IsShowingInterstitial() const { return showingInterstitial; }
+  Platform::Event<> InterstitialClosed;
+
   int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }
   int RewardRetryAttempt() const { return rewardRetryAttempt; }
 
@@ -79,6 +83,7 @@ class AdmobManager final : public AdListener {
   Callback RewardCallback, NoRewardCallback, Errorcallback;
   int rewardRetryAttempt = 0;
   bool bannerLoaded = false, bannerShown = false;
+  bool showingInterstitial = false;
 };
 
 }  // namespace Mahjong

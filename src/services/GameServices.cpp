@@ -15,6 +15,11 @@
 namespace Mahjong {
 
 namespace {
+GameServices*& Live() {
+  static GameServices* live = nullptr;
+  return live;
+}
+
 std::string ReviewUrl() {
   try {
     GameConfigValues::EnsureLoaded();
@@ -48,9 +53,13 @@ GameServices::GameServices(Platform::Engine& engine, KeyValueStore& store, const
   push->Follow(engine.lifecycle());
   reviewService = std::make_unique<HouseReviewService>(ReviewUrl(), presenters.thankYou);
   review = std::make_unique<ReviewGame>(*reviewService);
+  if (!Live()) Live() = this;
 }
 
+GameServices* GameServices::Instance() { return Live(); }
+
 GameServices::~GameServices() {
+  if (Live() == this) Live() = nullptr;
   if (LocalNotification::Service() == notifications.get()) LocalNotification::SetService(nullptr);
 }
 

@@ -39,6 +39,9 @@ class GameServices {
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
+  // The live services of the run, or null.
+  static GameServices* Instance();
+
   // The start-up work: the ad service starts, the start reminders are scheduled, the background
   // reminders are set up.
   void Start();

@@ -95,7 +95,11 @@ class AdsTest : public ::testing::Test {
 
 TEST_F(AdsTest, ThirdReadyOfferShowsThenTheSixth) {
   Start();
+  int closed = 0;
+  manager->InterstitialClosed.Join([&] { ++closed; });
   EXPECT_EQ(Offers(7), (std::vector<int>{3, 6}));
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(manager->IsShowingInterstitial());
   EXPECT_EQ(store.GetInt(AdmobManager::CountKey), 1);
   EXPECT_TRUE(ServicesTest::Has(log.debug, "AdsManager : ShowInterstitial | 2 | 1"));
 }
@@ -193,9 +197,14 @@ TEST_F(AdsTest, InterstitialDisplayFailureLoadsTheNextAtOnce) {
   store.SetInt(AdmobManager::IntervalKey, 0);
   Start(R"({"interstitial":{"failShows":1}})");
   Frames(10);
+  int closed = 0;
+  manager->InterstitialClosed.Join([&] { ++closed; });
   manager->ShowInterstitial();
+  EXPECT_TRUE(manager->IsShowingInterstitial());
   Frames(1);
   EXPECT_EQ(presenter.interstitials, 0);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(manager->IsShowingInterstitial());
   EXPECT_TRUE(log.ErrorContains("AdmobManager: OnInterstitialAdFailedToDisplayEvent"));
   Frames(10);
   EXPECT_EQ(Offers(1), std::vector<int>{1});

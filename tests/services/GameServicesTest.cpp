@@ -26,6 +26,7 @@ TEST(GameServices, ARunOfTheDesktopsServicesThroughTheFrameLoop) {
   {
     Mahjong::KeyValueStore store(folder.path() / "prefs.json");
     Mahjong::GameServices services(*engine, store, folder.path(), {});
+    EXPECT_EQ(Mahjong::GameServices::Instance(), &services);
     services.Start();
     auto frames = [&](int n) {
       for (int i = 0; i < n; ++i) {
@@ -47,6 +48,7 @@ TEST(GameServices, ARunOfTheDesktopsServicesThroughTheFrameLoop) {
     EXPECT_TRUE(error);
     EXPECT_EQ(store.GetInt("PlayerRef"), 1);
   }
+  EXPECT_EQ(Mahjong::GameServices::Instance(), nullptr);
   engine.reset();
   Mahjong::Async::Install(nullptr);
 }
