@@ -51,9 +51,8 @@ int RunHeadless(const Options& o) {
     const auto path = (std::filesystem::path(o.shots) / name).string();
     if (!engine.SaveScreenshot(path)) std::cerr << "lumora: screenshot failed: " << path << "\n";
   };
-  if (!flow.PlayLevel(o.pack, o.map)) {
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
-              << "\n";
+  if (const Mahjong::LevelStart start = flow.PlayLevel(o.pack, o.map); !start) {
+    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << start.Reason() << "\n";
     // What the player sees instead: the error overlay.
     engine.StepSeconds(0.5f);
     shot("error.png");
@@ -139,9 +138,8 @@ int RunWindow(const Options& o) {
   Mahjong::LevelFlow flow(engine, user);
   flow.SetSeed(o.seed);
   // A level that cannot start shows its error overlay, which leads on.
-  if (!flow.PlayLevel(o.pack, o.map))
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
-              << "\n";
+  if (const Mahjong::LevelStart start = flow.PlayLevel(o.pack, o.map); !start)
+    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << start.Reason() << "\n";
   if (o.autoplay)
     engine.scene()
         .CreateObject("Autoplayer")

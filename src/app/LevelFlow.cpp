@@ -84,7 +84,6 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
 
   GameObject& board = scene.CreateObject("Board");
   Transform* boardRoot = &board.transform();
-  Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
 
   GameObject& audio = scene.CreateObject("Audio");
   audioManager = &audio.AddComponent<AudioManager>(userData);
@@ -122,7 +121,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   gameController->Framing().uiOffset = UiOffset;
   gameManager = &managerObject.AddComponent<GameManager>(*gameController, *tutorialManager, *skinManager, userData,
                                                          &managerBlock, &worldTexts.transform());
-  gameManager->Init();
+  gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
   const Canvas& canvas = *gameCanvas.GetComponent<Canvas>();
   const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
   gameController->SetScreenLayout({safeBottom, canvas.Size().y, HeaderHeight, FooterHeight});
@@ -151,29 +150,29 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   uiMain->Init({screen}, {winningPopup, errorPopup});
 }
 
-LevelFlow::~LevelFlow() { Factory::viewFactory = nullptr; }
+LevelFlow::~LevelFlow() = default;
 
 void LevelFlow::SetSeed(std::optional<uint64_t> seed) { gameManager->SetDealSeed(seed); }
 
-bool LevelFlow::PlayLevel(int pack, int map) {
+LevelStart LevelFlow::PlayLevel(int pack, int map) {
   packId = pack;
   mapId = map;
   pauseOverlay->SetActive(false);
   auto param = std::make_shared<GamePlayScreenParam>(
       pack, map, false, [this](const ResultInfo&) { OnPause(); },
       [this](const ResultInfo& result) { OnResult(result); }, nullptr);
-  uiMain->Show<GamePlayScreen>(param);
-  if (!screen->LevelStarted()) {
-    OnStartFailed(pack, map);
-    return false;
+  LevelStart start = screen->Play(std::move(param));
+  if (!start) {
+    OnStartFailed(pack, map, start.Reason());
+    return start;
   }
   lastStarted.emplace(pack, map);
   // The screen's texts are made here rather than by the level's first frame.
   engine.ui().Prepare(engine.graphics());
-  return true;
+  return start;
 }
 
-void LevelFlow::OnStartFailed(int pack, int map) {
+void LevelFlow::OnStartFailed(int pack, int map, const std::string& reason) {
   const std::pair<int, int> failed{pack, map};
   // A level that stopped loading is no way back any more; pack 1 map 1 is the last resort.
   if (lastStarted == failed) lastStarted.reset();
@@ -186,7 +185,7 @@ void LevelFlow::OnStartFailed(int pack, int map) {
       PlayLevel(to.first, to.second);
     };
   uiMain->ShowPopup<LevelErrorPopup>(std::make_shared<LevelErrorPopupParam>(
-      std::move(onBack), [this] { engine.Quit(); }, pack, map, screen->StartError()));
+      std::move(onBack), [this] { engine.Quit(); }, pack, map, reason));
 }
 
 std::pair<int, int> LevelFlow::NextMap(int pack, int map) {

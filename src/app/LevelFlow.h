@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "gameplay/LevelStart.h"
 #include "gameplay/ResultInfo.h"
 
 namespace General {
@@ -44,10 +46,10 @@ class LevelFlow {
   LevelFlow(const LevelFlow&) = delete;
   LevelFlow& operator=(const LevelFlow&) = delete;
 
-  // Opens the gameplay screen on the map. When the level cannot start: false (logged), and the
-  // error overlay opens with the reason, leading back to the last level that started (or pack 1
+  // Opens the gameplay screen on the map. When the level cannot start: the reason (logged), and
+  // the error overlay opens with it, leading back to the last level that started (or pack 1
   // map 1) or to quitting the engine.
-  bool PlayLevel(int packId, int mapId);
+  LevelStart PlayLevel(int packId, int mapId);
   // The map after this one: the next of the pack, else the first of the next pack, else pack 1 map 1.
   static std::pair<int, int> NextMap(int packId, int mapId);
   // Seeds every level-start deal from now on (repeatable runs).
@@ -69,7 +71,7 @@ class LevelFlow {
 
  private:
   void OnResult(const ResultInfo& result);
-  void OnStartFailed(int pack, int map);
+  void OnStartFailed(int pack, int map, const std::string& reason);
   void OnPause();
   void Resume();
 

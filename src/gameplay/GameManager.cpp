@@ -41,9 +41,9 @@ GameManager::GameManager(GameController& gameController, TutorialManager& tutori
 
 GameManager::~GameManager() = default;
 
-void GameManager::Init() {
+void GameManager::Init(TileViewFactory viewFactory) {
   shuffleManager = std::make_unique<ShuffleManager>();
-  poolController = std::make_unique<PoolController>(true, false);
+  poolController = std::make_unique<PoolController>(true, false, std::move(viewFactory));
   boardController = std::make_unique<BoardController>(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   tileController = std::make_unique<TileController>(*boardController, *poolController);
   gameController.Init();
@@ -52,7 +52,7 @@ void GameManager::Init() {
   gameController.OnMatchingTiles.Join([this](Platform::GameObject* text, V3 p) { OnMatch(text, p); });
 }
 
-bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int mapId, bool isDaily) {
+LevelStart GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int mapId, bool isDaily) {
   // A set-up still dealing reads mapData and the board on its worker: it ends before either changes.
   if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   deal.reset();
@@ -61,15 +61,13 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   ready = false;
   isPlaying = false;
   if (block) block->SetActive(true);
-  setupError.clear();
   try {
     if (packId == Config::EventPackId) throw DataUtils::MapFileError("the event pack has no maps in this build");
     mapData = DataUtils::LoadMap(packId, mapId);
   } catch (const std::exception& e) {
-    setupError = e.what();
-    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, setupError));
+    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, e.what()));
     Stop();
-    return false;
+    return LevelStart::Failed(e.what());
   }
   layer = 0;
   for (const auto& t : mapData.tiles) layer = std::max(layer, t.gridL);
@@ -88,7 +86,7 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   const bool isTutorial2 = !userData.isTutorial2 && GameConfigValues::IsTutorial2(packId, mapId, isDaily);
   const bool isTutorialDaily = isDaily && !userData.seeStartChallengeTutorial;
   setupRoutine = StartRoutine(SetupPlay(isTutorial1, isTutorial2, isTutorialDaily));
-  return true;
+  return LevelStart::Started();
 }
 
 Platform::Routine GameManager::SetupPlay(bool tutorial1, bool tutorial2, bool tutorialDaily) {

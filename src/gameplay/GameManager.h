@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/MapData.h"
+#include "board/PoolController.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/PlayInfo.h"
 #include "gameplay/ShuffleManager.h"
 #include "gameplay/StarInfo.h"
@@ -28,7 +30,6 @@ namespace Mahjong {
 class BoardController;
 class GameController;
 class LevelStartDeal;
-class PoolController;
 class SkinManager;
 class TileController;
 class TutorialManager;
@@ -41,13 +42,11 @@ class GameManager : public Platform::Component {
               General::UserData& userData, Platform::GameObject* block, Platform::Transform* worldCanvas);
   ~GameManager() override;
 
-  // Once: the board, its pool and the shuffle animation; wires the controller.
-  void Init();
-  // Starts a level. Without a loadable map the error is logged, kept in SetupError() and false
-  // is returned.
-  bool Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
-  // Why the last Setup failed; empty after a successful one.
-  const std::string& SetupError() const { return setupError; }
+  // Once: the board, its pool (making the tiles' views with viewFactory) and the shuffle
+  // animation; wires the controller.
+  void Init(TileViewFactory viewFactory);
+  // Starts a level. Without a loadable map the error is logged and returned.
+  LevelStart Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
   void Play();
   void Pause();
   void Clear();
@@ -107,7 +106,6 @@ class GameManager : public Platform::Component {
   bool isTutorial1 = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;
-  std::string setupError;
   Platform::RoutineHandle setupRoutine;
 };
 

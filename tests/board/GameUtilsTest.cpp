@@ -143,7 +143,7 @@ TEST_F(GameUtilsTest, StopFlagIsReadBetweenTrialGamesAndLeavesTheBoardEmpty) {
 }
 
 TEST_F(GameUtilsTest, SyncStartLaysTheDealtBoardWithViewsUndoAndFreeTileTint) {
-  FakeViews views;
+  FakeViews views{pool};
   map.tiles = Pyramid();
   pool.withView = true;
   GameUtils::GenMapSync(map, controller, board, &pool, true);
@@ -332,7 +332,7 @@ class LevelStartDealTest : public GameUtilsTest {
     EXPECT_TRUE(pool.withView);
     EXPECT_FALSE(AnyViewlessIdleTile());
   }
-  FakeViews views;
+  FakeViews views{pool};
 };
 
 TEST_F(LevelStartDealTest, QuickDealEndsLongBeforeItsLimitAndLaysTheHiddenBoard) {
