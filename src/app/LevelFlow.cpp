@@ -9,6 +9,7 @@
 #include "app/LevelErrorPopup.h"
 #include "app/MainThreadHost.h"
 #include "app/PlayInfoPanelUI.h"
+#include "app/Theme.h"
 #include "app/UiKit.h"
 #include "app/WinningPopup.h"
 #include "board/Config.h"
@@ -43,9 +44,8 @@ using namespace Platform;
 
 namespace {
 
-constexpr float HeaderHeight = 330;
-constexpr float FooterHeight = 280;
-constexpr float UiOffset = 16;
+using Theme::FooterHeight;
+using Theme::HeaderHeight;
 
 GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
   GameObject& o = scene.CreateObject(name);
@@ -75,7 +75,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   GameObject& camObject = scene.CreateObject("Main Camera");
   camObject.transform().SetPosition({0, 0, -20});
   camera = &camObject.AddComponent<Platform::Camera>(14.0f);
-  camera->SetBackgroundColor(Color::Hex(0x14303cff));
+  camera->SetBackgroundColor(Theme::Table);
   scene.SetMainCamera(camera);
 
   GameObject& skin = scene.CreateObject("Skin");
@@ -102,10 +102,9 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   header.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{1080, HeaderHeight}, Vec2{0.5f, 1});
   UiKit::RectOf(header).SetAnchors({0, 1}, {1, 1});
   UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
-  UiKit::Panel(header, Color::Hex(0x0b1d26c8));
+  UiKit::Panel(header, Theme::HeaderBar);
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
-  Button& pauseBtn =
-      UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Color::Hex(0x35566aff));
+  Button& pauseBtn = UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
   UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
@@ -118,7 +117,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
 
   GameObject& managerObject = scene.CreateObject("GameManager");
   gameController = &managerObject.AddComponent<GameController>(*fxPool, *tutorialManager, &controllerBlock);
-  gameController->Framing().uiOffset = UiOffset;
+  gameController->Framing().uiOffset = Theme::UiOffset;
   gameManager = &managerObject.AddComponent<GameManager>(*gameController, *tutorialManager, *skinManager, userData,
                                                          &managerBlock, &worldTexts.transform());
   gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
@@ -133,12 +132,12 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   winningPopup = &WinningPopup::Build(popupCanvas);
   errorPopup = &LevelErrorPopup::Build(popupCanvas);
   GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
-  UiKit::Panel(pause, Color::Hex(0x000000a0));
+  UiKit::Panel(pause, Theme::Dim);
   Button& resume = pause.AddComponent<Button>();
   GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
   pauseTitle = &UiKit::Label(pausedTitle, "Text", "", 110);
   GameObject& pausedHint = UiKit::Rect(pause, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
-  pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Color::Hex(0xd8e6eeff));
+  pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Theme::TextSoft);
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
   pauseOverlay = &pause;

@@ -4,6 +4,7 @@
 
 #include "app/BaseScreen.h"
 #include "app/PlayInfoPanelUI.h"
+#include "app/Theme.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Button.h"
@@ -31,19 +32,19 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   auto& popup = root.AddComponent<WinningPopup>();
   GameObject& panel = UiKit::Fill(root, "Panel");
   panel.AddComponent<CanvasGroup>();
-  UiKit::Panel(panel, Color::Hex(0x000000b0));  // dims the board and takes every touch
+  UiKit::Panel(panel, Theme::DimStrong);  // dims the board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {860, 760});
-  UiKit::Panel(card, Color::Hex(0x1d3b4cf0));
+  UiKit::Panel(card, Theme::Card);
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {TextWidth, 130});
-  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Color::Hex(0xfff1b0ff));
+  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
   GameObject& starsBox = UiKit::Rect(card, "Stars", {0.5f, 1}, {0, -270}, {820, 170});
-  popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Color::Hex(0xffcc33ff));
+  popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Theme::Gold);
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Color::Hex(0x2f8f6fff));
-  popup.replayBtn = &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize,
-                                       Color::Hex(0x4f5f7fff));
+      &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
+  popup.replayBtn =
+      &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
