@@ -40,7 +40,7 @@ int RunHeadless(const Options& o) {
     engine.StepSeconds(0.5f);
     shot("error.png");
     if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot))
-      std::cerr << "lumora: screenshot failed: " << o.screenshot << "\n";
+      std::cerr << "lumora: cannot write the screenshot " << o.screenshot << "\n";
     return 2;
   }
   Mahjong::Autoplayer* player = nullptr;
@@ -104,8 +104,10 @@ int RunHeadless(const Options& o) {
     return 1;
   }
   shot("won.png");
-  if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot))
-    std::cerr << "lumora: screenshot failed: " << o.screenshot << "\n";
+  if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot)) {
+    std::cerr << "lumora: cannot write the screenshot " << o.screenshot << "\n";
+    return 2;
+  }
   std::printf("won pack %d map %d: stars %d, seconds left %.1f, taps %d\n", o.pack, o.map, won->star, secondsLeft,
               player ? player->Taps() : 0);
   return 0;

@@ -9,6 +9,8 @@ namespace Lumora {
 
 struct Options {
   int pack = 1, map = 1;
+  bool levelGiven = false;  // --level: that level at once instead of the landing page
+  std::string script;       // --script: a file of commands, "-" for standard input
   std::optional<uint64_t> seed;
   bool headless = false, autoplay = false;
   std::string screenshot, shots;

@@ -83,7 +83,7 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 }
 
 void GamePlayScreen::Update() {
-  if (gameManager.IsInteractive() && gameManager.IsPlaying() && engine().input().BackKeyDown()) Pause();
+  if (gameManager.IsInteractive() && gameManager.IsPlaying() && BackKeyDown()) Pause();
 }
 
 void GamePlayScreen::Pause() {

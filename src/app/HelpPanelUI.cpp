@@ -35,11 +35,11 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
     Color color;
   };
   const Entry entries[] = {
-      {"Light", "game_help_display", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
+      {"free-tiles", "game_help_display", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
        Theme::ButtonGo},
-      {"Hint", "game_help_hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Theme::ButtonHint},
-      {"Undo", "game_help_undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Theme::ButtonUndo},
-      {"Shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
+      {"hint", "game_help_hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Theme::ButtonHint},
+      {"undo", "game_help_undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Theme::ButtonUndo},
+      {"shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
        Theme::ButtonShuffle},
   };
   const float width = ButtonWidth, gap = 18;

@@ -54,9 +54,9 @@ LevelErrorPopup& LevelErrorPopup::Build(GameObject& canvas) {
   popup.reason = &UiKit::Label(reasonBox, "Text", "", 36, Theme::ErrorText, TextAlign::Top);
   popup.reason->SetWrap(true);
   popup.backBtn =
-      &UiKit::TextButton(card, "Back", {0.5f, 0}, {-190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonGo);
+      &UiKit::TextButton(card, "back", {0.5f, 0}, {-190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonGo);
   popup.quitBtn =
-      &UiKit::TextButton(card, "Quit", {0.5f, 0}, {190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonQuit);
+      &UiKit::TextButton(card, "quit", {0.5f, 0}, {190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonQuit);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;

@@ -104,7 +104,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
   UiKit::Panel(header, Theme::HeaderBar);
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
-  Button& pauseBtn = UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
+  Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
   UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
@@ -128,10 +128,11 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
   screenObject.SetActive(false);
 
-  GameObject& popupCanvas = MakeCanvas(scene, "PopupCanvas", 10);
-  winningPopup = &WinningPopup::Build(popupCanvas);
-  errorPopup = &LevelErrorPopup::Build(popupCanvas);
-  GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
+  screenCanvas = &MakeCanvas(scene, "ScreenCanvas", 8);
+  popupCanvas = &MakeCanvas(scene, "PopupCanvas", 10);
+  winningPopup = &WinningPopup::Build(*popupCanvas);
+  errorPopup = &LevelErrorPopup::Build(*popupCanvas);
+  GameObject& pause = UiKit::Fill(*popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Theme::Dim);
   Button& resume = pause.AddComponent<Button>();
   GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
@@ -153,13 +154,17 @@ LevelFlow::~LevelFlow() = default;
 
 void LevelFlow::SetSeed(std::optional<uint64_t> seed) { gameManager->SetDealSeed(seed); }
 
-LevelStart LevelFlow::PlayLevel(int pack, int map) {
+LevelStart LevelFlow::PlayLevel(int pack, int map, bool isDaily) {
   packId = pack;
   mapId = map;
   pauseOverlay->SetActive(false);
-  auto param = std::make_shared<GamePlayScreenParam>(
-      pack, map, false, [this](const ResultInfo&) { OnPause(); },
-      [this](const ResultInfo& result) { OnResult(result); }, nullptr);
+  std::shared_ptr<GamePlayScreenParam> param;
+  if (routes)
+    param = std::make_shared<GamePlayScreenParam>(pack, map, isDaily, routes->onPause, routes->onResult, nullptr);
+  else
+    param = std::make_shared<GamePlayScreenParam>(
+        pack, map, isDaily, [this](const ResultInfo&) { OnPause(); },
+        [this](const ResultInfo& result) { OnResult(result); }, nullptr);
   LevelStart start = screen->Play(std::move(param));
   if (!start) {
     OnStartFailed(pack, map, start.Reason());
@@ -178,7 +183,12 @@ void LevelFlow::OnStartFailed(int pack, int map, const std::string& reason) {
   std::optional<std::pair<int, int>> back = lastStarted;
   if (!back && failed != std::pair<int, int>{1, 1}) back.emplace(1, 1);
   std::function<void()> onBack;
-  if (back)
+  if (routes && routes->onHome)
+    onBack = [this] {
+      gameManager->Clear();
+      routes->onHome();
+    };
+  else if (back)
     onBack = [this, to = *back] {
       gameManager->Clear();
       PlayLevel(to.first, to.second);

@@ -47,6 +47,19 @@ constexpr Color ButtonHint = Color::Hex(0x2f6f9fff);
 constexpr Color ButtonUndo = Color::Hex(0x8f6f2fff);
 constexpr Color ButtonShuffle = Color::Hex(0x8f3f5fff);
 
+// The home screen and the app's own pages.
+constexpr Color HomeBg = Color::Hex(0x183a48ff);
+constexpr Color HomeBar = Color::Hex(0x0e2631ff);      // top and bottom bars
+constexpr Color Cell = Color::Hex(0x25566aff);         // a pack or map cell
+constexpr Color CellDone = Color::Hex(0x2f6f5fff);     // a map with its three stars
+constexpr Color CellCurrent = Color::Hex(0xffcc33ff);  // the frame of the map to play next
+constexpr Color CellLocked = Color::Hex(0x1a2f38ff);
+constexpr Color TextLocked = Color::Hex(0x6f8790ff);
+constexpr Color Landing = Color::Hex(0x0b1d26ff);
+constexpr Color ToggleOn = Color::Hex(0x2f8f6fff);
+constexpr Color ToggleOff = Color::Hex(0x4a5a63ff);
+constexpr Color Handle = Color::Hex(0xf2f2f2ff);
+
 // Effects.
 constexpr Color Sparkle = Color::Hex(0xfff4c0ff);
 constexpr Color Burst = Color::Hex(0xff9a3cff);

@@ -42,9 +42,10 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
+      &UiKit::TextButton(card, "next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
   popup.replayBtn =
-      &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
+      &UiKit::TextButton(card, "replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
+  popup.homeBtn = &UiKit::TextButton(card, "home", {1, 1}, {-60, -60}, {90, 90}, "\u2302", 56, Theme::ButtonPlain);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
@@ -54,6 +55,7 @@ void WinningPopup::Init() {
   BasePopup::Init();
   nextBtn->onClick.Join([this] { Choose(current ? &current->onNext : nullptr); });
   replayBtn->onClick.Join([this] { Choose(current ? &current->onReplay : nullptr); });
+  homeBtn->onClick.Join([this] { Choose(current ? &current->onExit : nullptr); });
 }
 
 void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
@@ -61,6 +63,7 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   current = std::dynamic_pointer_cast<const WinningPopupParam>(param);
   onExit = param ? param->onExit : nullptr;
   if (!current) return;
+  replayBtn->gameObject().SetActive(!current->isDaily);
   const int stars = std::clamp(current->resultInfo.star, 0, 3);
   std::string line;
   for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
