@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "Layouts.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/Tile.h"
 #include "creator/BatchGenerator.h"
 #include "creator/MainMapInfo.h"

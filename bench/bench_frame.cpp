@@ -14,7 +14,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/LevelFlow.h"
-#include "board/Random.h"
+#include "base/Random.h"
 #include "board/TileController.h"
 #include "board/Utils.h"
 #include "data/MapFile.h"

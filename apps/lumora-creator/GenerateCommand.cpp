@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "Command.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "creator/BatchGenerator.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/MainMapInfo.h"

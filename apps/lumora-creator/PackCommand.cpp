@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "Command.h"
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/PackBuilder.h"
 #include "creator/ProgressBar.h"

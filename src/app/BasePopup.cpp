@@ -1,6 +1,6 @@
 #include "app/BasePopup.h"
 
-#include "app/BaseScreen.h"
+#include "app/UiConfig.h"
 #include "gameplay/AudioManager.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
@@ -63,7 +63,7 @@ void BasePopup::ToExit() {
 }
 
 Platform::Routine BasePopup::DelayedExit() {
-  co_await Platform::WaitForSeconds{BaseScreen::ButtonPressTime};
+  co_await Platform::WaitForSeconds{UiConfig::ButtonPressTime};
   Hide();
 }
 

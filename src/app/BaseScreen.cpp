@@ -1,7 +1,7 @@
 #include "app/BaseScreen.h"
 
 #include "app/BaseUIMain.h"
-#include "board/Config.h"
+#include "app/UiConfig.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -12,7 +12,7 @@ namespace Mahjong {
 
 void BaseScreen::Init() {
   // The enclosing canvas's size, or the standard screen without one.
-  canvasSize = {Config::StandardScreen[0], Config::StandardScreen[1]};
+  canvasSize = {UiConfig::StandardScreen[0], UiConfig::StandardScreen[1]};
   if (auto* canvas = gameObject().GetComponentInParent<Platform::Canvas>()) {
     const Platform::Vec2 size = canvas->Size();
     if (size.x > 0 && size.y > 0) canvasSize = size;
@@ -52,7 +52,7 @@ void BaseScreen::ToAction(std::function<void()> action) {
 }
 
 Platform::Routine BaseScreen::DelayedAction(std::function<void()> action) {
-  co_await Platform::WaitForSeconds{ButtonPressTime};
+  co_await Platform::WaitForSeconds{UiConfig::ButtonPressTime};
   if (action) action();
   hasAction = false;
 }

@@ -25,8 +25,6 @@ class BaseScreenParam {
 
 class BaseScreen : public Platform::Component {
  public:
-  static constexpr float ButtonPressTime = 0.08f;
-
   // Runs Init the first time, clears the pending action, activates the screen's object.
   // Subclasses call it first, then read their param (ignoring a param of another class).
   virtual void Show(std::shared_ptr<const BaseScreenParam> param);

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 
 namespace Mahjong {
 

@@ -4,8 +4,8 @@
 
 #include "app/HelpPanelUI.h"
 #include "app/PlayInfoPanelUI.h"
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "data/Database.h"
 #include "data/StarTable.h"
 #include "gameplay/GameManager.h"

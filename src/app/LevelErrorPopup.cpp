@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/BaseScreen.h"
 #include "app/Theme.h"
+#include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Button.h"
@@ -106,7 +106,7 @@ void LevelErrorPopup::Choose(const std::function<void()>* action) {
 }
 
 Routine LevelErrorPopup::DelayedChoice(std::function<void()> action) {
-  co_await WaitForSeconds{BaseScreen::ButtonPressTime};
+  co_await WaitForSeconds{UiConfig::ButtonPressTime};
   Deactivate(std::move(action));
 }
 

@@ -12,8 +12,7 @@
 #include "app/Theme.h"
 #include "app/UiKit.h"
 #include "app/WinningPopup.h"
-#include "board/Config.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/PoolController.h"
 #include "board/TileController.h"
 #include "data/GameConfig.h"
@@ -199,7 +198,7 @@ void LevelFlow::OnStartFailed(int pack, int map, const std::string& reason) {
 
 std::pair<int, int> LevelFlow::NextMap(int pack, int map) {
   auto exists = [](int p, int m) {
-    return Resources::FindResource(fmt::format(fmt::runtime(Config::NormalMapDataPath), p, m)).has_value();
+    return Resources::FindResource(fmt::format(fmt::runtime(Resources::NormalMapDataPath), p, m)).has_value();
   };
   if (exists(pack, map + 1)) return {pack, map + 1};
   if (exists(pack + 1, 1)) return {pack + 1, 1};

@@ -1,7 +1,7 @@
 #include "app/MessagePopup.h"
 
-#include "app/BaseScreen.h"
 #include "app/Theme.h"
+#include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Button.h"
@@ -63,7 +63,7 @@ void MessagePopup::Init() {
 }
 
 Routine MessagePopup::DelayedConfirm() {
-  co_await WaitForSeconds{BaseScreen::ButtonPressTime};
+  co_await WaitForSeconds{UiConfig::ButtonPressTime};
   OnConfirm();
 }
 

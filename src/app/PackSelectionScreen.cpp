@@ -8,7 +8,7 @@
 #include "app/Theme.h"
 #include "app/TotalStarProgressUI.h"
 #include "app/UiKit.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/UserData.h"

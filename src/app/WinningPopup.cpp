@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "app/BaseScreen.h"
 #include "app/PlayInfoPanelUI.h"
 #include "app/Theme.h"
+#include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Button.h"
@@ -100,7 +100,7 @@ void WinningPopup::Choose(const std::function<void()>* action) {
 }
 
 Routine WinningPopup::DelayedChoice(std::function<void()> action) {
-  co_await WaitForSeconds{BaseScreen::ButtonPressTime};
+  co_await WaitForSeconds{UiConfig::ButtonPressTime};
   // The popup closes with the chosen action instead of its exit callback.
   Deactivate(std::move(action));
 }

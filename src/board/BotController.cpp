@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/Extensions.h"
 #include "board/AffectedTilesInfo.h"
-#include "board/Extensions.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileUtils.h"

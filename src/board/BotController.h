@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/FixedList.h"
 #include "board/Config.h"
-#include "board/FixedList.h"
 #include "board/PlainTrial.h"
 
 namespace Mahjong {

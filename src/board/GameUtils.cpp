@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "base/Extensions.h"
+#include "base/Log.h"
 #include "board/BotController.h"
-#include "board/DebugLog.h"
-#include "board/Extensions.h"
 #include "board/PoolController.h"
 #include "board/ShuffleUtils.h"
 #include "board/Tile.h"

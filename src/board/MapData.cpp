@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/Tile.h"
 
 namespace Mahjong {

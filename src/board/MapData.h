@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "board/FixedList.h"
+#include "base/FixedList.h"
 #include "board/TileData.h"
 #include "board/Types.h"
 

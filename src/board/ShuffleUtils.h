@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "board/FixedList.h"
+#include "base/FixedList.h"
 #include "board/TileData.h"
 
 namespace Mahjong {

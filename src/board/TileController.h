@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/FixedList.h"
 #include "board/AffectedTilesInfo.h"
 #include "board/BoardObserver.h"
-#include "board/FixedList.h"
 #include "board/MapData.h"
 #include "board/Tile.h"
 #include "board/TileData.h"

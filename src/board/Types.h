@@ -1,10 +1,24 @@
 #pragma once
-// Enums shared by the whole game, with the values stored in map and profile files.
+// Value types and enums shared by the whole game; the enums keep the values stored in map and
+// profile files.
 
 #include <cstdint>
 #include <string_view>
 
 namespace Mahjong {
+
+// A world position, and grid cells in two and three dimensions (x, y, layer).
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+};
+struct GridPos {
+  int x = 0, y = 0;
+  bool operator==(const GridPos&) const = default;
+};
+struct GridPos3 {
+  int x = 0, y = 0, z = 0;
+  bool operator==(const GridPos3&) const = default;
+};
 
 enum class ObjectiveType : int {
   None = -1,

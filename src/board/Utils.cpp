@@ -19,11 +19,6 @@ int FloorToInt(float v) {
 
 }  // namespace
 
-Random& Rand() {
-  thread_local Random random;
-  return random;
-}
-
 float GetTilePosX(int gridX, int width) { return gridX * Config::NodeWidth + (width - 1) * 0.5f; }
 
 float GetTilePosY(int gridY, int height) { return gridY * Config::NodeHeight + (height - 1) * 0.5f; }

@@ -1,28 +1,15 @@
 #pragma once
-// Conversions between grid cells and world positions, and the thread's random source.
+// Conversions between grid cells and world positions; the thread's random source (Rand) comes
+// with base/Random.h.
 
-#include "board/Random.h"
+#include "base/Random.h"
+#include "board/Types.h"
 
 namespace Mahjong {
 
 class Tile;
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-};
-struct GridPos {
-  int x = 0, y = 0;
-  bool operator==(const GridPos&) const = default;
-};
-struct GridPos3 {
-  int x = 0, y = 0, z = 0;
-  bool operator==(const GridPos3&) const = default;
-};
-
 namespace Utils {
-
-// The calling thread's random source (created on first use with a time-based seed).
-Random& Rand();
 
 float GetTilePosX(int gridX, int width);
 float GetTilePosY(int gridY, int height);

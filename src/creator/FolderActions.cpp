@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "creator/MapSummary.h"
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"

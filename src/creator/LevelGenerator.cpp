@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/Node.h"
 #include "board/Tile.h"
 #include "board/Utils.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/FixedList.h"
 #include "board/BoardController.h"
-#include "board/FixedList.h"
 #include "board/MapData.h"
 #include "board/PoolController.h"
 #include "board/TileController.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "data/DataPaths.h"
 #include "data/EventFile.h"
 #include "data/GameConfig.h"

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/RequiredResource.h"
 
 namespace Mahjong {

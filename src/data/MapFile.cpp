@@ -85,7 +85,7 @@ MapFileError::MapFileError(const std::string& source, const std::string& reason)
 MapData LoadMap(std::span<const uint8_t> bytes) { return Read(bytes); }
 
 MapData LoadMap(int packId, int lvId) {
-  std::string resource = fmt::format(fmt::runtime(Config::NormalMapDataPath), packId, lvId);
+  std::string resource = fmt::format(fmt::runtime(Resources::NormalMapDataPath), packId, lvId);
   auto bytes = Resources::LoadResourceBytes(resource);
   if (!bytes) throw MapFileError(resource, "no such map among the packaged resources");
   try {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/FixedList.h"
+#include "base/FixedList.h"
 #include "board/MapData.h"
 #include "board/TileData.h"
 

@@ -27,6 +27,10 @@
 
 namespace Mahjong::Resources {
 
+// A map by pack and map id, and a pack's star table (fmt formats).
+inline constexpr const char* NormalMapDataPath = "Packs/{0}/{1}";
+inline constexpr const char* NormalStarDataPath = "Packs/{0}/star";
+
 // The assets folder by the rule above; nullopt when none is found.
 std::optional<std::filesystem::path> AssetsFolder();
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "board/Config.h"
 #include "data/RequiredResource.h"
+#include "data/Resources.h"
 
 namespace Mahjong::DataUtils {
 
@@ -35,7 +35,7 @@ float ParseFloat(std::string_view field) {
 }  // namespace
 
 StarValues LoadStar(int packId, int mapId) {
-  const std::string path = fmt::format(fmt::runtime(Config::NormalStarDataPath), packId);
+  const std::string path = fmt::format(fmt::runtime(Resources::NormalStarDataPath), packId);
   return LoadStar(Resources::LoadRequiredText(path), mapId, path);
 }
 

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "board/Config.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/Resources.h"
 #include "data/UserData.h"
 #include "platform/Audio.h"
@@ -43,7 +42,7 @@ void AudioManager::UpdateMusic() {
 
 void AudioManager::UpdateBgMusic(const std::string& bgm) {
   if (!musicSource) return;
-  const std::string path = fmt::format(fmt::runtime(Config::BgmPathFormat), bgm);
+  const std::string path = fmt::format(fmt::runtime(BgmPathFormat), bgm);
   SoundClip clip;
   if (auto bytes = Resources::LoadResourceBytes(path))
     clip = engine().audio().LoadClip(*bytes, path, true);

@@ -21,6 +21,9 @@ namespace Mahjong {
 
 class AudioManager : public Platform::Component {
  public:
+  // The music resource of a track name (fmt format).
+  static constexpr const char* BgmPathFormat = "BGM/{0}";
+
   explicit AudioManager(General::UserData& userData);
   ~AudioManager() override;
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "base/Log.h"
 #include "board/BoardController.h"
 #include "board/Config.h"
-#include "board/DebugLog.h"
 #include "board/GameUtils.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"

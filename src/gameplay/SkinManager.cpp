@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

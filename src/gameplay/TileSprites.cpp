@@ -6,8 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/Config.h"
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "board/TileUtils.h"
 #include "data/Resources.h"
 #include "platform/Assets.h"
@@ -74,7 +73,7 @@ AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, 
 }  // namespace
 
 bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
-  const std::string configPath = fmt::format(fmt::runtime(Config::TilesetPathFormat), id);
+  const std::string configPath = fmt::format(fmt::runtime(TilesetPathFormat), id);
   try {
     auto text = Resources::LoadResourceText(configPath);
     if (!text) throw std::runtime_error("missing");

@@ -17,6 +17,9 @@ namespace Mahjong {
 
 class TileSprites {
  public:
+  // The tile set resource of a skin index (fmt format).
+  static constexpr const char* TilesetPathFormat = "Tilesets/{0}";
+
   // Loads set `id` at the atlas level nearest above pixelsPerUnit screen pixels per world unit
   // (0: full size). False (logged, nothing changed) when the set cannot be read.
   static bool RefreshData(int id, float pixelsPerUnit = 0);

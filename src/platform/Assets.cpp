@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fmt/format.h>
 
+#include "base/Log.h"
 #include "data/Resources.h"
 #include "platform/Audio.h"
 
@@ -11,14 +13,12 @@ namespace Platform {
 SurfacePtr Assets::LoadSurface(std::string_view path) {
   auto bytes = Mahjong::Resources::LoadResourceBytes(path);
   if (!bytes) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Resource not found: %.*s", static_cast<int>(path.size()), path.data());
+    Mahjong::ErrorLog(fmt::format("Resource not found: {}", path));
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!s)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s: not a picture (%s)", static_cast<int>(path.size()), path.data(),
-                 IMG_GetError());
+  if (!s) Mahjong::ErrorLog(fmt::format("{}: not a picture ({})", path, IMG_GetError()));
   return s;
 }
 
@@ -42,7 +42,7 @@ std::shared_ptr<AudioClip> Assets::LoadAudio(std::string_view path, bool streame
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
   auto bytes = Mahjong::Resources::LoadResourceBytes(path);
   if (!bytes) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Resource not found: %.*s", static_cast<int>(path.size()), path.data());
+    Mahjong::ErrorLog(fmt::format("Resource not found: {}", path));
     return nullptr;
   }
   auto clip = audio_.LoadClip(*bytes, std::string(path), streamed);

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "base/Log.h"
 #include "platform/Engine.h"
 
 namespace Platform {
@@ -42,12 +45,12 @@ AudioClip::~AudioClip() {
 Audio::Audio(bool wanted) {
   if (!wanted) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio: %s", SDL_GetError());
+    Mahjong::WarningLog(fmt::format("No audio: {}", SDL_GetError()));
     return;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "No audio device: %s", Mix_GetError());
+    Mahjong::WarningLog(fmt::format("No audio device: {}", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -74,7 +77,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& byte
   const bool isWav = bytes.size() > 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
   const bool isOgg = bytes.size() > 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
   if (!isWav && !isOgg) {
-    SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: not a WAV or OGG sound", name.c_str());
+    Mahjong::ErrorLog(fmt::format("{}: not a WAV or OGG sound", name));
     return nullptr;
   }
   if (isWav) clip->length_ = WavLength(bytes);
@@ -85,7 +88,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& byte
     SDL_RWops* rw = SDL_RWFromConstMem(clip->source_.data(), static_cast<int>(clip->source_.size()));
     clip->music_ = Mix_LoadMUS_RW(rw, 1);
     if (!clip->music_) {
-      SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: %s", name.c_str(), Mix_GetError());
+      Mahjong::ErrorLog(fmt::format("{}: {}", name, Mix_GetError()));
       return nullptr;
     }
 #if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
@@ -96,7 +99,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& byte
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     clip->chunk_ = Mix_LoadWAV_RW(rw, 1);
     if (!clip->chunk_) {
-      SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "%s: %s", name.c_str(), Mix_GetError());
+      Mahjong::ErrorLog(fmt::format("{}: {}", name, Mix_GetError()));
       return nullptr;
     }
     clip->length_ = ChunkLength(*clip->chunk_);
@@ -164,7 +167,7 @@ void AudioSource::Start(const std::shared_ptr<AudioClip>& clip, bool loop) {
   if (clip->music_) {
     Mix_VolumeMusic(vol);
     if (Mix_PlayMusic(clip->music_, loop ? -1 : 1) != 0)
-      SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "%s: %s", clip->Name().c_str(), Mix_GetError());
+      Mahjong::WarningLog(fmt::format("{}: {}", clip->Name(), Mix_GetError()));
   } else if (clip->chunk_) {
     channel_ = Mix_PlayChannel(-1, clip->chunk_, loop ? -1 : 0);
     if (channel_ >= 0) Mix_Volume(channel_, vol);

@@ -1,10 +1,11 @@
 #include "platform/Component.h"
 
-#include <SDL_log.h>
-
+#include "base/Log.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+
+#include <fmt/format.h>
 
 namespace Platform {
 
@@ -39,7 +40,7 @@ void Component::Destroy() {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!object_->ActiveInHierarchy() || destroyPending_) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Routine not started: object '%s' is inactive", object_->Name().c_str());
+    Mahjong::WarningLog(fmt::format("Routine not started: object '{}' is inactive", object_->Name()));
     return {};
   }
   return engine().routines().Start(*this, std::move(routine));

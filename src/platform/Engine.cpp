@@ -5,6 +5,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -14,7 +15,17 @@
 namespace Platform {
 namespace {
 Engine* current = nullptr;
+
+// SDL's own messages join the program's log, so one sink sees every line.
+void ToProgramLog(void*, int, SDL_LogPriority priority, const char* message) {
+  if (priority >= SDL_LOG_PRIORITY_ERROR)
+    Mahjong::ErrorLog(message);
+  else if (priority == SDL_LOG_PRIORITY_WARN)
+    Mahjong::WarningLog(message);
+  else
+    Mahjong::DebugLog(message);
 }
+}  // namespace
 
 Engine& Engine::Current() {
   assert(current && "no Engine is alive");
@@ -25,6 +36,7 @@ Engine* Engine::TryCurrent() { return current; }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   assert(!current && "only one Engine may live at a time");
+  SDL_LogSetOutputFunction(ToProgramLog, nullptr);
   if (config_.backend == Backend::Window) {
     // Touch and mouse each report for themselves; no synthesised duplicates.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

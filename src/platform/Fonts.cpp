@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
+
+#include "base/Log.h"
 
 namespace Platform {
 
 Fonts::Fonts() {
   ok_ = TTF_WasInit() > 0 || TTF_Init() == 0;
-  if (!ok_) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "TTF_Init: %s", TTF_GetError());
+  if (!ok_) Mahjong::ErrorLog(fmt::format("TTF_Init: {}", TTF_GetError()));
 }
 
 Fonts::~Fonts() {
@@ -30,7 +34,7 @@ TTF_Font* Fonts::Get(const std::string& path, int pixelSize) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-  if (!f) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Font %s: %s", path.c_str(), TTF_GetError());
+  if (!f) Mahjong::ErrorLog(fmt::format("Font {}: {}", path, TTF_GetError()));
   fonts_.emplace(key, f);
   return f;
 }
@@ -43,7 +47,7 @@ SurfacePtr Fonts::Render(const std::string& utf8, int pixelSize, bool bold, int 
   SDL_Surface* s = wrapWidth > 0
                        ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
                        : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
-  if (!s) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Text render: %s", TTF_GetError());
+  if (!s) Mahjong::ErrorLog(fmt::format("Text render: {}", TTF_GetError()));
   return SurfacePtr(s);
 }
 

@@ -1,17 +1,17 @@
 #include "platform/Graphic.h"
 
-#include <SDL_log.h>
-
+#include "base/Log.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+
+#include <fmt/format.h>
 
 namespace Platform {
 
 void Graphic::Awake() {
   rect_ = gameObject().GetComponent<RectTransform>();
   if (!rect_) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "UI object '%s' has no RectTransform; one is added",
-                gameObject().Name().c_str());
+    Mahjong::WarningLog(fmt::format("UI object '{}' has no RectTransform; one is added", gameObject().Name()));
     rect_ = &gameObject().AddComponent<RectTransform>();
   }
 }

@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "base/Log.h"
 #include "data/FileIO.h"
 #include "platform/SoftwareRaster.h"
 
@@ -60,7 +63,7 @@ bool SavePng(SDL_Surface* shot, const std::string& path) {
   MemoryOut out;
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), SDL_GetError());
+    Mahjong::ErrorLog(fmt::format("Screenshot {}: {}", path, SDL_GetError()));
     return false;
   }
   rw->type = SDL_RWOPS_UNKNOWN;
@@ -71,13 +74,13 @@ bool SavePng(SDL_Surface* shot, const std::string& path) {
   rw->write = MemoryWrite;
   rw->close = MemoryClose;
   if (IMG_SavePNG_RW(shot, rw, 1) != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: %s", path.c_str(), IMG_GetError());
+    Mahjong::ErrorLog(fmt::format("Screenshot {}: {}", path, IMG_GetError()));
     return false;
   }
   try {
     Mahjong::DataUtils::WriteToFile(path, out.bytes);
   } catch (const Mahjong::DataUtils::FileError& e) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s", e.what());
+    Mahjong::ErrorLog(fmt::format("Screenshot {}", e.what()));
     return false;
   }
   return true;
@@ -128,7 +131,7 @@ std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
   if (renderer_) {
     t = SDL_CreateTextureFromSurface(renderer_, &surface);
     if (!t)
-      SDL_LogError(SDL_LOG_CATEGORY_RENDER, "SDL_CreateTextureFromSurface: %s", SDL_GetError());
+      Mahjong::ErrorLog(fmt::format("SDL_CreateTextureFromSurface: {}", SDL_GetError()));
     else
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
@@ -285,7 +288,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
   }
   SurfacePtr shot = Capture();
   if (!shot) {
-    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "Screenshot %s: nothing is drawn on this backend", path.c_str());
+    Mahjong::ErrorLog(fmt::format("Screenshot {}: nothing is drawn on this backend", path));
     return false;
   }
   return SavePng(shot.get(), path);

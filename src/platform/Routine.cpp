@@ -1,9 +1,10 @@
 #include "platform/Routine.h"
 
-#include <SDL_log.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
+#include "base/Log.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -123,9 +124,9 @@ void RoutineRunner::Resume(RoutineHandle::Entry& e) {
     try {
       std::rethrow_exception(e.routine.h_.promise().error);
     } catch (const std::exception& ex) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Routine ended by an exception: %s", ex.what());
+      Mahjong::ErrorLog(fmt::format("Routine ended by an exception: {}", ex.what()));
     } catch (...) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Routine ended by an exception");
+      Mahjong::ErrorLog("Routine ended by an exception");
     }
   }
 }

@@ -1,10 +1,11 @@
 #include "platform/Tween.h"
 
-#include <SDL_log.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "base/Log.h"
 #include "platform/Engine.h"
 
 namespace Platform {
@@ -178,7 +179,7 @@ std::unique_ptr<TweenCore> Take(Tween& t) {
   TweenCore* c = t.Core();
   TweenManager* m = Manager();
   if (!c || !m || c->inSequence || c->started || c->killed) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Sequence: a tween can be placed once, before it starts");
+    Mahjong::WarningLog("Sequence: a tween can be placed once, before it starts");
     return nullptr;
   }
   return m->Adopt(*c);

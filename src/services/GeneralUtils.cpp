@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/FileIO.h"
 #include "platform/Graphics.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "data/RequiredResource.h"
 
 namespace Localization {

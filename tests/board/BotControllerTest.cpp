@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/Extensions.h"
 #include "board/BoardObserver.h"
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
-#include "board/Extensions.h"
 
 namespace Lumora::Test {
 namespace {

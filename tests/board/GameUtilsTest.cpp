@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/Log.h"
 #include "board/BoardObserver.h"
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
-#include "board/DebugLog.h"
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
 

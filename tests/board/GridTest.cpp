@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 
 #include "BoardTestSupport.h"
+#include "base/FixedList.h"
 #include "board/BoardController.h"
 #include "board/Utils.h"
 
@@ -115,6 +117,18 @@ TEST_F(BaseTest, GetLimitOverTheBoard) {
   EXPECT_FLOAT_EQ(right, 1.9f);
   EXPECT_FLOAT_EQ(top, 3.3f);
   EXPECT_FLOAT_EQ(bottom, -1.4f);
+}
+
+TEST(FixedList, RemoveFindsGridVectorsByValue) {
+  FixedList<GridPos3> list(3);
+  list.Add({1, 2, 0});
+  list.Add({3, 4, 1});
+  list.Remove({3, 4, 1});
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0], (GridPos3{1, 2, 0}));
+  list.ClearAt(2);  // checked against the capacity only
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_THROW(list.ClearAt(3), std::out_of_range);
 }
 
 }  // namespace

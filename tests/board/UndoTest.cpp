@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardTestSupport.h"
-#include "board/Extensions.h"
+#include "base/Extensions.h"
 
 namespace Lumora::Test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 
 namespace TestSupport {
 

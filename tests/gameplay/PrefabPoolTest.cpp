@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/DebugLog.h"
+#include "base/Log.h"
 #include "gameplay/CrvPrefabPool.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

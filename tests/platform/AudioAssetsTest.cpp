@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "base/Log.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 
@@ -126,6 +129,25 @@ TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
     EXPECT_EQ(assets.CachedCount(), 1);
     EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg.texture);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's own lines and SDL's messages reach the program's log sink with their level.
+using EngineLog = PlatformTest::EngineTest;
+
+TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
+  std::vector<std::pair<Mahjong::LogLevel, std::string>> lines;
+  Mahjong::LogSink previous = Mahjong::SetLogSink(
+      [&lines](Mahjong::LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+  EXPECT_EQ(Assets::LoadSurface("No/Such/Picture"), nullptr);
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "from SDL %d", 7);
+  Mahjong::SetLogSink(std::move(previous));
+  const std::vector<std::pair<Mahjong::LogLevel, std::string>> expected{
+      {Mahjong::LogLevel::Error, "Resource not found: No/Such/Picture"}, {Mahjong::LogLevel::Warning, "from SDL 7"}};
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

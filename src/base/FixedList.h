@@ -152,7 +152,7 @@ class FixedList {
 
 }  // namespace Mahjong
 
-#include "board/Extensions.h"
+#include "base/Extensions.h"
 
 template <typename T>
 void Mahjong::FixedList<T>::Shuffle() {

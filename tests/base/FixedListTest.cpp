@@ -6,10 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "board/Extensions.h"
-#include "board/FixedList.h"
-#include "board/Random.h"
-#include "board/Utils.h"
+#include "base/Extensions.h"
+#include "base/FixedList.h"
+#include "base/Random.h"
 
 namespace Mahjong {
 namespace {
@@ -135,18 +134,6 @@ TEST(FixedList, CopyEmptiesSlotsPastTheSource) {
   FixedList<int> small(1);
   EXPECT_THROW(small.Copy(source), std::out_of_range);
   EXPECT_EQ(small.Count(), 0);
-}
-
-TEST(FixedList, RemoveFindsGridVectorsByValue) {
-  FixedList<GridPos3> list(3);
-  list.Add({1, 2, 0});
-  list.Add({3, 4, 1});
-  list.Remove({3, 4, 1});
-  ASSERT_EQ(list.Count(), 1);
-  EXPECT_EQ(list[0], (GridPos3{1, 2, 0}));
-  list.ClearAt(2);  // checked against the capacity only
-  EXPECT_EQ(list.Count(), 1);
-  EXPECT_THROW(list.ClearAt(3), std::out_of_range);
 }
 
 TEST(Shuffle, DrawsCountMinusOneNumbers) {

@@ -1,10 +1,10 @@
 #pragma once
-// Small helpers shared by the board code: the list shuffle, stack cloning, map helpers.
+// Small helpers shared by every layer: the list shuffle, stack cloning, map helpers.
 
 #include <map>
 #include <utility>
 
-#include "board/Utils.h"
+#include "base/Random.h"
 
 namespace Mahjong {
 

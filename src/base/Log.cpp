@@ -1,4 +1,4 @@
-#include "board/DebugLog.h"
+#include "base/Log.h"
 
 #include <cstdio>
 #include <mutex>
@@ -33,6 +33,8 @@ void Write(LogLevel level, std::string_view line) {
 }  // namespace
 
 void DebugLog(std::string_view line) { Write(LogLevel::Debug, line); }
+
+void WarningLog(std::string_view line) { Write(LogLevel::Warning, line); }
 
 void ErrorLog(std::string_view line) { Write(LogLevel::Error, line); }
 

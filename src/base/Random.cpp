@@ -1,4 +1,4 @@
-#include "board/Random.h"
+#include "base/Random.h"
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +32,11 @@ void Random::Seed(uint64_t seed) {
   uint64_t state = seed;
   for (auto& s : s_) s = SplitMix64(state);
   draws_ = 0;
+}
+
+Random& Utils::Rand() {
+  thread_local Random random;
+  return random;
 }
 
 float Random::NextFloat() { return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f); }

@@ -1,5 +1,5 @@
 #pragma once
-// The board code's pseudo-random source. One per thread, so the dealer and the creator's
+// The program's pseudo-random source. One per thread, so the dealer and the creator's
 // workers each see exactly single-threaded behaviour; seedable for repeatable runs.
 
 #include <cstdint>
@@ -51,5 +51,10 @@ class Random {
   uint64_t s_[4] = {};
   uint64_t draws_ = 0;
 };
+
+namespace Utils {
+// The calling thread's random source (created on first use with a time-based seed).
+Random& Rand();
+}  // namespace Utils
 
 }  // namespace Mahjong
