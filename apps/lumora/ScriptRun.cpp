@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -124,6 +125,18 @@ class Runner {
     RunUntil([] { return false; }, 0.1);
   }
 
+  // Some visible text of the screen holds `text`.
+  bool Shows(const std::string& text) {
+    bool found = false;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+      if (found || !o.ActiveInHierarchy()) return;
+      if (auto* t = o.GetComponent<Platform::Text>(); t && t->GetText().find(text) != std::string::npos) found = true;
+      for (Platform::Transform* child : o.transform().Children()) walk(child->gameObject());
+    };
+    for (Platform::Canvas* canvas : engine->scene().Canvases()) walk(canvas->gameObject());
+    return found;
+  }
+
   // The centre of the visible, enabled element of that name (nothing over its centre).
   std::optional<Platform::Vec2> Tappable(const std::string& name) {
     for (const Element& e : Elements()) {
@@ -169,6 +182,13 @@ class Runner {
       RunUntil([&] { return (centre = Tappable(name)).has_value(); }, 2);
       if (!centre) throw Failure{fmt::format("no visible, enabled element named {}", name)};
       Tap(centre->x, centre->y);
+      return "ok";
+    }
+    if (command == "expect-text") {
+      std::string text;
+      std::getline(args >> std::ws, text);
+      if (text.empty()) throw Failure{"expect-text needs a text"};
+      if (!RunUntil([&] { return Shows(text); }, 10)) throw Failure{fmt::format("no text on screen holds \"{}\"", text)};
       return "ok";
     }
     if (command == "tap-at") {

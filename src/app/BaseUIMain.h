@@ -46,12 +46,6 @@ class BaseUIMain : public Platform::Component {
   bool HasPopupShowed() const { return currentPopup != nullptr; }
   BasePopup* CurrentPopup() const { return currentPopup; }
   size_t QueuedPopups() const { return popups.size(); }
-  // The popups waiting, oldest first.
-  std::vector<const BasePopup*> QueuedPopupList() const {
-    std::vector<const BasePopup*> list;
-    for (const PopupData& d : popups) list.push_back(d.popup);
-    return list;
-  }
 
  protected:
   void Update() override;

@@ -9,7 +9,6 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/Tweens.h"
-#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
@@ -32,13 +31,11 @@ LandingScreen& LandingScreen::Build(Scene& scene) {
   UiKit::Panel(bar, Theme::Gold);
   landing.loadingBar = bar.GetComponent<RectTransform>();
   GameObject& text = UiKit::Rect(page, "Loading", {0.5f, 0.5f}, {0, -340}, {900, 80});
-  landing.loadingTxt = &UiKit::Label(text, "Text", "", 46, Theme::TextSoft);
+  // A fixed text: the localizer fills it from the key its name carries.
+  landing.loadingTxt = &UiKit::Label(text, "Text static loading_text", "", 46, Theme::TextSoft);
   landing.page = &page;
-  landing.Localize();
   return landing;
 }
-
-void LandingScreen::Localize() { loadingTxt->SetText(Localization::LocalizeUtils::GetText("loading_text")); }
 
 bool LandingScreen::Showing() const { return page->ActiveSelf(); }
 

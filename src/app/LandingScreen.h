@@ -24,7 +24,7 @@ class LandingScreen : public Platform::Component {
   float barWidth = 700;
   float showTime = 1.5f;
   bool Showing() const;
-  void Localize();
+  Platform::GameObject& Page() { return *page; }
 
  protected:
   void Start() override;

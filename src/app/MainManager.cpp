@@ -11,6 +11,7 @@
 #include "app/Languages.h"
 #include "app/LevelErrorPopup.h"
 #include "app/LevelFlow.h"
+#include "app/LocalizeManager.h"
 #include "app/MessagePopup.h"
 #include "app/PackSelectionScreen.h"
 #include "app/PauseScreen.h"
@@ -127,7 +128,7 @@ void MainManager::NextLanguage() {
 }
 
 void MainManager::RefreshTexts() {
-  if (landing) landing->Localize();
+  if (localizer) localizer->Refresh();
   if (home) home->Refresh();
   if (settings) settings->Localize();
   if (pause) pause->Localize();
@@ -146,6 +147,8 @@ void MainManager::Start() {
     return;
   }
   landing = &LandingScreen::Build(engine().scene());
+  localizer = &gameObject().AddComponent<LocalizeManager>();
+  localizer->Collect(landing->Page());
   landing->onLoad = [this] {
     Build();
     Platform::Weak<MainManager> self(this);
@@ -193,8 +196,8 @@ std::vector<std::string> MainManager::PopupNames() const {
   std::vector<std::string> names;
   if (!flow) return names;
   BaseUIMain& ui = flow->Ui();
-  if (BasePopup* p = ui.CurrentPopup()) names.push_back(ShortTypeName(typeid(*p)));
-  for (const BasePopup* p : ui.QueuedPopupList()) names.push_back(ShortTypeName(typeid(*p)));
+  // Only the open popup is on screen; the queued ones wait unseen.
+  if (BasePopup* p = ui.CurrentPopup(); p && p->IsActive()) names.push_back(ShortTypeName(typeid(*p)));
   return names;
 }
 
@@ -261,7 +264,12 @@ std::pair<int, int> MainManager::GetDailyMap() {
   for (int i = 0; i < DailyDraws; ++i) {
     drawn = GetRandomMap(userData.currentPack, userData.currentMap, Utils::Rand());
     if (!Database::IsInit()) break;
-    Database::LoadMapDataOfPack(drawn.first);
+    try {
+      Database::LoadMapDataOfPack(drawn.first);
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("MainManager: the progress of pack {} cannot be read: {}", drawn.first, e.what()));
+      continue;
+    }
     const LevelData* record = Database::GetMapData(drawn.second);
     if (record && record->Star >= 2) break;
   }

@@ -29,6 +29,7 @@ namespace Mahjong {
 class KeyValueStore;
 class LandingScreen;
 class LevelFlow;
+class LocalizeManager;
 class PackSelectionScreen;
 class PauseScreen;
 class Random;
@@ -49,6 +50,7 @@ class MainManager : public Platform::Component {
   // The name of the top popup, else of the top screen ("LandingScreen" while it shows).
   std::string TopName() const;
   std::string ScreenName() const;
+  // The popup on screen (one at most: the others wait in the queue).
   std::vector<std::string> PopupNames() const;
   // Null until the game is built (while the landing page's bar starts).
   LevelFlow* Flow() { return flow.get(); }
@@ -100,6 +102,7 @@ class MainManager : public Platform::Component {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<LevelFlow> flow;
   LandingScreen* landing = nullptr;
+  LocalizeManager* localizer = nullptr;
   PackSelectionScreen* home = nullptr;
   PauseScreen* pause = nullptr;
   SettingScreen* settings = nullptr;

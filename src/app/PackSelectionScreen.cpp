@@ -209,7 +209,7 @@ void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
     frame.SetActive(false);
     if (!exists) continue;
     cell.SetName(fmt::format("map-{}", map));
-    const LevelData* record = Database::IsInit() ? Database::GetMapData(map) : nullptr;
+    const LevelData* record = mapsLoaded ? Database::GetMapData(map) : nullptr;
     const int stars = record ? std::clamp(record->Star, 0, 3) : 0;
     const bool frontier = mapPackId == userData->currentPack && map == userData->currentMap;
     const bool unlocked = record != nullptr || mapPackId < userData->currentPack ||
@@ -306,7 +306,16 @@ void PackSelectionScreen::ShowPack(bool hasToggle) {
 void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
   if (hasToggle) Toggle(false);
   mapPackId = packId;
-  highestRecorded = Database::IsInit() ? Database::LoadMapDataOfPack(packId) : 0;
+  highestRecorded = 0;
+  mapsLoaded = false;
+  if (Database::IsInit()) {
+    try {
+      highestRecorded = Database::LoadMapDataOfPack(packId);
+      mapsLoaded = true;
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("PackSelectionScreen: the progress of pack {} cannot be read: {}", packId, e.what()));
+    }
+  }
   const int count = GameConfigValues::GetTotalMapInPack(packId);
   mapRect->SetCount(0);
   mapRect->SetCount((count + MapsPerRow - 1) / MapsPerRow);

@@ -108,6 +108,7 @@ class PackSelectionScreen : public BaseScreen {
   Platform::GameObject* block = nullptr;
   int mapPackId = 1;
   int highestRecorded = 0;
+  bool mapsLoaded = false;  // the records of mapPackId are the database's loaded maps
   double dailyTimeLeft = 0;
   double checkTimeLeftCounter = 0;
   bool hasUpdatedPack = false;
