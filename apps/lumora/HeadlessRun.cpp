@@ -21,6 +21,8 @@ int RunHeadless(const Options& o) {
   Platform::EngineConfig config;
   const bool draws = !o.screenshot.empty() || !o.shots.empty();
   config.backend = draws ? Platform::Backend::Headless : Platform::Backend::Null;
+  config.width = o.width;
+  config.height = o.height;
   config.audio = false;
   config.vsync = false;
   Platform::Engine engine(config);

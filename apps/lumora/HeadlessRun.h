@@ -15,7 +15,8 @@ struct Options {
   bool headless = false, autoplay = false;
   std::string screenshot, shots;
   float maxSeconds = 3600;
-  std::string language;  // empty: the game's own (English)
+  std::string language;           // empty: the game's own (English)
+  int width = 540, height = 960;  // --size: the headless frame, or the window
 };
 
 // Plays the level headless until won (or out of game time), taking the screenshots asked for:

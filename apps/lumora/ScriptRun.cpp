@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -81,6 +81,8 @@ class Runner {
   Runner(const Options& o, std::ostream& out) : options(o), out(out), user([] { return ShiftedNow(); }) {
     Platform::EngineConfig config;
     config.backend = Platform::Backend::Headless;
+    config.width = o.width;
+    config.height = o.height;
     config.audio = false;
     config.vsync = false;
     engine.emplace(config);
@@ -188,7 +190,8 @@ class Runner {
       std::string text;
       std::getline(args >> std::ws, text);
       if (text.empty()) throw Failure{"expect-text needs a text"};
-      if (!RunUntil([&] { return Shows(text); }, 10)) throw Failure{fmt::format("no text on screen holds \"{}\"", text)};
+      if (!RunUntil([&] { return Shows(text); }, 10))
+        throw Failure{fmt::format("no text on screen holds \"{}\"", text)};
       return "ok";
     }
     if (command == "tap-at") {

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,6 +30,8 @@ using Lumora::Options;
 int RunWindow(const Options& o) {
   Platform::EngineConfig config;
   config.backend = Platform::Backend::Window;
+  config.width = o.width;
+  config.height = o.height;
   Platform::Engine engine(config);
   General::UserData user;
   Mahjong::MainManager::Options m;
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
                  "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
   std::string maxSeconds;
   app.add_option("--max-seconds", maxSeconds, "headless: game seconds before giving up (per level when scripted)");
+  std::string size;
+  app.add_option("--size", size, "WIDTHxHEIGHT of the window or the headless frame (default 540x960)");
   std::vector<std::string> codes;
   for (const auto& l : Mahjong::Languages) codes.emplace_back(l.code);
   app.add_option("--lang", o.language, "language of the texts: " + fmt::format("{}", fmt::join(codes, ", ")))
@@ -106,6 +111,15 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
       return BadArgument("--max-seconds: not a positive number of seconds: " + maxSeconds);
     }
+  }
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 100 || h < 100 || w > 8192 ||
+        h > 8192)
+      return BadArgument("--size: not WIDTHxHEIGHT of 100 to 8192 pixels: " + size);
+    o.width = w;
+    o.height = h;
   }
   if (!o.script.empty() && !o.headless) return BadArgument("--script needs --headless");
   if (o.seed) Mahjong::Utils::Rand().Seed(*o.seed);

@@ -17,14 +17,17 @@ PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData,
   GameObject& root = UiKit::Fill(canvas, "PauseScreen");
   auto& screen = root.AddComponent<PauseScreen>();
   UiKit::Panel(root, Theme::HomeBg);
-  GameObject& titleBox = UiKit::Rect(root, "Title", {0.5f, 1}, {0, -140}, {900, 130});
+  // Laid out for the phone's screen; a window of other proportions shows it scaled to its height.
+  GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  screen.page = &page;
+  GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -140}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 96, Theme::TextTitle);
-  GameObject& block = UiKit::Rect(root, "Block", {0.5f, 1}, {0, -260}, {880, 1100});
-  UiKit::RectOf(block).SetPivot({0.5f, 1});
-  screen.settingUI = &SettingElementUI::Build(block, userData, std::move(hooks));
-  screen.resumeBtn = &UiKit::TextButton(root, "resume", {0.5f, 0}, {0, 390}, {620, 150}, "", 56, Theme::ButtonGo);
-  screen.replayBtn = &UiKit::TextButton(root, "replay", {0.5f, 0}, {-165, 200}, {290, 140}, "", 46, Theme::ButtonAlt);
-  screen.homeBtn = &UiKit::TextButton(root, "home", {0.5f, 0}, {165, 200}, {290, 140}, "", 46, Theme::ButtonPlain);
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -260}, {880, 1100});
+  UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
+  screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
+  screen.resumeBtn = &UiKit::TextButton(page, "resume", {0.5f, 0}, {0, 390}, {620, 150}, "", 56, Theme::ButtonGo);
+  screen.replayBtn = &UiKit::TextButton(page, "replay", {0.5f, 0}, {-165, 200}, {290, 140}, "", 46, Theme::ButtonAlt);
+  screen.homeBtn = &UiKit::TextButton(page, "home", {0.5f, 0}, {165, 200}, {290, 140}, "", 46, Theme::ButtonPlain);
   root.SetActive(false);
   return screen;
 }
@@ -57,6 +60,7 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     onExit = p->onExit;
     replayBtn->gameObject().SetActive(!p->isDaily);
   }
+  UiKit::FitHeight(*page, 1920, 0);
   Localize();
 }
 

@@ -44,6 +44,7 @@ class PauseScreen : public BaseScreen {
  private:
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;
+  Platform::GameObject* page = nullptr;
   Platform::Button* resumeBtn = nullptr;
   Platform::Button* replayBtn = nullptr;
   Platform::Button* homeBtn = nullptr;

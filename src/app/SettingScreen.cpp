@@ -21,13 +21,16 @@ SettingScreen& SettingScreen::Build(GameObject& canvas, General::UserData& userD
   screen.userData = &userData;
   screen.hooks = hooks;
   UiKit::Panel(root, Theme::HomeBg);
-  GameObject& titleBox = UiKit::Rect(root, "Title", {0.5f, 1}, {0, -150}, {900, 130});
+  // Laid out for the phone's screen; a window of other proportions shows it scaled to its height.
+  GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+  screen.page = &page;
+  GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -150}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 84, Theme::TextTitle);
-  GameObject& block = UiKit::Rect(root, "Block", {0.5f, 1}, {0, -280}, {880, 1100});
-  UiKit::RectOf(block).SetPivot({0.5f, 1});
-  screen.settingUI = &SettingElementUI::Build(block, userData, std::move(hooks));
-  screen.rateUsBtn = &UiKit::TextButton(root, "rate", {0.5f, 0}, {220, 200}, {380, 140}, "", 48, Theme::ButtonHint);
-  screen.backBtn = &UiKit::TextButton(root, "back", {0.5f, 0}, {-220, 200}, {380, 140}, "", 48, Theme::ButtonGo);
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, 1100});
+  UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
+  screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
+  screen.rateUsBtn = &UiKit::TextButton(page, "rate", {0.5f, 0}, {220, 200}, {380, 140}, "", 48, Theme::ButtonHint);
+  screen.backBtn = &UiKit::TextButton(page, "back", {0.5f, 0}, {-220, 200}, {380, 140}, "", 48, Theme::ButtonGo);
   root.SetActive(false);
   return screen;
 }
@@ -46,6 +49,7 @@ void SettingScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     updateSkin = p->updateSkin;
     settingUI->Show();
   }
+  UiKit::FitHeight(*page, 1920, 0);
   Localize();
 }
 

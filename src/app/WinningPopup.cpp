@@ -24,7 +24,7 @@ using Localization::LocalizeUtils;
 namespace {
 constexpr float TextWidth = 820;
 constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
-constexpr float NextWidth = 360, ReplayWidth = 320, ButtonMargin = 30;
+constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 200, ButtonMargin = 30;
 }  // namespace
 
 WinningPopup& WinningPopup::Build(GameObject& canvas) {
@@ -42,10 +42,11 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
+      &UiKit::TextButton(card, "next", {0.5f, 0}, {265, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
   popup.replayBtn =
-      &UiKit::TextButton(card, "replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
-  popup.homeBtn = &UiKit::TextButton(card, "home", {1, 1}, {-60, -60}, {90, 90}, "\u2302", 56, Theme::ButtonPlain);
+      &UiKit::TextButton(card, "replay", {0.5f, 0}, {-275, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
+  popup.homeBtn =
+      &UiKit::TextButton(card, "home", {0.5f, 0}, {0, 110}, {HomeWidth, 140}, "", ReplaySize, Theme::ButtonPlain);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
@@ -78,6 +79,8 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
                    NextSize, NextWidth - ButtonMargin);
   UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
                    LocalizeUtils::GetText("win_replay") + "  [R]", ReplaySize, ReplayWidth - ButtonMargin);
+  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_home"),
+                   ReplaySize, HomeWidth - ButtonMargin);
   PlaySfx(&AssetHolder::win);
 }
 

@@ -58,6 +58,8 @@ TEST(LumoraArguments, BadArgumentsExitTwoWithOneLine) {
       {"--script commands.txt", "--headless"},
       {"--headless --script /nonexistent/commands.txt", "/nonexistent/commands.txt"},
       {"--bogus", "--bogus"},
+      {"--size 12x", "--size"},
+      {"--size 0x960", "--size"},
       // A screenshot that cannot be written, after the level was played.
       {"--level 1 1 --headless --autoplay --seed 11 --screenshot /nonexistent/folder/shot.png", "/nonexistent/folder"},
   };
