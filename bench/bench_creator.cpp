@@ -62,7 +62,7 @@ void BM_WinRateTest1000Plays144Tiles(benchmark::State& state) {
   uint64_t seed = 1;
   int wins = 0;
   for (auto _ : state) {
-    TestInfo info = WinRateTest::Run(ctx, map, static_cast<int>(map.tiles.size()), 1000, seed++);
+    TestInfo info = WinRate::Run(ctx, map, static_cast<int>(map.tiles.size()), 1000, seed++);
     wins = info.totalWin;
     benchmark::DoNotOptimize(info);
   }

@@ -105,7 +105,7 @@ int Run(const Args& a) {
     std::vector<StarLine> lines;
     for (auto& [m, map] : maps) {
       auto info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), a.plays,
-                                      WinRateTest::PlaySeed(a.seed, p * 1000 + m), [&](int n) { bar.Advance(n); });
+                                      WinRate::PlaySeed(a.seed, p * 1000 + m), [&](int n) { bar.Advance(n); });
       if (info.totalWin == 0) throw BadInput(fmt::format("pack {} map {}: the AI test won no play", p, m));
       lines.push_back(ComputeStars(info, a.plays, Config::MatchedTilesScore));
     }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/ProgressBar.h"
 #include "creator/Workers.h"
@@ -37,16 +37,16 @@ int Run(const TestArgs& a) {
     }
   }
   Mahjong::Workers workers(a.threads);
-  std::vector<Mahjong::AiTestResult> results;
+  std::vector<Mahjong::AiReport> results;
   {
     Mahjong::ProgressBar bar("test", static_cast<long>(maps.size()) * a.plays, std::cerr,
                              Mahjong::ProgressBar::IsTerminal(std::cerr));
     for (size_t i = 0; i < maps.size(); ++i) {
       const auto& map = maps[i];
-      auto info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), a.plays,
-                                      Mahjong::WinRateTest::PlaySeed(a.seed, static_cast<int>(i)),
-                                      [&](int n) { bar.Advance(n); });
-      results.push_back(Mahjong::MakeAiTestResult(info, a.plays));
+      auto info =
+          workers.TestWinRate(map, static_cast<int>(map.tiles.size()), a.plays,
+                              Mahjong::WinRate::PlaySeed(a.seed, static_cast<int>(i)), [&](int n) { bar.Advance(n); });
+      results.push_back(Mahjong::MakeAiReport(info, a.plays));
     }
   }
   if (a.json) {
@@ -75,7 +75,7 @@ int Run(const TestArgs& a) {
     return ExitOk;
   }
   for (size_t i = 0; i < maps.size(); ++i) {
-    std::cout << a.maps[i] << '\n' << Mahjong::AiTestText(results[i]) << '\n';
+    std::cout << a.maps[i] << '\n' << Mahjong::AiReportText(results[i]) << '\n';
     if (results[i].info.unsolvable) std::cout << "  (no deal of this layout can be cleared)\n";
     if (i + 1 < maps.size()) std::cout << '\n';
   }

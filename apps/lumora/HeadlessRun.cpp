@@ -89,9 +89,9 @@ int RunHeadless(const Options& o) {
       stage = 5;
     } else if (stage == 5 && manager.IsInteractive() && manager.IsPlaying()) {
       // The pause key, and a tap on the overlay to go on.
-      engine.input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+      engine.input().InjectKey(Platform::Key::Escape, true);
       engine.Step();
-      engine.input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+      engine.input().InjectKey(Platform::Key::Escape, false);
       engine.StepFrames(2);
       shot("pause.png");
       engine.input().InjectTap({engine.ScreenWidth() * 0.5f, engine.ScreenHeight() * 0.5f});

@@ -1,6 +1,5 @@
 #include "ScriptRun.h"
 
-#include <SDL_keyboard.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -46,6 +45,22 @@ struct Failure {
 std::int64_t clockOffset = 0;
 
 General::UnixTime ShiftedNow() { return General::SystemNow() + std::chrono::seconds(clockOffset); }
+
+// A key by its name: a letter, a digit, or one of the named keys below.
+Platform::Key KeyNamed(const std::string& name) {
+  using K = Platform::Key;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+    return static_cast<K>(static_cast<int>(K::A) + (name[0] - 'A'));
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<K>(static_cast<int>(K::Num0) + (name[0] - '0'));
+  static const std::pair<const char*, K> named[] = {
+      {"Escape", K::Escape}, {"Return", K::Return}, {"Space", K::Space}, {"Backspace", K::Backspace},
+      {"Tab", K::Tab},       {"Left", K::Left},     {"Right", K::Right}, {"Up", K::Up},
+      {"Down", K::Down},     {"Back", K::Back},     {"Delete", K::Delete}};
+  for (const auto& [n, k] : named)
+    if (name == n) return k;
+  return K::Unknown;
+}
 
 struct Element {
   std::string name, text;
@@ -203,8 +218,8 @@ class Runner {
     if (command == "key") {
       std::string name;
       if (!(args >> name)) throw Failure{"key needs a key name"};
-      const SDL_Scancode key = SDL_GetScancodeFromName(name.c_str());
-      if (key == SDL_SCANCODE_UNKNOWN) throw Failure{fmt::format("unknown key {}", name)};
+      const Platform::Key key = KeyNamed(name);
+      if (key == Platform::Key::Unknown) throw Failure{fmt::format("unknown key {}", name)};
       engine->input().InjectKey(key, true);
       engine->Step();
       engine->input().InjectKey(key, false);

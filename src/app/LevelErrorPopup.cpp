@@ -89,10 +89,10 @@ void LevelErrorPopup::Update() {
   if (!isActivated) return;
   auto& input = engine().input();
   if (current && current->onBack &&
-      (input.GetKeyDown(SDL_SCANCODE_B) || input.GetKeyDown(SDL_SCANCODE_RETURN) ||
-       input.GetKeyDown(SDL_SCANCODE_SPACE)))
+      (input.GetKeyDown(Platform::Key::B) || input.GetKeyDown(Platform::Key::Return) ||
+       input.GetKeyDown(Platform::Key::Space)))
     Choose(&current->onBack);
-  else if (current && input.GetKeyDown(SDL_SCANCODE_Q))
+  else if (current && input.GetKeyDown(Platform::Key::Q))
     Choose(&current->onQuit);
   else
     BasePopup::Update();

@@ -87,9 +87,10 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
 void WinningPopup::Update() {
   if (!isActivated) return;
   auto& input = engine().input();
-  if (input.GetKeyDown(SDL_SCANCODE_N) || input.GetKeyDown(SDL_SCANCODE_RETURN) || input.GetKeyDown(SDL_SCANCODE_SPACE))
+  if (input.GetKeyDown(Platform::Key::N) || input.GetKeyDown(Platform::Key::Return) ||
+      input.GetKeyDown(Platform::Key::Space))
     Choose(current ? &current->onNext : nullptr);
-  else if (input.GetKeyDown(SDL_SCANCODE_R))
+  else if (input.GetKeyDown(Platform::Key::R))
     Choose(current ? &current->onReplay : nullptr);
   else
     BasePopup::Update();

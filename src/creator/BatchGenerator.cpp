@@ -33,7 +33,7 @@ void DrawList::Close() {
   ready_.notify_all();
 }
 
-uint64_t RowSeed(uint64_t seed, int lvId) { return WinRateTest::PlaySeed(seed ^ 0xC0FFEE5EEDull, lvId); }
+uint64_t RowSeed(uint64_t seed, int lvId) { return WinRate::PlaySeed(seed ^ 0xC0FFEE5EEDull, lvId); }
 
 BatchResult GenerateBatch(const std::vector<MainMapInfo>& rows, const BatchOptions& options, Workers& workers,
                           const std::function<void()>& onAttempt) {

@@ -31,8 +31,7 @@ std::vector<Loaded> LoadAndTest(const std::vector<std::filesystem::path>& files,
   }
   workers.ForEach(static_cast<int>(files.size()), [&](int i, TrialContext&) {
     const MapData& map = loaded[i].map;
-    loaded[i].info =
-        workers.TestWinRate(map, static_cast<int>(map.tiles.size()), plays, WinRateTest::PlaySeed(seed, i));
+    loaded[i].info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), plays, WinRate::PlaySeed(seed, i));
     if (onFile) onFile();
   });
   return loaded;

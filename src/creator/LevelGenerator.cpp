@@ -145,7 +145,7 @@ AttemptEnd LevelGenerator::Attempt(int attemptIndex, RowReport& report) {
       ++fileIndex_;
       end = AttemptEnd::Written;
     }
-    lastHit_ = winRate_ - Torelance < ratio && ratio < winRate_ + Torelance;
+    lastHit_ = winRate_ - Tolerance < ratio && ratio < winRate_ + Tolerance;
     if (lastHit_) {
       ++report.hits;
       DropStored();
@@ -158,7 +158,7 @@ AttemptEnd LevelGenerator::Attempt(int attemptIndex, RowReport& report) {
 bool LevelGenerator::FillInWindow() const {
   double fill = static_cast<double>(currentSquare_) / baseSquare_;
   constexpr double eps = 1e-6;
-  return fill >= baseFill_ - Torelance - eps && fill <= baseFill_ + Torelance + eps;
+  return fill >= baseFill_ - Tolerance - eps && fill <= baseFill_ + Tolerance + eps;
 }
 
 void LevelGenerator::GoUp() {

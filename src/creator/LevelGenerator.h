@@ -18,7 +18,7 @@
 #include "board/TileController.h"
 #include "creator/MainMapInfo.h"
 #include "creator/SpecialTileService.h"
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 
 namespace Mahjong {
 
@@ -54,7 +54,7 @@ class LevelGenerator {
   static constexpr int MaxSteps = 5000;
   static constexpr int MaxBottomReuse = 12;
   static constexpr int StoredBottomCapacity = 293;
-  static constexpr float Torelance = 0.1f;
+  static constexpr float Tolerance = 0.1f;
   static constexpr int BlockerBudget = 500;
   static constexpr int MaxConditionFailures = 49;
 

@@ -18,7 +18,7 @@
 
 #include "board/MapData.h"
 #include "creator/MainMapInfo.h"
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 
 namespace Mahjong {
 

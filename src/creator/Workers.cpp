@@ -72,7 +72,7 @@ bool Workers::RunOneChunk(std::unique_lock<std::mutex>& lock, Job* preferred) {
   TestInfo part;
   std::exception_ptr error;
   try {
-    WinRateTest::RunPlays(CurrentContext(), *job->map, job->length, from, to, job->seed, part);
+    WinRate::RunPlays(CurrentContext(), *job->map, job->length, from, to, job->seed, part);
   } catch (...) {
     error = std::current_exception();
   }
@@ -143,11 +143,11 @@ TestInfo Workers::TestWinRate(const MapData& map, int length, int playCount, uin
                               const std::function<void(int)>& onPlays) {
   TestInfo info;
   if (playCount <= 0) return info;
-  if (!WinRateTest::DealsEvenly(map, length)) {
+  if (!WinRate::DealsEvenly(map, length)) {
     info.unsolvable = true;
     return info;
   }
-  int probe = std::min(playCount, WinRateTest::UnsolvableProbePlays);
+  int probe = std::min(playCount, WinRate::UnsolvableProbePlays);
   Job first;
   first.map = &map;
   first.length = length;
@@ -156,7 +156,7 @@ TestInfo Workers::TestWinRate(const MapData& map, int length, int playCount, uin
   first.chunk = 1;
   first.onPlays = &onPlays;
   RunJob(first);
-  if (WinRateTest::ProbeFailed(first.result)) {
+  if (WinRate::ProbeFailed(first.result)) {
     first.result.unsolvable = true;
     return first.result;
   }

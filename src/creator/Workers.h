@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 
 namespace Mahjong {
 
@@ -31,7 +31,7 @@ class Workers {
   // thread only. Returns when all are done; rethrows the first exception a task threw.
   void ForEach(int count, const Task& task);
   // The win-rate test with its plays spread over the free workers; the result is the same as
-  // WinRateTest::Run on one thread. Call from the constructing thread or from inside a task.
+  // WinRate::Run on one thread. Call from the constructing thread or from inside a task.
   // onPlays, when given, is told of finished plays (from any worker, one call at a time).
   TestInfo TestWinRate(const MapData& map, int length, int playCount, uint64_t seed,
                        const std::function<void(int)>& onPlays = {});

@@ -11,6 +11,7 @@
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
 #include "gameplay/TutorialManager.h"
+#include "gameplay/Vectors.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -26,8 +27,6 @@ namespace Tweens = Platform::Tweens;
 namespace {
 
 constexpr float WaitTime = 0.1f;
-
-V3 ToPlatform(const Mahjong::Vec3& v) { return {v.x, v.y, v.z}; }
 
 Platform::Transform* RootOf(const Tile& tile) {
   auto* holder = TileAssetHolder::Of(tile);

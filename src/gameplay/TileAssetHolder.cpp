@@ -3,6 +3,7 @@
 #include "board/Tile.h"
 #include "board/TileUtils.h"
 #include "gameplay/TileSprites.h"
+#include "gameplay/Vectors.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Transform.h"
@@ -19,9 +20,6 @@ namespace {
 // Depths inside one tile, nearer last; smaller than the 0.01 step between neighbour tiles.
 constexpr float ShadowZ = 0.004f, BodyZ = 0.003f, FaceZ = 0.002f, OverlayZ = 0.001f, GlowZ = 0.0f;
 constexpr int MatchingOrder = 10;
-
-Platform::Vec3 P(const Mahjong::Vec3& v) { return {v.x, v.y, v.z}; }
-Mahjong::Vec3 M(const Platform::Vec3& v) { return {v.x, v.y, v.z}; }
 
 SpriteRenderer* MakeRenderer(Platform::Transform& parent, const char* name, float z) {
   Platform::GameObject& o = parent.gameObject().CreateChild(name);
@@ -72,11 +70,11 @@ void TileAssetHolder::SetRootScale(float x, float y, float z) {
   pictures->SetLocalScale({x != 0 ? 1 / x : 1, y != 0 ? 1 / y : 1, 1});
 }
 
-void TileAssetHolder::SetRootPosition(const Mahjong::Vec3& position) { Root().SetPosition(P(position)); }
+void TileAssetHolder::SetRootPosition(const Mahjong::Vec3& position) { Root().SetPosition(ToPlatform(position)); }
 
-Mahjong::Vec3 TileAssetHolder::GetRootPosition() const { return M(Root().Position()); }
+Mahjong::Vec3 TileAssetHolder::GetRootPosition() const { return ToBoard(Root().Position()); }
 
-Mahjong::Vec3 TileAssetHolder::GetPicturePosition() const { return M(transform().Position()); }
+Mahjong::Vec3 TileAssetHolder::GetPicturePosition() const { return ToBoard(transform().Position()); }
 
 void TileAssetHolder::SetOrder(int order) {
   for (SpriteRenderer* r :
@@ -87,7 +85,7 @@ void TileAssetHolder::SetOrder(int order) {
 
 void TileAssetHolder::Setup(const Mahjong::Vec3& layerOffset) {
   SetOrder(0);
-  transform().SetLocalPosition(P(layerOffset));
+  transform().SetLocalPosition(ToPlatform(layerOffset));
 }
 
 void TileAssetHolder::SetupForMatching() {

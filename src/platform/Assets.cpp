@@ -16,9 +16,13 @@ SurfacePtr Assets::LoadSurface(std::string_view path) {
     Mahjong::ErrorLog(fmt::format("Resource not found: {}", path));
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  return DecodePicture(*bytes, path);
+}
+
+SurfacePtr Assets::DecodePicture(std::span<const std::uint8_t> bytes, std::string_view source) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SurfacePtr s(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!s) Mahjong::ErrorLog(fmt::format("{}: not a picture ({})", path, IMG_GetError()));
+  if (!s) Mahjong::ErrorLog(fmt::format("{}: not a picture ({})", source, IMG_GetError()));
   return s;
 }
 

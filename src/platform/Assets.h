@@ -3,8 +3,10 @@
 // assets folder as Mahjong::Resources does (LUMORA_ASSETS, or assets/ beside the program).
 // Loaded once and shared; UnloadUnused drops what nobody holds any more.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,9 @@ class Assets {
   std::shared_ptr<AudioClip> LoadAudio(std::string_view path, bool streamed = false);
   // The decoded picture of a resource, for code that draws into it; null when missing.
   static SurfacePtr LoadSurface(std::string_view path);
+  // The one picture decoder (PNG or any SDL_image format) for packaged and stored files alike.
+  // Null, logged as "<source>: not a picture (...)", when the bytes are not a picture.
+  static SurfacePtr DecodePicture(std::span<const std::uint8_t> bytes, std::string_view source);
   // Forgets every cached asset that only this cache still holds.
   void UnloadUnused();
   int CachedCount() const { return static_cast<int>(textures_.size() + clips_.size()); }

@@ -4,8 +4,6 @@
 // window would.
 // Coordinates given here are screen pixels with y up (origin at the bottom-left corner).
 
-#include <SDL_render.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +11,13 @@
 #include "platform/Math.h"
 #include "platform/Texture.h"
 
-struct SDL_Window;
+// SDL stays behind this header: callers outside the engine layer see only these names.
+struct SDL_FRect;
+struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+struct SDL_Window;
 
 namespace Platform {
 

@@ -1,5 +1,7 @@
 #include "platform/Image.h"
 
+#include <SDL_rect.h>
+
 #include <algorithm>
 
 #include "platform/Graphics.h"

@@ -1,15 +1,56 @@
 #include "platform/Input.h"
 
+#include <SDL_events.h>
+#include <SDL_scancode.h>
+
 #include <algorithm>
 
 namespace Platform {
 namespace {
 constexpr std::int64_t kMouseSource = -1;
 constexpr std::int64_t kInjectedBase = std::int64_t{1} << 40;
+
+Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
+
+Key FromScancode(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return Offset(Key::A, code - SDL_SCANCODE_A);
+  // SDL counts the digits from 1 to 9, then 0.
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Offset(Key::Num1, code - SDL_SCANCODE_1);
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return Offset(Key::F1, code - SDL_SCANCODE_F1);
+  switch (code) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    default: return Key::Unknown;
+  }
+}
 }  // namespace
 
 Input::Raw Input::Pointer(Kind kind, std::int64_t source, int wantedId, Vec2 pos) {
-  Raw r{kind, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  Raw r{kind, 0, -1, {}, Key::Unknown, 0, {}};
   r.source = source, r.wantedId = wantedId, r.pos = pos;
   return r;
 }
@@ -53,18 +94,19 @@ void Input::InjectTap(Vec2 screen, int fingerId) {
   InjectTouchDown(fingerId, screen);
   InjectTouchUp(fingerId, screen);
 }
-void Input::InjectKey(SDL_Scancode key, bool down) {
-  Raw r{down ? Kind::Key : Kind::KeyUp, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+void Input::InjectKey(Key key, bool down) {
+  if (key == Key::Unknown || key >= Key::Count) return;
+  Raw r{down ? Kind::Key : Kind::KeyUp, 0, -1, {}, Key::Unknown, 0, {}};
   r.key = key;
   queue_.push_back(std::move(r));
 }
 void Input::InjectText(const std::string& utf8) {
-  Raw r{Kind::Text, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  Raw r{Kind::Text, 0, -1, {}, Key::Unknown, 0, {}};
   r.text = utf8;
   queue_.push_back(std::move(r));
 }
 void Input::InjectWheel(float steps) {
-  Raw r{Kind::Wheel, 0, -1, {}, SDL_SCANCODE_UNKNOWN, 0, {}};
+  Raw r{Kind::Wheel, 0, -1, {}, Key::Unknown, 0, {}};
   r.wheel = steps;
   queue_.push_back(std::move(r));
 }
@@ -99,7 +141,7 @@ void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, f
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat) break;
-      InjectKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+      InjectKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
       break;
     case SDL_TEXTINPUT: InjectText(e.text.text); break;
     case SDL_MOUSEWHEEL:
@@ -125,9 +167,9 @@ void Input::BeginFrame() {
   events.swap(later_);
   for (Raw& r : queue_) events.push_back(std::move(r));
   queue_.clear();
-  std::vector<SDL_Scancode> keyUps;
+  std::vector<Key> keyUps;
   keyUps.swap(keyDeferred_);
-  for (SDL_Scancode k : keyUps) down_[k] = false, released_[k] = true;
+  for (Key k : keyUps) down_[Index(k)] = false, released_[Index(k)] = true;
 
   for (Raw& r : events) {
     switch (r.kind) {
@@ -168,13 +210,13 @@ void Input::BeginFrame() {
         break;
       }
       case Kind::Key:
-        if (!down_[r.key]) down_[r.key] = true, pressed_[r.key] = true;
+        if (!down_[Index(r.key)]) down_[Index(r.key)] = true, pressed_[Index(r.key)] = true;
         break;
       case Kind::KeyUp:
-        if (pressed_[r.key])
+        if (pressed_[Index(r.key)])
           keyDeferred_.push_back(r.key);
-        else if (down_[r.key])
-          down_[r.key] = false, released_[r.key] = true;
+        else if (down_[Index(r.key)])
+          down_[Index(r.key)] = false, released_[Index(r.key)] = true;
         break;
       case Kind::Text: text_ += r.text; break;
       case Kind::Wheel: wheel_ += r.wheel; break;

@@ -4,9 +4,6 @@
 // frames and are applied at the frame's start, so every phase is seen for one whole frame: a press
 // and release within one frame shows Began in this frame and Ended in the next.
 
-#include <SDL_events.h>
-#include <SDL_scancode.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,7 +11,24 @@
 
 #include "platform/Math.h"
 
+union SDL_Event;
+
 namespace Platform {
+
+// Keys by their place on the keyboard (a US layout names them), whatever the layout types.
+// clang-format off
+enum class Key : std::uint8_t {
+  Unknown,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Return, KeypadEnter, Escape, Backspace, Tab, Space, Delete, Insert,
+  Left, Right, Up, Down, Home, End, PageUp, PageDown,
+  Minus, Equals, LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  Back,  // the device's back button (Android)
+  Count
+};
+// clang-format on
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -34,11 +48,11 @@ class Input {
   const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
   const Touch* FindTouch(int fingerId) const;
 
-  bool GetKey(SDL_Scancode key) const { return down_[key]; }
-  bool GetKeyDown(SDL_Scancode key) const { return pressed_[key]; }
-  bool GetKeyUp(SDL_Scancode key) const { return released_[key]; }
+  bool GetKey(Key key) const { return down_[Index(key)]; }
+  bool GetKeyDown(Key key) const { return pressed_[Index(key)]; }
+  bool GetKeyUp(Key key) const { return released_[Index(key)]; }
   // The device's back button (Escape, or the Android back key) went down this frame.
-  bool BackKeyDown() const { return GetKeyDown(SDL_SCANCODE_ESCAPE) || GetKeyDown(SDL_SCANCODE_AC_BACK); }
+  bool BackKeyDown() const { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
   // Last known pointer position (mouse or first touch).
   Vec2 MousePosition() const { return mouse_; }
   // Wheel steps this frame, positive away from the user.
@@ -52,12 +66,12 @@ class Input {
   void InjectTouchUp(int fingerId, Vec2 screen);
   // Down now, up one frame later.
   void InjectTap(Vec2 screen, int fingerId = 0);
-  void InjectKey(SDL_Scancode key, bool down);
+  void InjectKey(Key key, bool down);
   void InjectText(const std::string& utf8);
   void InjectWheel(float steps);
 
   // Engine side. screenHeight turns SDL's y-down positions into y-up ones; pixelRatio maps window
-  // points to drawing pixels.
+  // points to drawing pixels. Keys that Key does not name are dropped.
   void HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, float pixelRatio);
   void BeginFrame();
 
@@ -68,7 +82,7 @@ class Input {
     std::int64_t source = 0;  // SDL finger id, or our id for injected and mouse touches
     int wantedId = -1;        // injected touches keep their finger id when it is free
     Vec2 pos{};
-    SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+    Key key = Key::Unknown;
     float wheel = 0;
     std::string text;
   };
@@ -77,6 +91,7 @@ class Input {
     Touch touch;
     bool began;
   };
+  static constexpr std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
   static Raw Pointer(Kind kind, std::int64_t source, int wantedId, Vec2 pos);
   int FreeId() const;
   Live* FindLive(std::int64_t source);
@@ -84,8 +99,8 @@ class Input {
   std::vector<Raw> queue_, later_;
   std::vector<Live> live_;
   std::vector<Touch> touches_;
-  std::array<bool, SDL_NUM_SCANCODES> down_{}, pressed_{}, released_{};
-  std::vector<SDL_Scancode> keyDeferred_;
+  std::array<bool, static_cast<std::size_t>(Key::Count)> down_{}, pressed_{}, released_{};
+  std::vector<Key> keyDeferred_;
   Vec2 mouse_{};
   float wheel_ = 0;
   std::string text_;

@@ -1,5 +1,7 @@
 #include "platform/SpriteBatch.h"
 
+#include <SDL_rect.h>
+
 #include <algorithm>
 #include <cmath>
 

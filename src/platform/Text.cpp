@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <SDL_rect.h>
+
 #include <cmath>
 
 #include "platform/Engine.h"

@@ -185,8 +185,8 @@ void UiSystem::ProcessInput() {
       focused_.Reset();
     } else {
       f->Type(in.TextTyped());
-      if (in.GetKeyDown(SDL_SCANCODE_BACKSPACE)) f->Backspace();
-      if (in.GetKeyDown(SDL_SCANCODE_RETURN) || in.GetKeyDown(SDL_SCANCODE_KP_ENTER)) {
+      if (in.GetKeyDown(Key::Backspace)) f->Backspace();
+      if (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter)) {
         f->Focus(false);
         focused_.Reset();
       }

@@ -1,11 +1,10 @@
 #include "services/GeneralUtils.h"
 
-#include <SDL_image.h>
-
 #include <system_error>
 
 #include "base/Log.h"
 #include "data/FileIO.h"
+#include "platform/Assets.h"
 #include "platform/Graphics.h"
 
 namespace General {
@@ -20,12 +19,8 @@ std::optional<Platform::Sprite> Utils::LoadSprite(Platform::Graphics& graphics, 
     Mahjong::ErrorLog(e.what());
     return std::nullopt;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Platform::SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
-  if (!surface) {
-    Mahjong::ErrorLog(path.string() + ": not a picture (" + IMG_GetError() + ")");
-    return std::nullopt;
-  }
+  Platform::SurfacePtr surface = Platform::Assets::DecodePicture(bytes, path.string());
+  if (!surface) return std::nullopt;
   return Platform::Sprite::Whole(graphics.CreateTexture(*surface), 100);
 }
 

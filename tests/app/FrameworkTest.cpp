@@ -159,9 +159,9 @@ TEST_F(FrameworkTest, TheBackKeyClosesTheOpenPopupAndNotTheScreenBelow) {
   };
   ui->Show<TestScreen>(std::make_shared<ExitParam>([&] { ++exits; }));
   ui->ShowPopup<PopupA>(std::make_shared<NoteParam>(1));
-  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+  engine->input().InjectKey(Platform::Key::Escape, true);
   engine->Step();
-  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+  engine->input().InjectKey(Platform::Key::Escape, false);
   EXPECT_TRUE(screen->gameObject().ActiveSelf());
   EXPECT_FALSE(a->IsActivated());  // closing: the key no longer acts
   EXPECT_TRUE(a->IsActive());

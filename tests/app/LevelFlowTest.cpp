@@ -141,9 +141,9 @@ TEST_F(LevelFlowTest, AutoplayWinsAndShowsTheWonOverlay) {
   ASSERT_TRUE(RunUntil([this] { return flow->Ui().CurrentPopup() == &flow->Won(); }, 2));
   EXPECT_EQ(flow->Won().StarsShown(), "\u2605\u2605\u2605");
   // The next map starts from the overlay's key.
-  engine->input().InjectKey(SDL_SCANCODE_N, true);
+  engine->input().InjectKey(Platform::Key::N, true);
   engine->Step();
-  engine->input().InjectKey(SDL_SCANCODE_N, false);
+  engine->input().InjectKey(Platform::Key::N, false);
   ASSERT_TRUE(RunUntil([this] { return flow->MapId() == 2 && Manager().IsReady(); }, 5));
   EXPECT_EQ(Info().TileLeft(), 4);
   EXPECT_FALSE(flow->Ui().HasPopupShowed());
@@ -161,9 +161,9 @@ TEST_F(LevelFlowTest, AChainThatEmptiesTheBoardIsReportedAsWon) {
     EXPECT_EQ(Board().GetTiles().Count(), 0);
     // The overlay's Next key starts the following map (pack 2 map 2), taps reaching its board.
     ASSERT_TRUE(RunUntil([this] { return flow->Ui().HasPopupShowed(); }, 2));
-    engine->input().InjectKey(SDL_SCANCODE_N, true);
+    engine->input().InjectKey(Platform::Key::N, true);
     engine->Step();
-    engine->input().InjectKey(SDL_SCANCODE_N, false);
+    engine->input().InjectKey(Platform::Key::N, false);
     ASSERT_TRUE(RunUntil([this] { return !flow->Ui().HasPopupShowed(); }, 2));
   }
 }
@@ -285,9 +285,9 @@ TEST_F(LevelFlowTest, TheClockRunsOnlyWhilePlaying) {
   engine->StepSeconds(1);
   EXPECT_NEAR(Info().CurrentScore(), running - 1, 0.05f);
   // The pause button: the clock stops and the pause overlay shows; a tap on it resumes.
-  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, true);
+  engine->input().InjectKey(Platform::Key::Escape, true);
   engine->Step();
-  engine->input().InjectKey(SDL_SCANCODE_ESCAPE, false);
+  engine->input().InjectKey(Platform::Key::Escape, false);
   engine->Step();
   ASSERT_TRUE(flow->Paused());
   const float paused = Info().CurrentScore();

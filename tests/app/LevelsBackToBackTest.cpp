@@ -40,9 +40,9 @@ TEST_F(LevelsBackToBack, TwoHundredLevelsThroughNext) {
     ASSERT_TRUE(RunUntil([&] { return wins == level; }, 120)) << "level " << level << " (map " << map << ")";
     ASSERT_TRUE(RunUntil([this] { return flow->Ui().CurrentPopup() == &flow->Won(); }, 5)) << "level " << level;
     if (level == Levels) break;
-    engine->input().InjectKey(SDL_SCANCODE_N, true);
+    engine->input().InjectKey(Platform::Key::N, true);
     engine->Step();
-    engine->input().InjectKey(SDL_SCANCODE_N, false);
+    engine->input().InjectKey(Platform::Key::N, false);
     ASSERT_TRUE(RunUntil([&] { return flow->MapId() != map && Manager().IsReady() && Manager().IsPlaying(); }, 10))
         << "level " << level + 1;
     EXPECT_EQ(Board().GetTiles().Count(), 8) << "level " << level + 1;

@@ -38,7 +38,7 @@ TestMap Row(int n) {
   return m;
 }
 
-void PressKey(Platform::Engine& engine, SDL_Scancode key) {
+void PressKey(Platform::Engine& engine, Platform::Key key) {
   engine.input().InjectKey(key, true);
   engine.Step();
   engine.input().InjectKey(key, false);
@@ -85,7 +85,7 @@ TEST_F(LocalizedTextsTest, HelpBarPauseAndWonOverlaySpeakTheCurrentLanguage) {
     EXPECT_EQ(flow->Won().DetailShown().rfind(c.timeLeft, 0), 0u) << flow->Won().DetailShown();
     EXPECT_EQ(flow->Won().NextShown(), c.next);
     // Replay, so the next language starts on a fresh board.
-    PressKey(*engine, SDL_SCANCODE_R);
+    PressKey(*engine, Platform::Key::R);
     ASSERT_TRUE(RunUntil([this] { return !flow->Ui().HasPopupShowed() && Manager().IsReady(); }, 5));
     engine->scene().Find("Autoplayer")->Destroy();
     engine->Step();
@@ -148,7 +148,7 @@ TEST_F(LocalizedTextsTest, ALevelThatCannotStartSaysWhyAndLeadsBackToTheLastOneT
     EXPECT_NE(popup.ReasonShown().find(c.reason), std::string::npos) << popup.ReasonShown();
     EXPECT_FALSE(Manager().IsPlaying());
     ASSERT_TRUE(popup.CanGoBack());
-    PressKey(*engine, SDL_SCANCODE_B);
+    PressKey(*engine, Platform::Key::B);
     ASSERT_TRUE(RunUntil([this] { return flow->MapId() == 1 && Manager().IsReady() && Manager().IsPlaying(); }, 5));
     EXPECT_FALSE(flow->Ui().HasPopupShowed());
     EXPECT_EQ(Info().TileLeft(), 4);
@@ -163,12 +163,12 @@ TEST_F(LocalizedTextsTest, WithNoLevelThatPlaysTheOverlayOffersOnlyToQuit) {
   EXPECT_FALSE(flow->PlayLevel(7, 2));
   ASSERT_TRUE(RunUntil([this] { return flow->Ui().CurrentPopup() == &flow->StartFailure(); }, 2));
   ASSERT_TRUE(flow->StartFailure().CanGoBack());
-  PressKey(*engine, SDL_SCANCODE_B);
+  PressKey(*engine, Platform::Key::B);
   ASSERT_TRUE(RunUntil([this] { return flow->StartFailure().LevelShown() == "Pack 1 · Level 1"; }, 5));
   ASSERT_TRUE(RunUntil([this] { return flow->Ui().CurrentPopup() == &flow->StartFailure(); }, 2));
   EXPECT_FALSE(flow->StartFailure().CanGoBack());
   // With nowhere to go back to, the back key quits.
-  PressKey(*engine, SDL_SCANCODE_ESCAPE);
+  PressKey(*engine, Platform::Key::Escape);
   engine->StepSeconds(1);
   EXPECT_TRUE(engine->QuitRequested());
 }

@@ -116,8 +116,7 @@ TEST(FolderActions, ToCollectRetestsAndRenamesMapAndThumbnail) {
   MapData collect = map;
   collect.playMode = PlayMode::Collect;
   TrialContext ctx;
-  int wins =
-      WinRateTest::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRateTest::PlaySeed(5, 0)).totalWin;
+  int wins = WinRate::Run(ctx, collect, static_cast<int>(collect.tiles.size()), 50, WinRate::PlaySeed(5, 0)).totalWin;
   auto moves = ConvertToCollect(dir.path, workers, 50, 5, {});
   ASSERT_EQ(moves.size(), 1u);
   fs::path expected = dir.path / ("map_7_2_" + std::to_string(wins * 100 / 50) + ".bytes");

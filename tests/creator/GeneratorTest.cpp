@@ -47,7 +47,7 @@ struct Harness {
       : gen(
             row,
             [this](const MapData& map, int length, int plays, uint64_t seed) {
-              if (realTest) return WinRateTest::Run(ctx, map, length, plays, seed);
+              if (realTest) return WinRate::Run(ctx, map, length, plays, seed);
               TestInfo t;
               t.totalWin = fixedWins;
               t.plays = plays;

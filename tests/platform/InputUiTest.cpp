@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -51,17 +52,48 @@ TEST(InputTest, TouchPhasesFingerIdsAndKeys) {
   engine->StepFrames(2);
   EXPECT_EQ(in.TouchCount(), 0);
 
-  in.InjectKey(SDL_SCANCODE_ESCAPE, true);
+  in.InjectKey(Key::Escape, true);
   engine->Step();
   EXPECT_TRUE(in.BackKeyDown());
-  EXPECT_TRUE(in.GetKey(SDL_SCANCODE_ESCAPE));
+  EXPECT_TRUE(in.GetKey(Key::Escape));
   engine->Step();
   EXPECT_FALSE(in.BackKeyDown());
-  EXPECT_TRUE(in.GetKey(SDL_SCANCODE_ESCAPE));
-  in.InjectKey(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_TRUE(in.GetKey(Key::Escape));
+  in.InjectKey(Key::Escape, false);
   engine->Step();
-  EXPECT_TRUE(in.GetKeyUp(SDL_SCANCODE_ESCAPE));
-  EXPECT_FALSE(in.GetKey(SDL_SCANCODE_ESCAPE));
+  EXPECT_TRUE(in.GetKeyUp(Key::Escape));
+  EXPECT_FALSE(in.GetKey(Key::Escape));
+}
+
+// SDL's key events arrive as the engine's keys; the ends of the contiguous ranges show an
+// offset slip, and keys that Key does not name are dropped.
+TEST(InputTest, SdlScancodesBecomeKeys) {
+  auto engine = PlatformTest::MakeEngine();
+  const std::pair<SDL_Scancode, Key> cases[] = {
+      {SDL_SCANCODE_A, Key::A},          {SDL_SCANCODE_Z, Key::Z},
+      {SDL_SCANCODE_1, Key::Num1},       {SDL_SCANCODE_9, Key::Num9},
+      {SDL_SCANCODE_0, Key::Num0},       {SDL_SCANCODE_F1, Key::F1},
+      {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_KP_ENTER, Key::KeypadEnter},
+      {SDL_SCANCODE_AC_BACK, Key::Back}, {SDL_SCANCODE_RALT, Key::RightAlt}};
+  Input& in = engine->input();
+  for (const auto& [code, key] : cases) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    in.HandleEvent(e, 540, 960, 1);
+    engine->Step();
+    EXPECT_TRUE(in.GetKeyDown(key)) << SDL_GetScancodeName(code);
+    e.type = SDL_KEYUP;
+    in.HandleEvent(e, 540, 960, 1);
+    engine->StepFrames(2);
+    EXPECT_FALSE(in.GetKey(key)) << SDL_GetScancodeName(code);
+  }
+  SDL_Event unnamed{};
+  unnamed.type = SDL_KEYDOWN;
+  unnamed.key.keysym.scancode = SDL_SCANCODE_F13;
+  in.HandleEvent(unnamed, 540, 960, 1);
+  engine->Step();
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(in.GetKey(static_cast<Key>(k))) << k;
 }
 
 // A 540 x 960 screen under a 1080 x 1920 canvas: half a pixel per canvas unit.
@@ -190,12 +222,12 @@ TEST_F(UiTest, ToggleAndTextInput) {
   engine->input().InjectText("h\xC3\xA9llo\n");  // 5 characters, one of two bytes; the limit is 4
   engine->Step();
   EXPECT_EQ(input.GetText(), "h\xC3\xA9ll");
-  engine->input().InjectKey(SDL_SCANCODE_BACKSPACE, true);
-  engine->input().InjectKey(SDL_SCANCODE_BACKSPACE, false);
+  engine->input().InjectKey(Key::Backspace, true);
+  engine->input().InjectKey(Key::Backspace, false);
   engine->StepFrames(2);
   EXPECT_EQ(input.GetText(), "h\xC3\xA9l");
   EXPECT_EQ(display.GetText(), "h\xC3\xA9l|");
-  engine->input().InjectKey(SDL_SCANCODE_RETURN, true);
+  engine->input().InjectKey(Key::Return, true);
   engine->Step();
   EXPECT_FALSE(input.IsFocused());
   EXPECT_EQ(ended, "h\xC3\xA9l");

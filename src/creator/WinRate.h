@@ -47,7 +47,7 @@ struct TrialContext {
   MapData deal;  // the records being dealt (faces are written in place)
 };
 
-struct WinRateTest {
+struct WinRate {
   static constexpr int DealBatch = 300;
   static constexpr int MaxDealBatches = 3;
   static constexpr int UnsolvableProbePlays = 8;

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 #include "creator/Workers.h"
 
 using namespace Mahjong;
@@ -31,10 +31,10 @@ MapData FenceAndForty() {
 
 }  // namespace
 
-TEST(WinRateTest, WonPlaysRemoveEveryTileButTheFence) {
+TEST(WinRate, WonPlaysRemoveEveryTileButTheFence) {
   TrialContext ctx;
   MapData map = FenceAndForty();
-  TestInfo info = WinRateTest::Run(ctx, map, 41, 40, 7);
+  TestInfo info = WinRate::Run(ctx, map, 41, 40, 7);
   EXPECT_EQ(info.plays, 40);
   EXPECT_FALSE(info.unsolvable);
   ASSERT_GT(info.totalWin, 0);
@@ -44,28 +44,28 @@ TEST(WinRateTest, WonPlaysRemoveEveryTileButTheFence) {
   EXPECT_EQ(info.minMove, 21);  // 1 plus the 20 pairs taken
 }
 
-TEST(WinRateTest, LayoutThatNoDealSolvesStopsAfterTheProbe) {
+TEST(WinRate, LayoutThatNoDealSolvesStopsAfterTheProbe) {
   TrialContext ctx;
   // One tile on another: the lower one is never free while the upper one waits for a partner.
   MapData stacked = Map({Plain(0, 0, 0), Plain(0, 0, 1)});
-  TestInfo info = WinRateTest::Run(ctx, stacked, 2, 1000, 1);
+  TestInfo info = WinRate::Run(ctx, stacked, 2, 1000, 1);
   EXPECT_TRUE(info.unsolvable);
-  EXPECT_EQ(info.plays, WinRateTest::UnsolvableProbePlays);
-  EXPECT_EQ(info.unsolvedDeals, WinRateTest::UnsolvableProbePlays);
+  EXPECT_EQ(info.plays, WinRate::UnsolvableProbePlays);
+  EXPECT_EQ(info.unsolvedDeals, WinRate::UnsolvableProbePlays);
   EXPECT_EQ(info.totalWin, 0);
   EXPECT_EQ(info.minTile, INT_MAX);  // no won play: the minima and maxima keep their start
   EXPECT_EQ(info.maxMove, INT_MIN);
 
   MapData odd = Map({Plain(0, 0, 0), Plain(2, 0, 0), Plain(4, 0, 0)});
-  info = WinRateTest::Run(ctx, odd, 3, 1000, 1);
+  info = WinRate::Run(ctx, odd, 3, 1000, 1);
   EXPECT_TRUE(info.unsolvable);
   EXPECT_EQ(info.plays, 0);
 }
 
-TEST(WinRateTest, SameSeedSameResultOnOneOrManyWorkers) {
+TEST(WinRate, SameSeedSameResultOnOneOrManyWorkers) {
   MapData map = FenceAndForty();
   TrialContext ctx;
-  TestInfo one = WinRateTest::Run(ctx, map, 41, 200, 99);
+  TestInfo one = WinRate::Run(ctx, map, 41, 200, 99);
   for (int threads : {1, 4}) {
     Workers workers(threads);
     TestInfo many = workers.TestWinRate(map, 41, 200, 99);
@@ -75,22 +75,22 @@ TEST(WinRateTest, SameSeedSameResultOnOneOrManyWorkers) {
     EXPECT_EQ(many.maxMove, one.maxMove);
     EXPECT_EQ(many.plays, 200);
   }
-  TestInfo other = WinRateTest::Run(ctx, map, 41, 200, 100);
+  TestInfo other = WinRate::Run(ctx, map, 41, 200, 100);
   EXPECT_NE(other.totalMove, one.totalMove);  // another seed plays other games
 }
 
-TEST(WinRateTest, TestsStartedFromInsideTasksShareTheWorkers) {
+TEST(WinRate, TestsStartedFromInsideTasksShareTheWorkers) {
   MapData map = FenceAndForty();
   TrialContext ctx;
   std::vector<int> expected;
-  for (int i = 0; i < 6; ++i) expected.push_back(WinRateTest::Run(ctx, map, 41, 50, i).totalWin);
+  for (int i = 0; i < 6; ++i) expected.push_back(WinRate::Run(ctx, map, 41, 50, i).totalWin);
   Workers workers(3);
   std::vector<int> got(6);
   workers.ForEach(6, [&](int i, TrialContext&) { got[i] = workers.TestWinRate(map, 41, 50, i).totalWin; });
   EXPECT_EQ(got, expected);
 }
 
-TEST(WinRateTest, WinPercentRoundsHalvesToEven) {
+TEST(WinRate, WinPercentRoundsHalvesToEven) {
   EXPECT_EQ(WinPercent(835, 1000), 84);
   EXPECT_EQ(WinPercent(825, 1000), 82);
   EXPECT_EQ(WinPercent(830, 1000), 83);
@@ -98,7 +98,7 @@ TEST(WinRateTest, WinPercentRoundsHalvesToEven) {
   EXPECT_EQ(WinPercent(0, 0), 0);
 }
 
-TEST(AiTest, TextShowsWinsRatioAndEstimates) {
+TEST(AiReport, TextShowsWinsRatioAndEstimates) {
   TestInfo info;
   info.totalWin = 830;
   info.minTile = info.maxTile = 40;
@@ -106,17 +106,17 @@ TEST(AiTest, TextShowsWinsRatioAndEstimates) {
   info.minMove = 20;
   info.maxMove = 25;
   info.totalMove = 21 * 830 + 1;
-  AiTestResult r = MakeAiTestResult(info, 1000);
+  AiReport r = MakeAiReport(info, 1000);
   EXPECT_DOUBLE_EQ(r.ratio, 0.83);
   EXPECT_EQ(
-      AiTestText(r),
+      AiReportText(r),
       "Win/Lose: 830/170\nWinRate: 0.83\nTime (Min-Max-Avg):\n  99.6s 99.6s 99.6s\nMove (Min-Max-Avg):\n  20 25 21");
 }
 
-TEST(AiTest, NoWinShowsDashesInsteadOfDividingByZero) {
+TEST(AiReport, NoWinShowsDashesInsteadOfDividingByZero) {
   TestInfo info;
-  AiTestResult r = MakeAiTestResult(info, 1000);
-  EXPECT_EQ(AiTestText(r),
+  AiReport r = MakeAiReport(info, 1000);
+  EXPECT_EQ(AiReportText(r),
             "Win/Lose: 0/1000\nWinRate: 0\nTime (Min-Max-Avg):\n  -s -s -s\nMove (Min-Max-Avg):\n  - - -");
-  EXPECT_EQ(MakeAiTestResult(info, 0).ratio, 0);
+  EXPECT_EQ(MakeAiReport(info, 0).ratio, 0);
 }

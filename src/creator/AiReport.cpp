@@ -1,4 +1,4 @@
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 
 #include <fmt/format.h>
 #include <cmath>
@@ -10,8 +10,8 @@ std::string Show(const std::optional<double>& v) { return v ? fmt::format("{}", 
 
 double RoundToTenth(double value) { return std::nearbyint(value * 10.0) / 10.0; }
 
-AiTestResult MakeAiTestResult(const TestInfo& info, int plays) {
-  AiTestResult r;
+AiReport MakeAiReport(const TestInfo& info, int plays) {
+  AiReport r;
   r.plays = plays;
   r.info = info;
   r.ratio = plays > 0 ? static_cast<double>(info.totalWin) / plays : 0.0;
@@ -24,7 +24,7 @@ AiTestResult MakeAiTestResult(const TestInfo& info, int plays) {
   return r;
 }
 
-std::string AiTestText(const AiTestResult& r) {
+std::string AiReportText(const AiReport& r) {
   bool won = r.info.totalWin > 0;
   return fmt::format(
       "Win/Lose: {0}/{1}\nWinRate: {2}\nTime (Min-Max-Avg):\n  {3}s {4}s {5}s\nMove (Min-Max-Avg):\n  {6} {7} {8}",

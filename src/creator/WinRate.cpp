@@ -1,4 +1,4 @@
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,12 +20,12 @@ uint64_t SplitMix(uint64_t x) {
 bool PlayOnce(TrialContext& ctx, int length, bool& won, int& removed, int& move) {
   TileController& tc = ctx.tiles;
   bool found = false;
-  for (int batch = 0; batch < WinRateTest::MaxDealBatches && !found; ++batch) {
-    for (int d = 0; d < WinRateTest::DealBatch; ++d) {
+  for (int batch = 0; batch < WinRate::MaxDealBatches && !found; ++batch) {
+    for (int d = 0; d < WinRate::DealBatch; ++d) {
       ShuffleUtils::ShuffleTileType(ctx.deal.tiles.data(), length);
       tc.Clear(true);
       tc.Init(ctx.deal, length, false, false);
-      if (d == WinRateTest::DealBatch - 1) {
+      if (d == WinRate::DealBatch - 1) {
         found = tc.IsWin();
         break;
       }
@@ -83,11 +83,11 @@ TrialContext::TrialContext()
   deal.tiles.reserve(TileController::TileCapacity);
 }
 
-uint64_t WinRateTest::PlaySeed(uint64_t seed, int index) {
+uint64_t WinRate::PlaySeed(uint64_t seed, int index) {
   return SplitMix(SplitMix(seed) ^ static_cast<uint64_t>(index) * 0xD1B54A32D192ED03ull);
 }
 
-bool WinRateTest::DealsEvenly(const MapData& map, int length) {
+bool WinRate::DealsEvenly(const MapData& map, int length) {
   int dealt = 0;
   for (int i = 0; i < length; ++i) {
     auto o = map.tiles[i].objectiveType;
@@ -96,8 +96,8 @@ bool WinRateTest::DealsEvenly(const MapData& map, int length) {
   return dealt % 2 == 0;
 }
 
-void WinRateTest::RunPlays(TrialContext& ctx, const MapData& map, int length, int from, int to, uint64_t seed,
-                           TestInfo& into) {
+void WinRate::RunPlays(TrialContext& ctx, const MapData& map, int length, int from, int to, uint64_t seed,
+                       TestInfo& into) {
   if (from >= to) return;
   Random saved = Utils::Rand();
   ctx.deal = map;
@@ -116,7 +116,7 @@ void WinRateTest::RunPlays(TrialContext& ctx, const MapData& map, int length, in
   Utils::Rand() = saved;
 }
 
-TestInfo WinRateTest::Run(TrialContext& ctx, const MapData& map, int length, int playCount, uint64_t seed) {
+TestInfo WinRate::Run(TrialContext& ctx, const MapData& map, int length, int playCount, uint64_t seed) {
   TestInfo info;
   if (playCount <= 0) return info;
   if (!DealsEvenly(map, length)) {

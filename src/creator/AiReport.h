@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 
 namespace Mahjong {
 
-struct AiTestResult {
+struct AiReport {
   int plays = 0;
   TestInfo info;
   double ratio = 0;  // wins / plays, 0 without plays
@@ -18,10 +18,10 @@ struct AiTestResult {
 };
 
 // Derives the figures from a test of `plays` plays.
-AiTestResult MakeAiTestResult(const TestInfo& info, int plays);
+AiReport MakeAiReport(const TestInfo& info, int plays);
 // "Win/Lose: {0}/{1}\nWinRate: {2}\nTime (Min-Max-Avg):\n  {3}s {4}s {5}s\nMove (Min-Max-Avg):\n  {6} {7} {8}";
 // a figure that has no value (no win) reads "-".
-std::string AiTestText(const AiTestResult& result);
+std::string AiReportText(const AiReport& result);
 // One decimal, halves to even.
 double RoundToTenth(double value);
 
