@@ -7,6 +7,7 @@
 
 #include "app/BaseUIMain.h"
 #include "app/GamePlayScreen.h"
+#include "app/HouseAdScreens.h"
 #include "app/LandingScreen.h"
 #include "app/Languages.h"
 #include "app/LevelErrorPopup.h"
@@ -22,6 +23,7 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "board/Utils.h"
+#include "data/DataPaths.h"
 #include "data/Database.h"
 #include "data/FileIO.h"
 #include "data/GameConfig.h"
@@ -32,6 +34,8 @@
 #include "gameplay/TileSprites.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "services/AdmobManager.h"
+#include "services/GameServices.h"
 #include "services/LocalizeUtils.h"
 #include "services/TimeManager.h"
 

@@ -26,6 +26,8 @@ class Engine;
 
 namespace Mahjong {
 
+class GameServices;
+class HouseAdScreens;
 class KeyValueStore;
 class LandingScreen;
 class LevelFlow;
@@ -101,6 +103,8 @@ class MainManager : public Platform::Component {
   Options options;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<LevelFlow> flow;
+  std::unique_ptr<HouseAdScreens> adScreens;
+  std::unique_ptr<GameServices> services;  // none when the settings store cannot be read
   LandingScreen* landing = nullptr;
   LocalizeManager* localizer = nullptr;
   PackSelectionScreen* home = nullptr;
