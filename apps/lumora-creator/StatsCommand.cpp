@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "Command.h"
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 #include "creator/LevelEditorConfig.h"
-#include "creator/WinRateTest.h"
+#include "creator/WinRate.h"
 #include "creator/Workers.h"
 #include "data/AppDataFolder.h"
 #include "data/MapFile.h"
@@ -115,8 +115,8 @@ void Rate(MapStats& s, const StatsArgs& a, Mahjong::Workers& workers, int index)
   try {
     const auto map = Mahjong::DataUtils::LoadMap(s.pack, s.map);
     const auto info =
-        workers.TestWinRate(map, int(map.tiles.size()), a.plays, Mahjong::WinRateTest::PlaySeed(a.seed, index));
-    s.ratedWinRate = Mahjong::MakeAiTestResult(info, a.plays).ratio;
+        workers.TestWinRate(map, int(map.tiles.size()), a.plays, Mahjong::WinRate::PlaySeed(a.seed, index));
+    s.ratedWinRate = Mahjong::MakeAiReport(info, a.plays).ratio;
     s.starTimes = Mahjong::DataUtils::LoadStar(s.pack, s.map);
   } catch (const std::exception& e) {
     std::cerr << fmt::format("lumora-creator: map {}_{} is not rated: {}\n", s.pack, s.map, e.what());

@@ -68,8 +68,7 @@ EditorScene::EditorScene() : tutorials_(std::make_unique<TutorialManager>()) {
   AddBoardGuide(*engine_);
 
   Platform::GameObject& board = scene.CreateObject("Board");
-  Platform::Transform* boardRoot = &board.transform();
-  Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
+  boardRoot_ = &board.transform();
   Platform::GameObject& fx = scene.CreateObject("FxPool");
   fxPool_ = &fx.AddComponent<CrvPrefabPool>(EffectTemplates::GamePools());
   Platform::GameObject& manager = scene.CreateObject("GameController");
@@ -77,7 +76,12 @@ EditorScene::EditorScene() : tutorials_(std::make_unique<TutorialManager>()) {
   controller_->Init();
 }
 
-EditorScene::~EditorScene() { Factory::viewFactory = nullptr; }
+EditorScene::~EditorScene() = default;
+
+TileViewFactory EditorScene::ViewFactory() const {
+  Platform::Transform* root = boardRoot_;
+  return [root]() -> ITileView* { return &TileAssetHolder::CreateTile(*root); };
+}
 
 void EditorScene::Frame(const LevelCreator& creator) {
   float left, right, top, bottom;

@@ -10,7 +10,7 @@
 #include "EditorUi.h"
 #include "base/Log.h"
 #include "board/Config.h"
-#include "creator/AiTest.h"
+#include "creator/AiReport.h"
 #include "creator/BatchGenerator.h"
 #include "creator/FolderActions.h"
 #include "creator/LevelEditorConfig.h"
@@ -49,7 +49,7 @@ fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore
 }  // namespace
 
 LevelCreatorScreen::LevelCreatorScreen(Options options)
-    : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true) {
+    : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true, scene_.ViewFactory()) {
   exportFolderPath = store_.GetString(LevelEditorConfig::ExportKey);
   const int64_t total = store_.GetInt(LevelEditorConfig::AITestKey, LevelEditorConfig::DefaultTestPlays);
   EditorUi::CopyText(aiCount_, sizeof(aiCount_), std::to_string(total));
@@ -172,7 +172,7 @@ void LevelCreatorScreen::StartAiTest() {
               if (ctx.StopRequested()) throw Stopped();
               ctx.Advance(n);
             });
-        return AiTestText(MakeAiTestResult(info, plays));
+        return AiReportText(MakeAiReport(info, plays));
       },
       true);
 }
