@@ -39,7 +39,11 @@ GameManager::GameManager(GameController& gameController, TutorialManager& tutori
       block(block),
       worldCanvas(worldCanvas) {}
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager() {
+  // The searches still running read mapData and the board on their threads: they end first.
+  shuffleDeal.reset();
+  deal.reset();
+}
 
 void GameManager::Init(TileViewFactory viewFactory) {
   shuffleManager = std::make_unique<ShuffleManager>();
