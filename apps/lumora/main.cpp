@@ -1,158 +1,70 @@
-// lumora: the game. Opens a level in a phone-shaped window, or plays it headless by itself.
+// lumora: the game. Starts at its landing page, or at a level (--level); headless it plays a
+// level by itself (--autoplay) or runs a script of commands (--script).
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <map>
-#include <optional>
 #include <string>
 
+#include "HeadlessRun.h"
+#include "ScriptRun.h"
 #include "app/Autoplayer.h"
-#include "app/BaseUIMain.h"
-#include "app/GamePlayScreen.h"
+#include "app/Languages.h"
 #include "app/LevelFlow.h"
+#include "app/MainManager.h"
 #include "app/TutorialFollower.h"
-#include "board/TileController.h"
 #include "board/Utils.h"
 #include "data/UserData.h"
-#include "gameplay/GameController.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/PlayInfo.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "services/LocalizeUtils.h"
 
 namespace {
 
-struct Options {
-  int pack = 1, map = 1;
-  std::optional<uint64_t> seed;
-  bool headless = false, autoplay = false;
-  std::string screenshot, shots;
-  float maxSeconds = 3600;
-  std::string language;  // empty: the game's own (English)
-};
-
-// Headless run: plays until won (or out of game time), taking the screenshots asked for.
-int RunHeadless(const Options& o) {
-  Platform::EngineConfig config;
-  const bool draws = !o.screenshot.empty() || !o.shots.empty();
-  config.backend = draws ? Platform::Backend::Headless : Platform::Backend::Null;
-  config.audio = false;
-  config.vsync = false;
-  Platform::Engine engine(config);
-  General::UserData user;
-  user.hasSound = user.hasMusic = false;
-  Mahjong::LevelFlow flow(engine, user);
-  flow.SetSeed(o.seed);
-  auto shot = [&](const std::string& name) {
-    if (o.shots.empty()) return;
-    std::filesystem::create_directories(o.shots);
-    const auto path = (std::filesystem::path(o.shots) / name).string();
-    if (!engine.SaveScreenshot(path)) std::cerr << "lumora: screenshot failed: " << path << "\n";
-  };
-  if (!flow.PlayLevel(o.pack, o.map)) {
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
-              << "\n";
-    // What the player sees instead: the error overlay.
-    engine.StepSeconds(0.5f);
-    shot("error.png");
-    if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot))
-      std::cerr << "lumora: screenshot failed: " << o.screenshot << "\n";
-    return 2;
-  }
-  Mahjong::Autoplayer* player = nullptr;
-  if (o.autoplay) {
-    player = &engine.scene()
-                  .CreateObject("Autoplayer")
-                  .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
-    engine.scene().CreateObject("TutorialFollower").AddComponent<Mahjong::TutorialFollower>(flow.Tutorial());
-  }
-  std::optional<Mahjong::ResultInfo> won;
-  float secondsLeft = 0;
-  flow.onWon = [&](const Mahjong::ResultInfo& r) {
-    won.emplace(r);
-    secondsLeft = flow.Screen().Info().CurrentScore();
-  };
-  // The screenshot plan: the level at start, a selection with the free tiles shown after the
-  // third pair, the fifth pair's match, the shuffle in flight after the sixth, and the won overlay.
-  int stage = 0;
-  int pairsSeen = 0;
-  if (player) player->onPair = [&](int pairs) { pairsSeen = pairs; };
-  int wonFrames = -1;
-  const auto maxFrames = static_cast<long long>(o.maxSeconds / config.frameTime);
-  for (long long frame = 0; frame < maxFrames; ++frame) {
-    engine.Step();
-    auto& manager = flow.Manager();
-    if (stage == 0 && manager.IsReady()) {
-      shot("start.png");
-      stage = 1;
-    } else if (stage == 1 && pairsSeen >= 3 && manager.IsInteractive() && manager.IsPlaying()) {
-      // The free tiles shown (a level starts with them shown; a player may have hidden them).
-      if (!manager.Tiles().CanSeeFreeTile) manager.DisplayFreeTile();
-      stage = 2;
-    } else if (stage == 2 && flow.Controller().CurrentTile() != nullptr) {
-      engine.StepFrames(2);
-      shot("select.png");
-      stage = 3;
-    } else if (stage == 3 && pairsSeen >= 4 && flow.Controller().IsAnim()) {
-      // A pair flying together, with its added seconds rising.
-      for (int i = 1; i <= 4; ++i) {
-        engine.StepSeconds(0.1f);
-        shot("match" + std::to_string(i) + ".png");
-      }
-      stage = 4;
-    } else if (stage == 4 && pairsSeen >= 6 && manager.IsInteractive() && manager.IsPlaying()) {
-      manager.ActivateShuffleHelp();
-      engine.StepSeconds(0.15f);
-      shot("shuffle.png");
-      stage = 5;
-    } else if (stage == 5 && manager.IsInteractive() && manager.IsPlaying()) {
-      // The pause key, and a tap on the overlay to go on.
-      engine.input().InjectKey(Platform::Key::Escape, true);
-      engine.Step();
-      engine.input().InjectKey(Platform::Key::Escape, false);
-      engine.StepFrames(2);
-      shot("pause.png");
-      engine.input().InjectTap({engine.ScreenWidth() * 0.5f, engine.ScreenHeight() * 0.5f});
-      stage = 6;
-    }
-    if (won && wonFrames < 0) wonFrames = 0;
-    if (wonFrames >= 0 && ++wonFrames > 40) break;
-  }
-  if (!won) {
-    std::cerr << "lumora: pack " << o.pack << " map " << o.map << " not won within " << o.maxSeconds
-              << " s of game time\n";
-    return 1;
-  }
-  shot("won.png");
-  if (!o.screenshot.empty() && !engine.SaveScreenshot(o.screenshot))
-    std::cerr << "lumora: screenshot failed: " << o.screenshot << "\n";
-  std::printf("won pack %d map %d: stars %d, seconds left %.1f, taps %d\n", o.pack, o.map, won->star, secondsLeft,
-              player ? player->Taps() : 0);
-  return 0;
-}
+using Lumora::Options;
 
 int RunWindow(const Options& o) {
   Platform::EngineConfig config;
   config.backend = Platform::Backend::Window;
+  config.width = o.width;
+  config.height = o.height;
   Platform::Engine engine(config);
   General::UserData user;
-  Mahjong::LevelFlow flow(engine, user);
-  flow.SetSeed(o.seed);
-  // A level that cannot start shows its error overlay, which leads on.
-  if (!flow.PlayLevel(o.pack, o.map))
-    std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
-              << "\n";
+  Mahjong::MainManager::Options m;
+  if (o.levelGiven) m.level.emplace(o.pack, o.map);
+  if (!o.language.empty()) m.language = Mahjong::FindLanguage(o.language)->language;
+  m.seed = o.seed;
+  auto& manager = Mahjong::MainManager::Create(engine, user, m);
   if (o.autoplay) {
-    engine.scene()
-        .CreateObject("Autoplayer")
-        .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
-    engine.scene().CreateObject("TutorialFollower").AddComponent<Mahjong::TutorialFollower>(flow.Tutorial());
+    engine.Step();  // the manager builds the game on its first frame (at once with --level)
+    if (auto* flow = manager.Flow()) {
+      engine.scene()
+          .CreateObject("Autoplayer")
+          .AddComponent<Mahjong::Autoplayer>(flow->Manager(), flow->Ui(), flow->Camera());
+      engine.scene().CreateObject("TutorialFollower").AddComponent<Mahjong::TutorialFollower>(flow->Tutorial());
+    }
   }
   engine.Run();
+  // The window was closed: what changed is saved already; the profile once more for the session.
+  if (!engine.QuitRequested()) manager.Quit();
   return 0;
+}
+
+// A whole number 0 .. 2^64-1 written in plain decimal digits.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+int BadArgument(const std::string& why) {
+  std::cerr << "lumora: " << why << "\n";
+  return 2;
 }
 
 }  // namespace
@@ -161,33 +73,68 @@ int main(int argc, char** argv) {
   CLI::App app{"lumora: mahjong-solitaire tile matching"};
   Options o;
   std::vector<int> level{1, 1};
-  uint64_t seed = 0;
-  app.add_option("--level", level, "pack and map to play")->expected(2);
-  auto* seedOpt = app.add_option("--seed", seed, "seed of the deals (repeatable runs)");
+  std::string seed;
+  auto* levelOpt = app.add_option("--level", level, "pack and map to play at once")->expected(2);
+  auto* seedOpt = app.add_option("--seed", seed, "seed of the deals, 0 to 2^64-1 (repeatable runs)");
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
+  app.add_option("--script", o.script, "headless: run the commands of FILE (- for standard input)");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
   app.add_option("--shots", o.shots,
                  "headless: folder for start, select, match1-4, shuffle, pause and won screenshots");
-  app.add_option("--max-seconds", o.maxSeconds, "headless: game seconds before giving up");
-  const std::map<std::string, Localization::Language> languages{{"en", Localization::Language::ENG},
-                                                                {"vi", Localization::Language::VI},
-                                                                {"fr", Localization::Language::FR},
-                                                                {"ru", Localization::Language::RU}};
-  app.add_option("--lang", o.language, "language of the texts: en, vi, fr or ru")
-      ->check(CLI::IsMember({"en", "vi", "fr", "ru"}));
+  std::string maxSeconds;
+  app.add_option("--max-seconds", maxSeconds, "headless: game seconds before giving up (per level when scripted)");
+  std::string size;
+  app.add_option("--size", size, "WIDTHxHEIGHT of the window or the headless frame (default 540x960)");
+  std::vector<std::string> codes;
+  for (const auto& l : Mahjong::Languages) codes.emplace_back(l.code);
+  app.add_option("--lang", o.language, "language of the texts: " + fmt::format("{}", fmt::join(codes, ", ")))
+      ->check(CLI::IsMember(codes));
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 2;
+    return BadArgument(e.what());
   }
   o.pack = level[0];
   o.map = level[1];
-  if (*seedOpt) o.seed = seed;
-  if (!o.language.empty()) Localization::LocalizeUtils::Switch(languages.at(o.language));
+  o.levelGiven = levelOpt->count() > 0;
+  if (seedOpt->count() > 0) {
+    uint64_t value = 0;
+    if (!ParseSeed(seed, value)) return BadArgument("--seed: not a whole number from 0 to 2^64-1: " + seed);
+    o.seed = value;
+  }
+  if (!maxSeconds.empty()) {
+    try {
+      size_t used = 0;
+      const float v = std::stof(maxSeconds, &used);
+      if (used != maxSeconds.size() || !std::isfinite(v) || v <= 0) throw std::invalid_argument(maxSeconds);
+      o.maxSeconds = v;
+    } catch (const std::exception&) {
+      return BadArgument("--max-seconds: not a positive number of seconds: " + maxSeconds);
+    }
+  }
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 100 || h < 100 || w > 8192 ||
+        h > 8192)
+      return BadArgument("--size: not WIDTHxHEIGHT of 100 to 8192 pixels: " + size);
+    o.width = w;
+    o.height = h;
+  }
+  if (!o.script.empty() && !o.headless) return BadArgument("--script needs --headless");
   if (o.seed) Mahjong::Utils::Rand().Seed(*o.seed);
   try {
-    if (o.headless) return RunHeadless(o);
+    if (!o.script.empty()) {
+      if (o.script == "-") return Lumora::RunScript(o, std::cin, std::cout);
+      std::ifstream file(o.script);
+      if (!file) return BadArgument("--script: cannot read " + o.script);
+      return Lumora::RunScript(o, file, std::cout);
+    }
+    if (!o.language.empty()) Localization::LocalizeUtils::Switch(Mahjong::FindLanguage(o.language)->language);
+    if (o.headless) return Lumora::RunHeadless(o);
     return RunWindow(o);
   } catch (const std::exception& e) {
     std::cerr << "lumora: " << e.what() << "\n";

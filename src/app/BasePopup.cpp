@@ -21,6 +21,11 @@ void BasePopup::Show(std::shared_ptr<const BasePopupParam>) {
   isActivated = true;
   isActive = true;
   hasAction = false;
+  shownFrame = engine().time().frameCount;
+}
+
+bool BasePopup::BackKeyDown() const {
+  return engine().input().BackKeyDown() && engine().time().frameCount != shownFrame;
 }
 
 void BasePopup::Hide() { StartRoutine(DoDeactivate(onExit)); }
@@ -47,7 +52,7 @@ Platform::Routine BasePopup::DoDeactivate(std::function<void()> callback) {
 }
 
 void BasePopup::Update() {
-  if (isActivated && engine().input().BackKeyDown()) Hide();
+  if (isActivated && BackKeyDown()) Hide();
 }
 
 void BasePopup::ToExit() {

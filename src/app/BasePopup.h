@@ -2,6 +2,7 @@
 // A dialog laid over the current page. The popup's object stays active; its child panel is shown
 // and hidden. Closing plays the "hide" animation, then deactivates the panel.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -64,8 +65,11 @@ class BasePopup : public Platform::Component {
   bool isInit = false;
   bool isActivated = false;
   bool hasAction = false;
+  // The back key that opened this popup (in the frame it was shown) does not also close it.
+  bool BackKeyDown() const;
 
  private:
+  std::uint64_t shownFrame = 0;
   Platform::Routine DoDeactivate(std::function<void()> callback);
   Platform::Routine DelayedExit();
   bool isActive = false;

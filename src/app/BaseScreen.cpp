@@ -23,7 +23,12 @@ void BaseScreen::Init() {
 void BaseScreen::Show(std::shared_ptr<const BaseScreenParam>) {
   if (!isInit) Init();
   hasAction = false;
+  shownFrame = engine().time().frameCount;
   gameObject().SetActive(true);
+}
+
+bool BaseScreen::BackKeyDown() const {
+  return engine().input().BackKeyDown() && engine().time().frameCount != shownFrame;
 }
 
 void BaseScreen::Hide() { gameObject().SetActive(false); }
@@ -36,7 +41,7 @@ void BaseScreen::Back() {
 bool BaseScreen::CanBack() const { return main == nullptr || !main->HasPopupShowed(); }
 
 void BaseScreen::Update() {
-  if (engine().input().BackKeyDown() && CanBack()) Back();
+  if (BackKeyDown() && CanBack()) Back();
 }
 
 void BaseScreen::ToAction(std::function<void()> action) {

@@ -2,6 +2,7 @@
 // A full page of the app. A screen is its own scene object, shown by activating it; it reports
 // back only through the callbacks of the param it was shown with.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -50,8 +51,11 @@ class BaseScreen : public Platform::Component {
   bool isInit = false;
   BaseUIMain* main = nullptr;
   bool hasAction = false;
+  // The back key that opened this page (in the frame it was shown) does not also close it.
+  bool BackKeyDown() const;
 
  private:
+  std::uint64_t shownFrame = 0;
   Platform::Routine DelayedAction(std::function<void()> action);
 };
 

@@ -1,4 +1,5 @@
 #include "app/EffectTemplates.h"
+#include "app/Theme.h"
 
 #include "gameplay/TileSprites.h"
 #include "platform/GameObject.h"
@@ -36,7 +37,7 @@ class Flash : public Component {
 GameObject& AddedPointText(Transform& parent) {
   GameObject& o = parent.gameObject().CreateChild("AddedPointText");
   auto& text = o.AddComponent<TextRenderer>("+1", 56, 34, true);
-  text.SetColor(Color::Hex(0xffe27aff));
+  text.SetColor(Theme::AddedSeconds);
   text.SetSortingOrder(30);
   return o;
 }
@@ -44,7 +45,7 @@ GameObject& AddedPointText(Transform& parent) {
 GameObject& TileGroup(Transform& parent) {
   GameObject& o = parent.gameObject().CreateChild("TileGroup");
   auto& r = o.AddComponent<SpriteRenderer>(TileSprites::Glow, 20);
-  r.SetColor(Color::Hex(0xfff4c0ff));
+  r.SetColor(Theme::Sparkle);
   o.AddComponent<Flash>(2.2f, 0.3f);
   return o;
 }
@@ -52,7 +53,7 @@ GameObject& TileGroup(Transform& parent) {
 GameObject& TileBomb(Transform& parent) {
   GameObject& o = parent.gameObject().CreateChild("tile_bomb");
   auto& r = o.AddComponent<SpriteRenderer>(TileSprites::Glow, 21);
-  r.SetColor(Color::Hex(0xff9a3cff));
+  r.SetColor(Theme::Burst);
   o.AddComponent<Flash>(1.8f, 0.45f);
   return o;
 }

@@ -7,7 +7,7 @@
 namespace Mahjong {
 
 void FlipElementUI::Flip(bool isUp) {
-  up = isUp;
+  up = target = isUp;
   upButton.gameObject().SetActive(isUp);
   downButton.gameObject().SetActive(!isUp);
 }
@@ -18,7 +18,8 @@ void FlipElementUI::SetInteractable(bool on) {
 }
 
 void FlipElementUI::Toggle(bool isUp) {
-  if (isUp == up) return;
+  if (isUp == target) return;
+  target = isUp;
   turn.Kill(false);
   SetInteractable(false);
   // The UI is flat: a turn about the vertical axis shows as the width shrinking to nothing and back.

@@ -31,27 +31,31 @@ void GamePlayScreen::Init() {
   pauseBtn.onClick.Join([this] { ToAction([this] { Pause(); }); });
 }
 
-std::optional<StarInfo> GamePlayScreen::LoadStarInfo(int pack, int map, std::string* reason) {
+GamePlayScreen::StarLookup GamePlayScreen::LoadStarInfo(int pack, int map) {
   try {
     const StarValues v = DataUtils::LoadStar(pack, map);
     if (v.max <= 0) throw std::runtime_error("the time budget is not positive");
-    return StarInfo(v.star1, v.star2, v.star3, v.max);
+    return {LevelStart::Started(), StarInfo(v.star1, v.star2, v.star3, v.max)};
   } catch (const std::exception& e) {
     ErrorLog(fmt::format("GamePlayScreen: no star values for pack {} map {}: {}", pack, map, e.what()));
-    if (reason) *reason = fmt::format("no star values: {}", e.what());
-    return std::nullopt;
+    return {LevelStart::Failed(fmt::format("no star values: {}", e.what())), StarInfo()};
   }
 }
 
 void GamePlayScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
-  BaseScreen::Show(param);
   auto p = std::dynamic_pointer_cast<const GamePlayScreenParam>(param);
-  if (!p) return;
-  if (p->isResuming) {
-    gameManager.Play();
-    if (!helpPanel.IsActive()) admobManager.ShowBanner();
+  if (p && !p->isResuming) {
+    Play(std::move(p));
     return;
   }
+  BaseScreen::Show(param);
+  if (!p) return;
+  gameManager.Play();
+  if (!helpPanel.IsActive()) admobManager.ShowBanner();
+}
+
+LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
+  BaseScreen::Show(p);
   onGameOver = p->onResult;
   onPause = p->onPause;
   onCheat = p->onCheat;
@@ -59,30 +63,27 @@ void GamePlayScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   mapId = p->mapId;
   isDaily = p->isDaily;
   playInfo->Clear();
-  levelStarted = false;
-  startError.clear();
   if (packId == Config::EventPackId) {
-    startError = "the event pack has no star values in this build";
-    ErrorLog("GamePlayScreen: " + startError);
+    const char* why = "the event pack has no star values in this build";
+    ErrorLog(std::string("GamePlayScreen: ") + why);
     gameManager.Stop();
-    return;
+    return LevelStart::Failed(why);
   }
-  auto stars = LoadStarInfo(packId, mapId, &startError);
-  if (!stars) {
+  StarLookup lookup = LoadStarInfo(packId, mapId);
+  if (!lookup.start) {
     gameManager.Stop();  // no level of before goes on under the error
-    return;
+    return lookup.start;
   }
-  starInfo = *stars;
+  starInfo = lookup.stars;
   playInfoPanel.Setup(starInfo);
   helpPanel.Localize();
   helpPanel.Show(false);
   admobManager.HideBanner();
-  levelStarted = gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
-  if (!levelStarted) startError = gameManager.SetupError();
+  return gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
 }
 
 void GamePlayScreen::Update() {
-  if (gameManager.IsInteractive() && gameManager.IsPlaying() && engine().input().BackKeyDown()) Pause();
+  if (gameManager.IsInteractive() && gameManager.IsPlaying() && BackKeyDown()) Pause();
 }
 
 void GamePlayScreen::Pause() {

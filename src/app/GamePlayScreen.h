@@ -5,11 +5,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "app/BannerStandIn.h"
 #include "app/BaseScreen.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/PlayInfo.h"
 #include "gameplay/ResultInfo.h"
 #include "gameplay/StarInfo.h"
@@ -53,21 +52,25 @@ class GamePlayScreen : public BaseScreen {
   GamePlayScreen(GameManager& gameManager, PlayInfoPanelUI& playInfoPanel, HelpPanelUI& helpPanel,
                  Platform::Button& pauseBtn);
 
+  // A level param starts its level (see Play); the argument-free one resumes.
   void Show(std::shared_ptr<const BaseScreenParam> param) override;
+  // Shows the screen and starts the param's level: started, or why not (logged; no level of
+  // before goes on under the error).
+  LevelStart Play(std::shared_ptr<const GamePlayScreenParam> param);
   void Pause();
   ResultInfo GetResult(bool finished) const;
-  // The thresholds of a map: the pack's star table (normal packs and the daily challenge).
-  // Nothing (logged, and the reason in *reason when given) when the table has no line for the map.
-  static std::optional<StarInfo> LoadStarInfo(int packId, int mapId, std::string* reason = nullptr);
+  // The thresholds of a map from the pack's star table (normal packs and the daily challenge);
+  // when the table has no usable line for the map, start says why (logged).
+  struct StarLookup {
+    LevelStart start;
+    StarInfo stars;
+  };
+  static StarLookup LoadStarInfo(int packId, int mapId);
 
   PlayInfo& Info() { return *playInfo; }
   const StarInfo& Stars() const { return starInfo; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }
-  // False when the last Show could not start its level (bad map or star table).
-  bool LevelStarted() const { return levelStarted; }
-  // Why the last Show could not start its level; empty when it started.
-  const std::string& StartError() const { return startError; }
 
  protected:
   void Init() override;
@@ -87,8 +90,6 @@ class GamePlayScreen : public BaseScreen {
   int packId = 0;
   int mapId = 0;
   bool isDaily = false;
-  bool levelStarted = false;
-  std::string startError;
   GamePlayScreenParam::ResultCallback onPause;
   std::function<void()> onCheat;
   GamePlayScreenParam::ResultCallback onGameOver;

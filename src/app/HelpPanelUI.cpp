@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Theme.h"
 #include "app/UiKit.h"
 #include "data/GameConfig.h"
 #include "platform/Button.h"
@@ -34,12 +35,12 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
     Color color;
   };
   const Entry entries[] = {
-      {"Light", "game_help_display", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
-       Color::Hex(0x2f8f6fff)},
-      {"Hint", "game_help_hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Color::Hex(0x2f6f9fff)},
-      {"Undo", "game_help_undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Color::Hex(0x8f6f2fff)},
-      {"Shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
-       Color::Hex(0x8f3f5fff)},
+      {"free-tiles", "game_help_display", GameConfigValues::DisplayCost, &help.OnFreeTileDisplay, &help.helpLightBtn,
+       Theme::ButtonGo},
+      {"hint", "game_help_hint", GameConfigValues::HintCost, &help.OnHint, &help.helpHintBtn, Theme::ButtonHint},
+      {"undo", "game_help_undo", GameConfigValues::UndoCost, &help.OnUndo, &help.helpUndoBtn, Theme::ButtonUndo},
+      {"shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
+       Theme::ButtonShuffle},
   };
   const float width = ButtonWidth, gap = 18;
   const float start = -(4 * width + 3 * gap) / 2 + width / 2;
@@ -49,7 +50,7 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
                                   NameSize, e.color);
     GameObject& price = UiKit::Rect(b.gameObject(), "Price", {0.5f, 0}, {0, 10}, {width, 50});
     help.labels[i] = {e.key, e.cost, b.gameObject().GetComponentInChildren<Text>(),
-                      &UiKit::Label(price, "Text", "", PriceSize, Color::Hex(0xffffffc8))};
+                      &UiKit::Label(price, "Text", "", PriceSize, Theme::PriceText)};
     Event<>* event = e.event;
     b.onClick.Join([event] { event->Raise(); });
     *e.button = &b;

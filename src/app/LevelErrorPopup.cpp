@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Theme.h"
 #include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
@@ -42,20 +43,20 @@ LevelErrorPopup& LevelErrorPopup::Build(GameObject& canvas) {
   auto& popup = root.AddComponent<LevelErrorPopup>();
   GameObject& panel = UiKit::Fill(root, "Panel");
   panel.AddComponent<CanvasGroup>();
-  UiKit::Panel(panel, Color::Hex(0x000000c8));  // hides the empty board and takes every touch
+  UiKit::Panel(panel, Theme::DimOpaque);  // hides the empty board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {CardWidth, 760});
-  UiKit::Panel(card, Color::Hex(0x4a2a2af0));
+  UiKit::Panel(card, Theme::ErrorCard);
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -50}, {TextWidth, 110});
-  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Color::Hex(0xffd6c8ff));
+  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::ErrorTitle);
   GameObject& levelBox = UiKit::Rect(card, "Level", {0.5f, 1}, {0, -170}, {TextWidth, 80});
   popup.level = &UiKit::Label(levelBox, "Text", "", LevelSize);
   GameObject& reasonBox = UiKit::Rect(card, "Reason", {0.5f, 1}, {0, -280}, {TextWidth, 210});
-  popup.reason = &UiKit::Label(reasonBox, "Text", "", 36, Color::Hex(0xe8d8d0ff), TextAlign::Top);
+  popup.reason = &UiKit::Label(reasonBox, "Text", "", 36, Theme::ErrorText, TextAlign::Top);
   popup.reason->SetWrap(true);
-  popup.backBtn = &UiKit::TextButton(card, "Back", {0.5f, 0}, {-190, 110}, {ButtonWidth, 140}, "", ButtonSize,
-                                     Color::Hex(0x2f8f6fff));
-  popup.quitBtn = &UiKit::TextButton(card, "Quit", {0.5f, 0}, {190, 110}, {ButtonWidth, 140}, "", ButtonSize,
-                                     Color::Hex(0x7f4f4fff));
+  popup.backBtn =
+      &UiKit::TextButton(card, "back", {0.5f, 0}, {-190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonGo);
+  popup.quitBtn =
+      &UiKit::TextButton(card, "quit", {0.5f, 0}, {190, 110}, {ButtonWidth, 140}, "", ButtonSize, Theme::ButtonQuit);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;

@@ -9,6 +9,7 @@
 #include "app/LevelErrorPopup.h"
 #include "app/MainThreadHost.h"
 #include "app/PlayInfoPanelUI.h"
+#include "app/Theme.h"
 #include "app/UiKit.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
@@ -42,9 +43,8 @@ using namespace Platform;
 
 namespace {
 
-constexpr float HeaderHeight = 330;
-constexpr float FooterHeight = 280;
-constexpr float UiOffset = 16;
+using Theme::FooterHeight;
+using Theme::HeaderHeight;
 
 GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
   GameObject& o = scene.CreateObject(name);
@@ -73,7 +73,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   GameObject& camObject = scene.CreateObject("Main Camera");
   camObject.transform().SetPosition({0, 0, -20});
   camera = &camObject.AddComponent<Platform::Camera>(14.0f);
-  camera->SetBackgroundColor(Color::Hex(0x14303cff));
+  camera->SetBackgroundColor(Theme::Table);
   scene.SetMainCamera(camera);
 
   GameObject& skin = scene.CreateObject("Skin");
@@ -82,7 +82,6 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
 
   GameObject& board = scene.CreateObject("Board");
   Transform* boardRoot = &board.transform();
-  Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
 
   GameObject& audio = scene.CreateObject("Audio");
   audioManager = &audio.AddComponent<AudioManager>(userData);
@@ -101,10 +100,9 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   header.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{1080, HeaderHeight}, Vec2{0.5f, 1});
   UiKit::RectOf(header).SetAnchors({0, 1}, {1, 1});
   UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
-  UiKit::Panel(header, Color::Hex(0x0b1d26c8));
+  UiKit::Panel(header, Theme::HeaderBar);
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
-  Button& pauseBtn =
-      UiKit::TextButton(header, "Pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Color::Hex(0x35566aff));
+  Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
   UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
@@ -127,10 +125,10 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
 
   GameObject& managerObject = scene.CreateObject("GameManager");
   gameController = &managerObject.AddComponent<GameController>(*fxPool, *tutorialManager, &controllerBlock);
-  gameController->Framing().uiOffset = UiOffset;
+  gameController->Framing().uiOffset = Theme::UiOffset;
   gameManager = &managerObject.AddComponent<GameManager>(*gameController, *tutorialManager, *skinManager, userData,
                                                          &managerBlock, &worldTexts.transform());
-  gameManager->Init();
+  gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
   const Canvas& canvas = *gameCanvas.GetComponent<Canvas>();
   const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
   gameController->SetScreenLayout({safeBottom, canvas.Size().y, HeaderHeight, FooterHeight});
@@ -138,16 +136,17 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
   screenObject.SetActive(false);
 
-  GameObject& popupCanvas = MakeCanvas(scene, "PopupCanvas", 10);
-  winningPopup = &WinningPopup::Build(popupCanvas);
-  errorPopup = &LevelErrorPopup::Build(popupCanvas);
-  GameObject& pause = UiKit::Fill(popupCanvas, "PauseOverlay");
-  UiKit::Panel(pause, Color::Hex(0x000000a0));
+  screenCanvas = &MakeCanvas(scene, "ScreenCanvas", 8);
+  popupCanvas = &MakeCanvas(scene, "PopupCanvas", 10);
+  winningPopup = &WinningPopup::Build(*popupCanvas);
+  errorPopup = &LevelErrorPopup::Build(*popupCanvas);
+  GameObject& pause = UiKit::Fill(*popupCanvas, "PauseOverlay");
+  UiKit::Panel(pause, Theme::Dim);
   Button& resume = pause.AddComponent<Button>();
   GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
   pauseTitle = &UiKit::Label(pausedTitle, "Text", "", 110);
   GameObject& pausedHint = UiKit::Rect(pause, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
-  pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Color::Hex(0xd8e6eeff));
+  pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Theme::TextSoft);
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
   pauseOverlay = &pause;
@@ -159,42 +158,51 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   uiMain->Init({screen}, {winningPopup, errorPopup});
 }
 
-LevelFlow::~LevelFlow() { Factory::viewFactory = nullptr; }
+LevelFlow::~LevelFlow() = default;
 
 void LevelFlow::SetSeed(std::optional<uint64_t> seed) { gameManager->SetDealSeed(seed); }
 
-bool LevelFlow::PlayLevel(int pack, int map) {
+LevelStart LevelFlow::PlayLevel(int pack, int map, bool isDaily) {
   packId = pack;
   mapId = map;
   pauseOverlay->SetActive(false);
-  auto param = std::make_shared<GamePlayScreenParam>(
-      pack, map, false, [this](const ResultInfo&) { OnPause(); },
-      [this](const ResultInfo& result) { OnResult(result); }, nullptr);
-  uiMain->Show<GamePlayScreen>(param);
-  if (!screen->LevelStarted()) {
-    OnStartFailed(pack, map);
-    return false;
+  std::shared_ptr<GamePlayScreenParam> param;
+  if (routes)
+    param = std::make_shared<GamePlayScreenParam>(pack, map, isDaily, routes->onPause, routes->onResult, nullptr);
+  else
+    param = std::make_shared<GamePlayScreenParam>(
+        pack, map, isDaily, [this](const ResultInfo&) { OnPause(); },
+        [this](const ResultInfo& result) { OnResult(result); }, nullptr);
+  LevelStart start = screen->Play(std::move(param));
+  if (!start) {
+    OnStartFailed(pack, map, start.Reason());
+    return start;
   }
   lastStarted.emplace(pack, map);
   // The screen's texts are made here rather than by the level's first frame.
   engine.ui().Prepare(engine.graphics());
-  return true;
+  return start;
 }
 
-void LevelFlow::OnStartFailed(int pack, int map) {
+void LevelFlow::OnStartFailed(int pack, int map, const std::string& reason) {
   const std::pair<int, int> failed{pack, map};
   // A level that stopped loading is no way back any more; pack 1 map 1 is the last resort.
   if (lastStarted == failed) lastStarted.reset();
   std::optional<std::pair<int, int>> back = lastStarted;
   if (!back && failed != std::pair<int, int>{1, 1}) back.emplace(1, 1);
   std::function<void()> onBack;
-  if (back)
+  if (routes && routes->onHome)
+    onBack = [this] {
+      gameManager->Clear();
+      routes->onHome();
+    };
+  else if (back)
     onBack = [this, to = *back] {
       gameManager->Clear();
       PlayLevel(to.first, to.second);
     };
   uiMain->ShowPopup<LevelErrorPopup>(std::make_shared<LevelErrorPopupParam>(
-      std::move(onBack), [this] { engine.Quit(); }, pack, map, screen->StartError()));
+      std::move(onBack), [this] { engine.Quit(); }, pack, map, reason));
 }
 
 std::pair<int, int> LevelFlow::NextMap(int pack, int map) {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
+#include "gameplay/LevelStart.h"
 #include "gameplay/ResultInfo.h"
 
 namespace General {
@@ -44,10 +46,10 @@ class LevelFlow {
   LevelFlow(const LevelFlow&) = delete;
   LevelFlow& operator=(const LevelFlow&) = delete;
 
-  // Opens the gameplay screen on the map. When the level cannot start: false (logged), and the
-  // error overlay opens with the reason, leading back to the last level that started (or pack 1
+  // Opens the gameplay screen on the map. When the level cannot start: the reason (logged), and
+  // the error overlay opens with it, leading back to the last level that started (or pack 1
   // map 1) or to quitting the engine.
-  bool PlayLevel(int packId, int mapId);
+  LevelStart PlayLevel(int packId, int mapId, bool isDaily = false);
   // The map after this one: the next of the pack, else the first of the next pack, else pack 1 map 1.
   static std::pair<int, int> NextMap(int packId, int mapId);
   // Seeds every level-start deal from now on (repeatable runs).
@@ -55,6 +57,20 @@ class LevelFlow {
 
   // Called with each win before the "won" overlay opens.
   std::function<void(const ResultInfo&)> onWon;
+
+  // The app's routes: once set, a pause, a win and the way back from a level that cannot start
+  // go to them instead of the plain pause and "won" overlays.
+  struct Routes {
+    std::function<void(const ResultInfo&)> onPause;
+    std::function<void(const ResultInfo&)> onResult;
+    std::function<void()> onHome;
+  };
+  void SetRoutes(Routes routes) { this->routes = std::move(routes); }
+  // Where the app's own screens and popups go: a canvas under the popups (screens) and the popups' own.
+  Platform::GameObject& ScreenCanvas() { return *screenCanvas; }
+  Platform::GameObject& PopupCanvas() { return *popupCanvas; }
+  GamePlayScreen* ScreenPtr() { return screen; }
+  AudioManager& Audio() { return *audioManager; }
 
   GameManager& Manager() { return *gameManager; }
   GameController& Controller() { return *gameController; }
@@ -70,7 +86,7 @@ class LevelFlow {
 
  private:
   void OnResult(const ResultInfo& result);
-  void OnStartFailed(int pack, int map);
+  void OnStartFailed(int pack, int map, const std::string& reason);
   void OnPause();
   void Resume();
 
@@ -89,6 +105,9 @@ class LevelFlow {
   WinningPopup* winningPopup = nullptr;
   LevelErrorPopup* errorPopup = nullptr;
   Platform::GameObject* pauseOverlay = nullptr;
+  Platform::GameObject* screenCanvas = nullptr;
+  Platform::GameObject* popupCanvas = nullptr;
+  std::optional<Routes> routes;
   Platform::Text* pauseTitle = nullptr;
   Platform::Text* pauseHint = nullptr;
   std::optional<std::pair<int, int>> lastStarted;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/Theme.h"
 #include "app/UiKit.h"
 #include "gameplay/PlayInfo.h"
 #include "gameplay/StarInfo.h"
@@ -20,7 +21,6 @@ namespace Tweens = Platform::Tweens;
 
 namespace {
 constexpr float BarHeight = 34;
-const Color Gold = Color::Hex(0xffcc33ff);
 }  // namespace
 
 std::string PlayInfoPanelUI::ClockText(float seconds) {
@@ -38,28 +38,28 @@ PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
   panel.pointTxt = &UiKit::Label(clock, "Text", "0:00", 80, Color::White(), TextAlign::Left);
   GameObject& tiles = UiKit::Rect(header, "TilesLeft", {0, 0.5f}, {44, -80}, {250, 70});
   UiKit::RectOf(tiles).SetPivot({0, 0.5f});
-  panel.tileLeftTxt = &UiKit::Label(tiles, "Text", "x0", 50, Color::Hex(0xd8e6eeff), TextAlign::Left);
+  panel.tileLeftTxt = &UiKit::Label(tiles, "Text", "x0", 50, Theme::TextSoft, TextAlign::Left);
 
   GameObject& bar = UiKit::Rect(header, "StarBar", {0, 0.5f}, {330, -50}, {panel.progressBarMaxWidth, BarHeight});
   UiKit::RectOf(bar).SetPivot({0, 0.5f});
-  UiKit::Panel(bar, Color::Hex(0x00000080)).SetRaycastTarget(false);
+  UiKit::Panel(bar, Theme::BarTrack).SetRaycastTarget(false);
   GameObject& fill = bar.CreateChild("Fill");
   fill.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{0, BarHeight}, Vec2{0, 0.5f});
-  UiKit::Panel(fill, Gold).SetRaycastTarget(false);
+  UiKit::Panel(fill, Theme::Gold).SetRaycastTarget(false);
   panel.starProgressBar = fill.GetComponent<RectTransform>();
   GameObject& flare = fill.CreateChild("Flare");
   flare.AddComponent<RectTransform>(Vec2{1, 0.5f}, Vec2{0, 0}, Vec2{26, BarHeight + 18}, Vec2{0.5f, 0.5f});
-  panel.flare = &UiKit::Panel(flare, Color::Hex(0xfff6c0ff));
+  panel.flare = &UiKit::Panel(flare, Theme::StarFlare);
   panel.flare->SetRaycastTarget(false);
   for (int i = 0; i < 3; ++i) {
     GameObject& mark = bar.CreateChild(fmt::format("Mark{}", i + 1));
     mark.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{8, BarHeight + 10}, Vec2{0.5f, 0.5f});
-    UiKit::Panel(mark, Color::Hex(0xffffffc0)).SetRaycastTarget(false);
+    UiKit::Panel(mark, Theme::StarMark).SetRaycastTarget(false);
     panel.marks[i] = mark.GetComponent<RectTransform>();
     GameObject& slot = UiKit::Rect(mark, "Slot", {0.5f, 1}, {0, 38}, {70, 70});
-    UiKit::Label(slot, "Empty", "\u2606", 62, Color::Hex(0xffffff90));
+    UiKit::Label(slot, "Empty", "\u2606", 62, Theme::StarEmpty);
     GameObject& star = UiKit::Rect(mark, "Star", {0.5f, 1}, {0, 38}, {70, 70});
-    UiKit::Label(star, "Icon", "\u2605", 66, Gold);
+    UiKit::Label(star, "Icon", "\u2605", 66, Theme::Gold);
     panel.stars[i] = &star;
   }
   return panel;

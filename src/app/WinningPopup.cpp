@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/PlayInfoPanelUI.h"
+#include "app/Theme.h"
 #include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
@@ -23,7 +24,7 @@ using Localization::LocalizeUtils;
 namespace {
 constexpr float TextWidth = 820;
 constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
-constexpr float NextWidth = 360, ReplayWidth = 320, ButtonMargin = 30;
+constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 200, ButtonMargin = 30;
 }  // namespace
 
 WinningPopup& WinningPopup::Build(GameObject& canvas) {
@@ -31,19 +32,21 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   auto& popup = root.AddComponent<WinningPopup>();
   GameObject& panel = UiKit::Fill(root, "Panel");
   panel.AddComponent<CanvasGroup>();
-  UiKit::Panel(panel, Color::Hex(0x000000b0));  // dims the board and takes every touch
+  UiKit::Panel(panel, Theme::DimStrong);  // dims the board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {860, 760});
-  UiKit::Panel(card, Color::Hex(0x1d3b4cf0));
+  UiKit::Panel(card, Theme::Card);
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {TextWidth, 130});
-  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Color::Hex(0xfff1b0ff));
+  popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
   GameObject& starsBox = UiKit::Rect(card, "Stars", {0.5f, 1}, {0, -270}, {820, 170});
-  popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Color::Hex(0xffcc33ff));
+  popup.starsText = &UiKit::Label(starsBox, "Text", "", 150, Theme::Gold);
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "Next", {0.5f, 0}, {170, 110}, {NextWidth, 140}, "", NextSize, Color::Hex(0x2f8f6fff));
-  popup.replayBtn = &UiKit::TextButton(card, "Replay", {0.5f, 0}, {-210, 110}, {ReplayWidth, 140}, "", ReplaySize,
-                                       Color::Hex(0x4f5f7fff));
+      &UiKit::TextButton(card, "next", {0.5f, 0}, {265, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
+  popup.replayBtn =
+      &UiKit::TextButton(card, "replay", {0.5f, 0}, {-275, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
+  popup.homeBtn =
+      &UiKit::TextButton(card, "home", {0.5f, 0}, {0, 110}, {HomeWidth, 140}, "", ReplaySize, Theme::ButtonPlain);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
@@ -53,6 +56,7 @@ void WinningPopup::Init() {
   BasePopup::Init();
   nextBtn->onClick.Join([this] { Choose(current ? &current->onNext : nullptr); });
   replayBtn->onClick.Join([this] { Choose(current ? &current->onReplay : nullptr); });
+  homeBtn->onClick.Join([this] { Choose(current ? &current->onExit : nullptr); });
 }
 
 void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
@@ -60,6 +64,7 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   current = std::dynamic_pointer_cast<const WinningPopupParam>(param);
   onExit = param ? param->onExit : nullptr;
   if (!current) return;
+  replayBtn->gameObject().SetActive(!current->isDaily);
   const int stars = std::clamp(current->resultInfo.star, 0, 3);
   std::string line;
   for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
@@ -74,6 +79,8 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
                    NextSize, NextWidth - ButtonMargin);
   UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
                    LocalizeUtils::GetText("win_replay") + "  [R]", ReplaySize, ReplayWidth - ButtonMargin);
+  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_home"),
+                   ReplaySize, HomeWidth - ButtonMargin);
   PlaySfx(&AssetHolder::win);
 }
 

@@ -60,6 +60,7 @@ class WinningPopup : public BasePopup {
   Platform::Text* detail = nullptr;
   Platform::Button* nextBtn = nullptr;
   Platform::Button* replayBtn = nullptr;
+  Platform::Button* homeBtn = nullptr;
   std::shared_ptr<const WinningPopupParam> current;
 };
 

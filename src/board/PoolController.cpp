@@ -6,8 +6,8 @@
 
 namespace Mahjong {
 
-PoolController::PoolController(bool withViewTiles, bool destructiveRelease)
-    : withView(withViewTiles), destructive(destructiveRelease) {}
+PoolController::PoolController(bool withViewTiles, bool destructiveRelease, TileViewFactory factory)
+    : withView(withViewTiles), destructive(destructiveRelease), viewFactory(std::move(factory)) {}
 
 // Views belong to the scene, which ends them itself; only the tile objects die here.
 PoolController::~PoolController() = default;
@@ -16,8 +16,8 @@ Tile* PoolController::GetTile(int gridX, int gridY, int layer, int tileWidth, in
                               ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool useView,
                               bool isUp, int unblockFlags) {
   if (stack_.empty()) {
-    owned_.push_back(Factory::CreateTile(gridX, gridY, layer, tileWidth, tileHeight, type, objective, blocker, powerup,
-                                         withView, useView, isUp, unblockFlags));
+    owned_.push_back(Factory::CreateTile(viewFactory, gridX, gridY, layer, tileWidth, tileHeight, type, objective,
+                                         blocker, powerup, withView, useView, isUp, unblockFlags));
     return owned_.back().get();
   }
   Tile* tile = stack_.back();
@@ -66,9 +66,10 @@ void PoolController::Destroy(Tile* tile) {
   owned_.pop_back();
 }
 
-std::unique_ptr<Tile> Factory::CreateTile(int gridX, int gridY, int layer, int tileWidth, int tileHeight, int type,
-                                          ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                                          bool hasView, bool useView, bool isUp, int unblockFlag) {
+std::unique_ptr<Tile> Factory::CreateTile(const TileViewFactory& viewFactory, int gridX, int gridY, int layer,
+                                          int tileWidth, int tileHeight, int type, ObjectiveType objective,
+                                          BlockerType blocker, PowerupType powerup, bool hasView, bool useView,
+                                          bool isUp, int unblockFlag) {
   ITileView* view = hasView && viewFactory ? viewFactory() : nullptr;
   auto tile = std::make_unique<Tile>(view);
   tile->Refresh(gridX, gridY, layer, tileWidth, tileHeight, type, objective, blocker, powerup, useView, isUp,

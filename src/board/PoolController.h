@@ -12,18 +12,20 @@ namespace Mahjong {
 class Tile;
 class ITileView;
 
-// Makes the view of a new tile; installed by the window layer (the factory of the scene).
+// Makes the view of a new tile; given by the window layer (the factory of the scene).
 using TileViewFactory = std::function<ITileView*()>;
 
 class PoolController {
  public:
-  PoolController(bool withView, bool destructive);
+  // viewFactory makes the views of the tiles made while withView holds; without one they have none.
+  PoolController(bool withView, bool destructive, TileViewFactory viewFactory = {});
   ~PoolController();
   PoolController(const PoolController&) = delete;
   PoolController& operator=(const PoolController&) = delete;
 
   bool withView;     // tiles the pool has to make get a view
   bool destructive;  // released tiles are destroyed instead of kept
+  TileViewFactory viewFactory;
 
   // Pops an idle tile (refreshed) or makes a new one. A reused tile keeps the view it was made with.
   Tile* GetTile(int gridX, int gridY, int layer, int tileWidth, int tileHeight, int type, ObjectiveType objective,
@@ -44,12 +46,12 @@ class PoolController {
   std::vector<std::unique_ptr<Tile>> owned_;  // every live tile this pool made
 };
 
-// Makes tiles, with a view when asked and a view factory is installed.
+// Makes tiles, with a view from viewFactory when asked and it is given.
 struct Factory {
-  static inline TileViewFactory viewFactory;
-  static std::unique_ptr<Tile> CreateTile(int gridX, int gridY, int layer, int tileWidth, int tileHeight, int type,
-                                          ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                                          bool hasView, bool useView, bool isUp, int unblockFlag);
+  static std::unique_ptr<Tile> CreateTile(const TileViewFactory& viewFactory, int gridX, int gridY, int layer,
+                                          int tileWidth, int tileHeight, int type, ObjectiveType objective,
+                                          BlockerType blocker, PowerupType powerup, bool hasView, bool useView,
+                                          bool isUp, int unblockFlag);
 };
 
 }  // namespace Mahjong

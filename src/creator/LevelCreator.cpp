@@ -37,13 +37,13 @@ void Lay(TileController& tiles, const MapData& map, bool views) {
 
 }  // namespace
 
-LevelCreator::LevelCreator(bool withViews)
+LevelCreator::LevelCreator(bool withViews, TileViewFactory viewFactory)
     : withViews_(withViews),
       board_(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer),
-      pool_(withViews, false),
+      pool_(withViews, false, viewFactory),
       tiles_(board_, pool_),
       playBoard_(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer),
-      playPool_(withViews, false),
+      playPool_(withViews, false, viewFactory),
       playTiles_(playBoard_, playPool_) {
   tiles_.useViewTile = withViews;
   tiles_.isSupportUndo = true;

@@ -42,7 +42,8 @@ class LevelCreator {
   static constexpr const char* WrongTileCount = "Wrong Nb of tiles";
 
   // withViews: the pools make tiles with views when a view factory is installed.
-  explicit LevelCreator(bool withViews);
+  // viewFactory makes the views of the tiles when withViews (the editor's scene gives it).
+  explicit LevelCreator(bool withViews, TileViewFactory viewFactory = {});
   LevelCreator(const LevelCreator&) = delete;
   LevelCreator& operator=(const LevelCreator&) = delete;
 

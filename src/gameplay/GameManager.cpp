@@ -39,11 +39,15 @@ GameManager::GameManager(GameController& gameController, TutorialManager& tutori
       block(block),
       worldCanvas(worldCanvas) {}
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager() {
+  // The searches still running read mapData and the board on their threads: they end first.
+  shuffleDeal.reset();
+  deal.reset();
+}
 
-void GameManager::Init() {
+void GameManager::Init(TileViewFactory viewFactory) {
   shuffleManager = std::make_unique<ShuffleManager>();
-  poolController = std::make_unique<PoolController>(true, false);
+  poolController = std::make_unique<PoolController>(true, false, std::move(viewFactory));
   boardController = std::make_unique<BoardController>(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   tileController = std::make_unique<TileController>(*boardController, *poolController);
   gameController.Init();
@@ -53,7 +57,7 @@ void GameManager::Init() {
   gameController.OnMatchingTiles.Join([this](Platform::GameObject* text, V3 p) { OnMatch(text, p); });
 }
 
-bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int mapId, bool isDaily) {
+LevelStart GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int mapId, bool isDaily) {
   // A set-up still dealing reads mapData and the board on its worker: it ends before either changes.
   if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   deal.reset();
@@ -65,15 +69,13 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   ready = false;
   isPlaying = false;
   if (block) block->SetActive(true);
-  setupError.clear();
   try {
     if (packId == Config::EventPackId) throw DataUtils::MapFileError("the event pack has no maps in this build");
     mapData = DataUtils::LoadMap(packId, mapId);
   } catch (const std::exception& e) {
-    setupError = e.what();
-    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, setupError));
+    ErrorLog(fmt::format("GameManager: cannot start pack {} map {}: {}", packId, mapId, e.what()));
     Stop();
-    return false;
+    return LevelStart::Failed(e.what());
   }
   layer = 0;
   for (const auto& t : mapData.tiles) layer = std::max(layer, t.gridL);
@@ -96,7 +98,7 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   if (isDaily && userData.challengeTutorialStep == static_cast<int>(ChallengeStep::None))
     tutorialManager.CheckChallenge();
   setupRoutine = StartRoutine(SetupPlay(isTutorial1, isTutorial2, isTutorialDaily));
-  return true;
+  return LevelStart::Started();
 }
 
 Platform::Routine GameManager::SetupPlay(bool tutorial1, bool tutorial2, bool tutorialDaily) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/MapData.h"
+#include "board/PoolController.h"
+#include "gameplay/LevelStart.h"
 #include "gameplay/PlayInfo.h"
 #include "gameplay/ShuffleManager.h"
 #include "gameplay/StarInfo.h"
@@ -42,13 +44,11 @@ class GameManager : public Platform::Component {
               General::UserData& userData, Platform::GameObject* block, Platform::Transform* worldCanvas);
   ~GameManager() override;
 
-  // Once: the board, its pool and the shuffle animation; wires the controller.
-  void Init();
-  // Starts a level. Without a loadable map the error is logged, kept in SetupError() and false
-  // is returned.
-  bool Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
-  // Why the last Setup failed; empty after a successful one.
-  const std::string& SetupError() const { return setupError; }
+  // Once: the board, its pool (making the tiles' views with viewFactory) and the shuffle
+  // animation; wires the controller.
+  void Init(TileViewFactory viewFactory);
+  // Starts a level. Without a loadable map the error is logged and returned.
+  LevelStart Setup(PlayInfo& playInfo, const StarInfo& starInfo, int packId, int mapId, bool isDaily);
   void Play();
   void Pause();
   void Clear();
@@ -110,7 +110,6 @@ class GameManager : public Platform::Component {
   bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;
-  std::string setupError;
   Platform::RoutineHandle setupRoutine;
 };
 

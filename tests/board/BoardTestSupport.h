@@ -79,20 +79,21 @@ class FakeView final : public ITileView {
   void SetName(std::string_view n) override { name = n; }
 };
 
-// Installs a view factory making FakeViews for the scope's life (the views outlive their tiles).
+// Gives the pool a view factory making FakeViews for the scope's life; declare it after the pool.
 class FakeViews {
  public:
-  FakeViews() {
-    Factory::viewFactory = [this] {
+  explicit FakeViews(PoolController& pool) : pool(pool) {
+    pool.viewFactory = [this] {
       views.push_back(std::make_unique<FakeView>());
       return views.back().get();
     };
   }
-  ~FakeViews() { Factory::viewFactory = nullptr; }
+  ~FakeViews() { pool.viewFactory = nullptr; }
   FakeViews(const FakeViews&) = delete;
   FakeViews& operator=(const FakeViews&) = delete;
 
   static FakeView& Of(const Tile* tile) { return *static_cast<FakeView*>(tile->view); }
+  PoolController& pool;
   std::vector<std::unique_ptr<FakeView>> views;
 };
 

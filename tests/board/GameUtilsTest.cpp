@@ -144,7 +144,7 @@ TEST_F(GameUtilsTest, StopFlagIsReadBetweenTrialGamesAndLeavesTheBoardEmpty) {
 }
 
 TEST_F(GameUtilsTest, SyncStartLaysTheDealtBoardWithViewsUndoAndFreeTileTint) {
-  FakeViews views;
+  FakeViews views{pool};
   map.tiles = Pyramid();
   pool.withView = true;
   GameUtils::GenMapSync(map, controller, board, &pool, true);
@@ -378,7 +378,7 @@ class LevelStartDealTest : public GameUtilsTest {
     EXPECT_TRUE(pool.withView);
     EXPECT_FALSE(AnyViewlessIdleTile());
   }
-  FakeViews views;
+  FakeViews views{pool};
 };
 
 TEST_F(LevelStartDealTest, QuickDealEndsLongBeforeItsLimitAndLaysTheHiddenBoard) {

@@ -40,8 +40,8 @@ TEST(Pool, LastReleasedComesBackFirstAndOnlyOnce) {
 }
 
 TEST(Pool, DestructivePoolNeverHoldsATile) {
-  FakeViews views;
   PoolController pool(true, true);
+  FakeViews views{pool};
   for (int i = 0; i < 3; ++i) pool.Release(Get(pool));
   EXPECT_TRUE(pool.GetTiles().empty());
   ASSERT_EQ(views.views.size(), 3u);
@@ -49,8 +49,8 @@ TEST(Pool, DestructivePoolNeverHoldsATile) {
 }
 
 TEST(Pool, EmptyPoolKeepsViewTilesReversed) {
-  FakeViews views;
   PoolController pool(true, false);
+  FakeViews views{pool};
   Tile* a = Get(pool);
   Tile* b = Get(pool);
   pool.withView = false;
@@ -67,8 +67,8 @@ TEST(Pool, EmptyPoolKeepsViewTilesReversed) {
 }
 
 TEST(Pool, ReleaseHidesAndReuseKeepsTheViewKind) {
-  FakeViews views;
   PoolController pool(false, false);
+  FakeViews views{pool};
   Tile* bare = Get(pool);
   pool.Release(bare);
   pool.withView = true;
@@ -95,7 +95,7 @@ class TrialOnPooledTilesTest : public BoardTest {};
 // The level-start search plays on tiles the pool kept from the last level, views and all, on
 // a worker thread: none of its moves may reach a view.
 TEST_F(TrialOnPooledTilesTest, ATrialGameSendsTheViewsOfItsTilesNothing) {
-  FakeViews views;
+  FakeViews views{pool};
   const std::vector<TileData> records{Rec(0, 0, 0, 3, O::None, B::Frozen),
                                       Rec(4, 0, 0, 3, O::None, B::Frozen),
                                       Rec(8, 0, 0, 5, O::None, B::Hidden),

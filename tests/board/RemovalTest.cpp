@@ -81,7 +81,7 @@ TEST_F(RemovalTest, FrozenPairs) {
 }
 
 TEST_F(RemovalTest, NormalWrapOpensOneSide) {
-  FakeViews views;
+  FakeViews views{pool};
   BuildMap({Rec(0, 0, 0, 1), Rec(2, 0, 0, 5, O::None, B::NormalWrap), Rec(4, 0, 0, 1), Rec(10, 0, 0, 1)},
            PlayMode::Classic, Direction::Left, true);
   Tile* wrap = At(2, 0);

@@ -98,7 +98,7 @@ TEST_F(LiveBoardTest, EmptyPlaceNearACell) {
 }
 
 TEST_F(LiveBoardTest, FreeTileTintFollowsTheHelp) {
-  FakeViews views;
+  FakeViews views{pool};
   BuildMap({Rec(0, 0, 0), Rec(2, 0, 0), Rec(4, 0, 0)}, PlayMode::Classic, Direction::Left, true);
   Tile* middle = At(2, 0);
   EXPECT_TRUE(controller.ToggleFreeTile());

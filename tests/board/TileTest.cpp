@@ -127,7 +127,7 @@ TEST_F(FreeRuleTest, RelatedNodesOrder) {
 }
 
 TEST_F(FreeRuleTest, UpgradedWrapOpensSideBySide) {
-  FakeViews views;
+  FakeViews views{pool};
   // Open on three sides, the top held by a tile that is then removed.
   BuildMap({Rec(4, 2, 0, 0, ObjectiveType::None, BlockerType::UpgradedWrap), Rec(4, 4, 0), Rec(2, 2, 0)},
            PlayMode::Classic, Direction::Left, true);
@@ -156,7 +156,7 @@ TEST_F(FreeRuleTest, ViewlessWrapOpensWithoutFlags) {
 }
 
 TEST_F(FreeRuleTest, CoveredWrapChangesNothing) {
-  FakeViews views;
+  FakeViews views{pool};
   BuildMap({Rec(4, 2, 0, 0, ObjectiveType::None, BlockerType::NormalWrap), Rec(4, 2, 1)}, PlayMode::Classic,
            Direction::Left, true);
   Tile* wrap = At(4, 2);

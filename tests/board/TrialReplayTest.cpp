@@ -349,8 +349,8 @@ TEST_F(TrialReplayTest, HopelessBandsDealAsWhenPlayedOut) {
 // A board with views and undo: the same wraps open, the same view requests go out, and undoing
 // every move rebuilds the same board.
 TEST_F(TrialReplayTest, ViewedGameAndFullUndoReplayTheReference) {
-  FakeViews views;
   PoolController viewPool{true, false};
+  FakeViews views{viewPool};
   TileController viewed{board, viewPool};
   viewed.observer = &recorder;
   for (uint64_t seed = 51; seed <= 54; ++seed) {

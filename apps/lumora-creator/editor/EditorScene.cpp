@@ -69,8 +69,7 @@ EditorScene::EditorScene() {
   AddBoardGuide(*engine_);
 
   Platform::GameObject& board = scene.CreateObject("Board");
-  Platform::Transform* boardRoot = &board.transform();
-  Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
+  boardRoot_ = &board.transform();
   Platform::GameObject& fx = scene.CreateObject("FxPool");
   fxPool_ = &fx.AddComponent<CrvPrefabPool>(EffectTemplates::GamePools());
   // The controller asks the tutorials about every tap; here none is ever shown.
@@ -82,7 +81,12 @@ EditorScene::EditorScene() {
   controller_->Init();
 }
 
-EditorScene::~EditorScene() { Factory::viewFactory = nullptr; }
+EditorScene::~EditorScene() = default;
+
+TileViewFactory EditorScene::ViewFactory() const {
+  Platform::Transform* root = boardRoot_;
+  return [root]() -> ITileView* { return &TileAssetHolder::CreateTile(*root); };
+}
 
 void EditorScene::Frame(const LevelCreator& creator) {
   float left, right, top, bottom;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "board/PoolController.h"
 #include "data/UserData.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
@@ -13,6 +14,7 @@
 
 namespace Platform {
 class Camera;
+class Transform;
 class GameObject;
 }  // namespace Platform
 
@@ -31,14 +33,15 @@ class EditorScene {
   static constexpr float CameraStep = 1.0f;  // world units per arrow key press
   static constexpr float ZoomStep = 0.7f;    // orthographic size per wheel step
 
-  // Starts the engine (headless) and builds the scene; installs the tile view factory, so
-  // tile pools made afterwards give their tiles the game's views. Throws std::runtime_error
-  // when the engine cannot start.
+  // Starts the engine (headless) and builds the scene. Throws std::runtime_error when the
+  // engine cannot start.
   EditorScene();
   ~EditorScene();
   EditorScene(const EditorScene&) = delete;
   EditorScene& operator=(const EditorScene&) = delete;
 
+  // Makes the game's view of a tile in this scene: for the tile pools that draw here.
+  TileViewFactory ViewFactory() const;
   Platform::Engine& Engine() { return *engine_; }
   Platform::Camera& Camera() { return *camera_; }
   GameController& Controller() { return *controller_; }
@@ -59,6 +62,7 @@ class EditorScene {
 
  private:
   std::unique_ptr<Platform::Engine> engine_;
+  Platform::Transform* boardRoot_ = nullptr;
   General::UserData user_;  // what the tutorials read; never saved here
   TutorialManager* tutorials_ = nullptr;
   Platform::Camera* camera_ = nullptr;

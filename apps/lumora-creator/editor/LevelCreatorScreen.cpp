@@ -49,7 +49,7 @@ fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore
 }  // namespace
 
 LevelCreatorScreen::LevelCreatorScreen(Options options)
-    : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true) {
+    : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true, scene_.ViewFactory()) {
   exportFolderPath = store_.GetString(LevelEditorConfig::ExportKey);
   const int64_t total = store_.GetInt(LevelEditorConfig::AITestKey, LevelEditorConfig::DefaultTestPlays);
   EditorUi::CopyText(aiCount_, sizeof(aiCount_), std::to_string(total));

@@ -1,0 +1,55 @@
+#include "app/LandingScreen.h"
+
+#include "app/Theme.h"
+#include "app/UiKit.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/Tweens.h"
+
+namespace Mahjong {
+
+using namespace Platform;
+
+LandingScreen& LandingScreen::Build(Scene& scene) {
+  GameObject& canvas = scene.CreateObject("LandingCanvas");
+  canvas.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, 20);
+  auto& landing = canvas.AddComponent<LandingScreen>();
+  GameObject& page = UiKit::Fill(canvas, "LandingScreen");
+  UiKit::Panel(page, Theme::Landing);
+  GameObject& title = UiKit::Rect(page, "Title", {0.5f, 0.5f}, {0, 260}, {1000, 220});
+  UiKit::Label(title, "Text", "Lumora", 190, Theme::Gold);
+  GameObject& stars = UiKit::Rect(page, "Stars", {0.5f, 0.5f}, {0, 60}, {1000, 160});
+  UiKit::Label(stars, "Text", "\u2605 \u2605 \u2605", 110, Theme::TextTitle);
+  GameObject& track = UiKit::Rect(page, "Track", {0.5f, 0.5f}, {0, -260}, {landing.barWidth, 36});
+  UiKit::Panel(track, Theme::BarTrack);
+  GameObject& bar = track.CreateChild("Bar");
+  bar.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{0, 36}, Vec2{0, 0.5f});
+  UiKit::Panel(bar, Theme::Gold);
+  landing.loadingBar = bar.GetComponent<RectTransform>();
+  GameObject& text = UiKit::Rect(page, "Loading", {0.5f, 0.5f}, {0, -340}, {900, 80});
+  // A fixed text: the localizer fills it from the key its name carries.
+  landing.loadingTxt = &UiKit::Label(text, "Text static loading_text", "", 46, Theme::TextSoft);
+  landing.page = &page;
+  return landing;
+}
+
+bool LandingScreen::Showing() const { return page->ActiveSelf(); }
+
+void LandingScreen::Start() { StartRoutine(Run()); }
+
+Routine LandingScreen::Run() {
+  co_await WaitForSeconds{0.1f};
+  loadingBar->SetSizeDelta({50, loadingBar->SizeDelta().y});
+  Weak<GameObject> pageHandle(page);
+  Tweens::Size(*loadingBar, {barWidth, loadingBar->SizeDelta().y}, showTime).OnComplete([pageHandle] {
+    if (auto* p = pageHandle.Get()) p->SetActive(false);
+  });
+  co_await WaitForSeconds{0.3f};
+  if (onLoad) onLoad();
+}
+
+}  // namespace Mahjong

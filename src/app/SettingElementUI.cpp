@@ -1,0 +1,184 @@
+#include "app/SettingElementUI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Languages.h"
+#include "app/Theme.h"
+#include "app/ToggleController.h"
+#include "app/UiKit.h"
+#include "data/GameConfig.h"
+#include "data/UserData.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/TileSprites.h"
+#include "platform/Assets.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "services/LocalizeUtils.h"
+
+namespace Mahjong {
+
+using namespace Platform;
+using Localization::LocalizeUtils;
+
+namespace {
+
+constexpr float RowHeight = 150, LabelSize = 50, ValueSize = 48;
+// Tile kinds shown as samples of a tile set.
+constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
+
+}  // namespace
+
+std::string SettingElementUI::TrackTitle(const std::string& name) {
+  const auto underscore = name.find('_');
+  if (underscore == std::string::npos) return LocalizeUtils::GetText("settings_track_none");
+  // The table's title of the track's number when it has one, else the name's own title.
+  const std::string key = "bgm_" + name.substr(0, underscore);
+  if (LocalizeUtils::Find(key)) return LocalizeUtils::GetText(key);
+  return name.substr(underscore + 1);
+}
+
+SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData& userData, Hooks hooks) {
+  GameObject& root = UiKit::Fill(parent, "Settings");
+  auto& ui = root.AddComponent<SettingElementUI>();
+  ui.userData = &userData;
+  ui.hooks = std::move(hooks);
+  auto row = [&](int i, const char* name) -> GameObject& {
+    GameObject& r =
+        UiKit::Rect(root, name, {0.5f, 1}, {0, -RowHeight * (static_cast<float>(i) + 0.5f)}, {880, RowHeight});
+    GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {420, RowHeight});
+    UiKit::RectOf(label).SetPivot({0, 0.5f});
+    ui.labels[static_cast<size_t>(i)] = &UiKit::Label(label, "Text", "", LabelSize, Color::White(), TextAlign::Left);
+    return r;
+  };
+  auto stepper = [&](GameObject& r, const char* prev, const char* next, Text*& value, Button*& prevBtn,
+                     Button*& nextBtn) {
+    prevBtn = &UiKit::TextButton(r, prev, {1, 0.5f}, {-360, 0}, {90, 90}, "<", 52, Theme::ButtonPlain);
+    nextBtn = &UiKit::TextButton(r, next, {1, 0.5f}, {0, 0}, {90, 90}, ">", 52, Theme::ButtonPlain);
+    GameObject& v = UiKit::Rect(r, "Value", {1, 0.5f}, {-100, 0}, {250, 90});
+    value = &UiKit::Label(v, "Text", "", ValueSize, Theme::TextTitle);
+  };
+  ui.musicToggle = &ToggleController::Build(row(0, "MusicRow"), "music", {0, 0});
+  ui.soundToggle = &ToggleController::Build(row(1, "SoundRow"), "sound", {0, 0});
+  GameObject& tiles = row(2, "TileSetRow");
+  stepper(tiles, "tileset-prev", "tileset-next", ui.tileSetTxt, ui.prevTileSetBtn, ui.nextTileSetBtn);
+  GameObject& samples = UiKit::Rect(root, "Samples", {0.5f, 1}, {0, -RowHeight * 3 - 70}, {880, 130});
+  for (size_t i = 0; i < ui.tileSetImg.size(); ++i) {
+    GameObject& s = UiKit::Rect(samples, "Sample" + std::to_string(i), {0.5f, 0.5f},
+                                {(static_cast<float>(i) - 1.5f) * 130, 0}, {96, 124});
+    ui.tileSetImg[i] = &s.AddComponent<Image>();
+    ui.tileSetImg[i]->SetRaycastTarget(false);
+  }
+  auto placeBelow = [&](int i, const char* name) -> GameObject& {
+    GameObject& r = row(i, name);
+    UiKit::RectOf(r).SetAnchoredPosition({0, -RowHeight * (static_cast<float>(i) + 0.5f) - 140});
+    return r;
+  };
+  stepper(placeBelow(3, "TrackRow"), "track-prev", "track-next", ui.bgmTxt, ui.prevBgmBtn, ui.nextBgmBtn);
+  GameObject& lang = placeBelow(4, "LanguageRow");
+  ui.languageBtn =
+      &UiKit::TextButton(lang, "language-next", {1, 0.5f}, {0, 0}, {450, 100}, "", ValueSize, Theme::ButtonPlain);
+  ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
+  return ui;
+}
+
+void SettingElementUI::Init(std::function<int(int)> skin) {
+  if (isInit) return;
+  isInit = true;
+  changeSkin = std::move(skin);
+  musicToggle->OnValueChange.Join([this](bool on) { ToggleMusic(on); });
+  soundToggle->OnValueChange.Join([this](bool on) { ToggleSound(on); });
+  auto skinStep = [this](int step) {
+    PlaySfx(&AssetHolder::clickBtn);
+    if (changeSkin) UpdateImages(changeSkin(step));
+  };
+  nextTileSetBtn->onClick.Join([skinStep] { skinStep(1); });
+  prevTileSetBtn->onClick.Join([skinStep] { skinStep(-1); });
+  nextBgmBtn->onClick.Join([this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    UpdateBgm(1);
+  });
+  prevBgmBtn->onClick.Join([this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    UpdateBgm(-1);
+  });
+  languageBtn->onClick.Join([this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    if (hooks.nextLanguage) hooks.nextLanguage();
+  });
+}
+
+void SettingElementUI::Show() {
+  musicToggle->Setup(userData->hasMusic);
+  soundToggle->Setup(userData->hasSound);
+  UpdateImages(userData->currentSkin);
+  initialInfo.Refresh(soundToggle->IsOn(), userData->currentSkin, userData->bgmName);
+  const auto& names = GameConfigValues::BgmNames;
+  const auto found = std::find(names.begin(), names.end(), userData->bgmName);
+  currentBgmIdx = found == names.end() ? -1 : static_cast<int>(found - names.begin());
+  Localize();
+}
+
+void SettingElementUI::Localize() {
+  const char* keys[] = {"settings_music", "settings_sound", "settings_tileset", "settings_track", "settings_language"};
+  for (size_t i = 0; i < labels.size(); ++i)
+    UiKit::SetFitted(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, 420);
+  UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
+  UiKit::SetFitted(*languageTxt, std::string(EntryOf(LocalizeUtils::CurrentLanguage()).name), ValueSize, 420);
+}
+
+bool SettingElementUI::SettingsChanged() const {
+  return initialInfo.IsDiff(soundToggle->IsOn(), userData->currentSkin, userData->bgmName);
+}
+
+void SettingElementUI::Hide() {
+  // The "settings" event would go to the analytics service here; without one it is dropped.
+  if (hooks.save) hooks.save();
+  engine().assets().UnloadUnused();
+}
+
+void SettingElementUI::ToggleMusic(bool on) {
+  userData->hasMusic = on;
+  if (hooks.save) hooks.save();
+  PlaySfx(&AssetHolder::clickBtn);
+  if (hooks.updateMusic) hooks.updateMusic();
+}
+
+void SettingElementUI::ToggleSound(bool on) {
+  userData->hasSound = on;
+  if (hooks.save) hooks.save();
+  PlaySfx(&AssetHolder::clickBtn);  // heard only when sound is now on
+}
+
+void SettingElementUI::UpdateImages(int skin) {
+  const int total = std::max(1, GameConfigValues::TotalTileset);
+  tileSetTxt->SetText(fmt::format("{}/{}", skin + 1, total));
+  for (size_t i = 0; i < tileSetImg.size(); ++i)
+    tileSetImg[i]->SetSprite(TileSprites::GetSprite(SampleTileTypes[i], ObjectiveType::None));
+}
+
+void SettingElementUI::UpdateBgm(int step) {
+  const auto& names = GameConfigValues::BgmNames;
+  if (names.empty()) return;  // nothing to step through
+  const int count = static_cast<int>(names.size());
+  // A track not in the list counts as -1: "next" goes to the first, "previous" to the last.
+  if (currentBgmIdx < 0)
+    currentBgmIdx = step > 0 ? 0 : count - 1;
+  else
+    currentBgmIdx = ((currentBgmIdx + step) % count + count) % count;
+  userData->bgmName = names[static_cast<size_t>(currentBgmIdx)];
+  UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
+  if (hooks.playTrack) hooks.playTrack(userData->bgmName);
+  if (hooks.save) hooks.save();
+}
+
+const std::string& SettingElementUI::TileSetShown() const { return tileSetTxt->GetText(); }
+const std::string& SettingElementUI::TrackShown() const { return bgmTxt->GetText(); }
+const std::string& SettingElementUI::LanguageShown() const { return languageTxt->GetText(); }
+
+}  // namespace Mahjong

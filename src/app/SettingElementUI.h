@@ -1,0 +1,83 @@
+#pragma once
+// The settings block of the settings and pause screens: music and sound switches, the tile set
+// and the music track with their arrows (and samples of the tile set), and the language. Every
+// change is kept in the profile and saved at once; the language is kept by the flow.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace General {
+class UserData;
+}
+namespace Platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace Platform
+
+namespace Mahjong {
+
+class ToggleController;
+
+struct SettingInfo {
+  bool sound = false;
+  int theme = 0;
+  std::string bgm;
+  void Refresh(bool s, int t, std::string b) { sound = s, theme = t, bgm = std::move(b); }
+  bool IsDiff(bool s, int t, const std::string& b) const { return s != sound || t != theme || b != bgm; }
+};
+
+class SettingElementUI : public Platform::Component {
+ public:
+  struct Hooks {
+    std::function<void()> save;          // saves the profile (a failed save is logged there)
+    std::function<void()> nextLanguage;  // steps the language and refreshes every text
+    std::function<void(const std::string&)> playTrack;
+    std::function<void()> updateMusic;
+  };
+  static SettingElementUI& Build(Platform::GameObject& parent, General::UserData& userData, Hooks hooks);
+
+  // changeSkin(step) gives the new skin.
+  void Init(std::function<int(int)> changeSkin);
+  void Show();
+  void Hide();
+  void UpdateImages(int skin);
+  void UpdateBgm(int step);
+  void Localize();
+
+  // The title shown for a track name: the text after the first "_", "None" without one.
+  static std::string TrackTitle(const std::string& bgmName);
+  const std::string& TileSetShown() const;
+  const std::string& TrackShown() const;
+  const std::string& LanguageShown() const;
+  bool SettingsChanged() const;
+
+ private:
+  void ToggleMusic(bool on);
+  void ToggleSound(bool on);
+
+  General::UserData* userData = nullptr;
+  Hooks hooks;
+  std::function<int(int)> changeSkin;
+  ToggleController* musicToggle = nullptr;
+  ToggleController* soundToggle = nullptr;
+  Platform::Text* tileSetTxt = nullptr;
+  Platform::Text* bgmTxt = nullptr;
+  Platform::Text* languageTxt = nullptr;
+  std::array<Platform::Text*, 5> labels{};
+  std::array<Platform::Image*, 4> tileSetImg{};
+  Platform::Button* nextTileSetBtn = nullptr;
+  Platform::Button* prevTileSetBtn = nullptr;
+  Platform::Button* nextBgmBtn = nullptr;
+  Platform::Button* prevBgmBtn = nullptr;
+  Platform::Button* languageBtn = nullptr;
+  SettingInfo initialInfo;
+  int currentBgmIdx = -1;
+  bool isInit = false;
+};
+
+}  // namespace Mahjong

@@ -1,0 +1,139 @@
+// The home screen's and settings' small pieces, on their own objects.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/FlipElementUI.h"
+#include "app/LocalizeManager.h"
+#include "app/MainManager.h"
+#include "app/SettingElementUI.h"
+#include "app/ToggleController.h"
+#include "app/TotalStarProgressUI.h"
+#include "app/UiKit.h"
+#include "app/WaitingDailyPopup.h"
+#include "base/Random.h"
+#include "data/GameConfig.h"
+#include "data/RequiredResource.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+namespace TestSupport {
+namespace {
+
+using namespace Mahjong;
+
+class HomePiecesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Platform::EngineConfig c;
+    c.backend = Platform::Backend::Null;
+    c.audio = false;
+    engine = std::make_unique<Platform::Engine>(c);
+    canvas = &engine->scene().CreateObject("Canvas");
+    canvas->AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
+  }
+  std::unique_ptr<Platform::Engine> engine;
+  Platform::GameObject* canvas = nullptr;
+};
+
+using Platform::GameObject;
+
+TEST_F(HomePiecesTest, AFlipAskedBackDuringItsFirstHalfTurnEndsOnTheFaceAskedLast) {
+  GameObject& o = UiKit::Rect(*canvas, "flip", {0.5f, 0.5f}, {0, 0}, {200, 100});
+  auto& up = UiKit::TextButton(o, "up", {0.5f, 0.5f}, {0, 0}, {200, 100}, "", 40, Platform::Color::White());
+  auto& down = UiKit::TextButton(o, "down", {0.5f, 0.5f}, {0, 0}, {200, 100}, "", 40, Platform::Color::White());
+  auto& flip = o.AddComponent<FlipElementUI>(up, down, 0.15f);
+  flip.Flip(true);
+  flip.Toggle(false);
+  engine->StepSeconds(0.05f);  // still turning out, the up face showing
+  EXPECT_TRUE(flip.Up());
+  flip.Toggle(true);
+  engine->StepSeconds(0.5f);
+  EXPECT_TRUE(flip.Up());
+  EXPECT_TRUE(up.gameObject().ActiveSelf());
+  EXPECT_FALSE(down.gameObject().ActiveSelf());
+  EXPECT_TRUE(up.IsInteractable());
+}
+
+TEST_F(HomePiecesTest, TwoSwitchesPressedTogetherBothFinishOnce) {
+  auto& a = ToggleController::Build(*canvas, "a", {0, 0});
+  auto& b = ToggleController::Build(*canvas, "b", {0, 200});
+  int changes = 0;
+  a.OnValueChange.Join([&](bool) { ++changes; });
+  b.OnValueChange.Join([&](bool) { ++changes; });
+  a.Switching();
+  engine->StepFrames(3);
+  b.Switching();
+  a.Switching();  // ignored: a is sliding
+  engine->StepSeconds(1);
+  EXPECT_TRUE(a.IsOn());
+  EXPECT_TRUE(b.IsOn());
+  EXPECT_EQ(changes, 2);
+  a.Setup(false);  // no event
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(HomePieces, TextsOfTracksCountdownsAndKeys) {
+  EXPECT_EQ(SettingElementUI::TrackTitle("2_Morning Tea"), "Morning Tea");
+  EXPECT_EQ(SettingElementUI::TrackTitle("9_Night Rain"), "Night Rain");  // no table text: the name's own
+  EXPECT_EQ(SettingElementUI::TrackTitle("Classic"), "None");
+  EXPECT_EQ(WaitingDailyPopup::CountdownText(30), "00:00:30");
+  EXPECT_EQ(WaitingDailyPopup::CountdownText(3 * 3600 + 61.9), "03:01:01");
+  EXPECT_EQ(WaitingDailyPopup::CountdownText(-4), "00:00:00");
+  EXPECT_EQ(LocalizeManager::KeyOf("Text title settings_title"), "settings_title");
+  EXPECT_EQ(LocalizeManager::KeyOf("Text title"), "");
+  EXPECT_EQ(LocalizeManager::KeyOf("Text"), "");
+  EXPECT_EQ(RankFraction(3, 9), 3.f / 9);
+  EXPECT_EQ(RankFraction(5, 0), 1.f);  // a rank of amount 0 reads as full, never a division by 0
+}
+
+TEST(HomePieces, TheSystemLanguageIsTakenWhenTheGameSpeaksIt) {
+  struct Case {
+    const char* all;
+    const char* messages;
+    const char* lang;
+    std::optional<Localization::Language> want;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "fr_FR.UTF-8", Localization::Language::FR},
+      {nullptr, "vi_VN", "fr_FR.UTF-8", Localization::Language::VI},
+      {"ru_RU.UTF-8", "vi_VN", "fr_FR", Localization::Language::RU},
+      {nullptr, nullptr, "de_DE.UTF-8", std::nullopt},
+      {nullptr, nullptr, "C", std::nullopt},
+      {nullptr, nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (auto [name, value] : {std::pair{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}}) {
+      if (value)
+        setenv(name, value, 1);
+      else
+        unsetenv(name);
+    }
+    EXPECT_EQ(MainManager::SystemLanguage(), c.want) << (c.lang ? c.lang : "none");
+  }
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  unsetenv("LANG");
+}
+
+TEST(HomePieces, TheDailyDrawStaysInsideThePacksReached) {
+  const GameConfig shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
+  GameConfig config = shipped;
+  config.totalPack = 3;
+  config.mapInPack = {0, 1, 4, 4};  // pack 1 has one map: its only map may be drawn
+  GameConfigValues::Apply(config);
+  Random random(7);
+  std::map<std::pair<int, int>, int> seen;
+  for (int i = 0; i < 2000; ++i) ++seen[MainManager::GetRandomMap(3, 2, random)];
+  GameConfigValues::Apply(shipped);
+  const std::map<std::pair<int, int>, int> keys = seen;
+  std::vector<std::pair<int, int>> drawn;
+  for (const auto& [k, n] : keys) drawn.push_back(k);
+  // Pack 2 without its last map, pack 3 up to the current map.
+  EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}}));
+}
+
+}  // namespace
+}  // namespace TestSupport
