@@ -4,9 +4,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libflatbuffers-dev flatbuffers-compiler nlohmann-json3-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-symbola fonts-noto-color-emoji fonts-dejavu-core
+  parallel rsync
 )
 missing=()
 for p in "${packages[@]}"; do

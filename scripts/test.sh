@@ -15,6 +15,6 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure --no-tests=error
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs" --target test_board test_app
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-build/tsan/tests/test_board --gtest_filter='LevelStartDeal*:TrialOnPooled*' --gtest_brief=1
+build/tsan/tests/test_board --gtest_filter='LevelStartDeal*:TrialOnPooled*:*ShuffleDeal*' --gtest_brief=1
 LUMORA_TEST_GENERATED="$PWD/build/test/assets-gen" build/tsan/tests/test_app \
   --gtest_filter='LevelsBackToBack.*:LevelFlowTest.*' --gtest_brief=1

@@ -37,13 +37,17 @@ int Run(bool json) {
   for (const auto& pack : packs)
     std::cout << fmt::format("  pack {}: {} maps won, {} stars\n", pack["id"].get<int>(), pack["completed"].get<int>(),
                              pack["totalStar"].get<int>());
+  const auto& reminders = report.json["notifications"];
+  std::cout << "reminders: " << (reminders.empty() ? "none scheduled" : "") << '\n';
+  for (const auto& r : reminders)
+    std::cout << fmt::format("  {} at {}: {}\n", r.value("id", 0), r.value("fireTime", ""), r.value("text", ""));
   return ExitOk;
 }
 
 const CommandRegistration registration(40, [](CLI::App& app) {
   auto json = std::make_shared<bool>(false);
   auto* cmd = app.add_subcommand("profile", "Show the stored profile and pack progress (read-only)");
-  cmd->add_flag("--json", *json, "One JSON object {\"profile\":{...},\"packs\":[...]}");
+  cmd->add_flag("--json", *json, "One JSON object {\"profile\":{...},\"packs\":[...],\"notifications\":[...]}");
   return [json] { return Run(*json); };
 });
 

@@ -157,7 +157,7 @@ BotController::BotController()
 }
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
-  if (plain_->Begin(tileController)) return plain_->PlayDump(move);
+  if (plain_->Begin(tileController, false)) return plain_->PlayDump(move);
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
@@ -181,7 +181,7 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
-  if (plain_->Begin(tileController)) return plain_->PlaySmart();
+  if (plain_->Begin(tileController, true)) return plain_->PlaySmart();
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);
@@ -189,6 +189,32 @@ bool BotController::PlaySmart(TileController& tileController) {
     GatherTracked(true);
     if (!FindMatchedTiles(tileController, false)) return false;
   }
+}
+
+void BotController::PlaySmartWhileDrawing(TileController& tileController) {
+  if (plain_->Begin(tileController, true)) {
+    plain_->PlaySmart(true);
+    return;
+  }
+  BeginGame(tileController);
+  for (;;) {
+    availableTiles.Resize(0);
+    if (tileController.objectiveTileNb <= 0) return;
+    GatherTracked(true);
+    if (!FindMatchedTiles(tileController, false)) return;
+  }
+}
+
+bool BotController::PlayBand(TileController& tileController, TileData* const* records, int n, bool whileDrawing) {
+  if (std::optional<bool> won = plain_->PlayRecords(tileController, records, n, whileDrawing)) return *won;
+  tileController.Init(records, n);
+  bool won = false;
+  if (whileDrawing)
+    PlaySmartWhileDrawing(tileController);
+  else
+    won = PlaySmart(tileController);
+  tileController.Clear(true);
+  return won;
 }
 
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {

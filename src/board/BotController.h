@@ -15,6 +15,7 @@ namespace Mahjong {
 class Tile;
 class TileController;
 struct AffectedTilesInfo;
+struct TileData;
 
 class BotController {
  public:
@@ -25,6 +26,14 @@ class BotController {
   bool PlayDump(TileController& tileController);
   // Fixed preferences until won or stuck.
   bool PlaySmart(TileController& tileController);
+  // The smart player's moves on a board it can never clear whose only objectives are
+  // chameleons, made only while one stands on the board: those are the moves that may draw
+  // random numbers. Leaves the board where it stopped.
+  void PlaySmartWhileDrawing(TileController& tileController);
+  // The dealer's trial of a band: PlaySmart (or, with whileDrawing, PlaySmartWhileDrawing) on
+  // a trial board of the records (Init of records), which is empty afterwards (Clear(true)).
+  // The compact game plays the records without laying them.
+  bool PlayBand(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).

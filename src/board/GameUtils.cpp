@@ -177,55 +177,117 @@ void GameUtils::GenMapSync(MapData& mapData, TileController& tileController, Boa
   tileController.ShowFreeTile();
 }
 
-void GameUtils::Shuffle(MapData& mapData, TileController& tileController, BoardController&) {
-  int safeCheck = MaxSafeCheck;
-  const bool canSeeFreeTile = tileController.CanSeeFreeTile;
-  UndoStack history = Extensions::Clone(tileController.RemoveTiles);  // Clear empties the board's own
-  BotController bot;
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int count = tiles.Count();
-  mapData.tiles.assign(count, TileData());
-  KindBudget budget(tiles, mapData.tiles);
-  Snapshot(tiles, mapData.tiles);
+// The in-game shuffle in three parts: Begin reads the live board and takes it apart (its tiles'
+// views are told, so on the main thread), Search deals on view-less trial boards (on any one
+// thread), End lays the real board.
+struct GameUtils::ShuffleSearch {
+  ShuffleSearch(MapData& mapData, TileController& tileController) : mapData(mapData), tileController(tileController) {}
 
-  const GetTypeFn getType = [&budget] { return budget.GetType(); };
-  const ResetGetTypeFn resetGetType = [&budget](BandLists& lists, int band) { budget.ResetGetType(lists, band); };
-  auto tryDeals = [&] {
-    do {
-      tileController.Clear(true);
-      budget.Reset();
-      ShuffleUtils::ShuffleTileType(bot, tileController, mapData.tiles.data(), count, getType, resetGetType);
-      tileController.Init(mapData, count, false, false);
-      --safeCheck;
-    } while (safeCheck > 0 && !bot.PlaySmart(tileController));
-  };
-  tryDeals();
-
-  // Flip tiles turn only after a move, so a board whose free ones lie face down may stay stuck
-  // whatever the deal. When no deal clears it, they come up and the deals start over.
-  if (safeCheck == 0 && TurnUpFreeFlipTiles(tiles)) {
-    safeCheck = MaxSafeCheck;
+  void Begin() {
+    canSeeFreeTile = tileController.CanSeeFreeTile;
+    history = Extensions::Clone(tileController.RemoveTiles);  // Clear empties the board's own
+    const FixedList<Tile*>& tiles = tileController.GetTiles();
+    count = tiles.Count();
+    mapData.tiles.assign(count, TileData());
+    budget = std::make_unique<KindBudget>(tiles, mapData.tiles);
     Snapshot(tiles, mapData.tiles);
-    tryDeals();
+    tileController.Clear(true);
   }
 
-  // A narrow board that no deal clears gets one tile moved off its top, recorded so that an
-  // undo puts it back.
-  if (safeCheck == 0 && ShuffleUtils::GetTotalColumn(mapData.tiles.data(), count) <= 9) {
-    if (Tile* highest = tileController.GetHighestTile()) {
-      const GridPos3 pos = tileController.GetEmptyPosNear(highest->gridX, highest->gridY);
-      if (!history.empty()) history.back().AddReplace(*highest, pos);
-      highest->UpdateGrid(pos.x, pos.y, 0);
+  void Search() {
+    int safeCheck = MaxSafeCheck;
+    BotController bot;
+    const FixedList<Tile*>& tiles = tileController.GetTiles();
+    KindBudget& kinds = *budget;
+    const GetTypeFn getType = [&kinds] { return kinds.GetType(); };
+    const ResetGetTypeFn resetGetType = [&kinds](BandLists& lists, int band) { kinds.ResetGetType(lists, band); };
+    auto tryDeals = [&] {
+      do {
+        tileController.Clear(true);
+        kinds.Reset();
+        ShuffleUtils::ShuffleTileType(bot, tileController, mapData.tiles.data(), count, getType, resetGetType);
+        tileController.Init(mapData, count, false, false);
+        --safeCheck;
+      } while (safeCheck > 0 && !bot.PlaySmart(tileController));
+    };
+    tryDeals();
+
+    // Flip tiles turn only after a move, so a board whose free ones lie face down may stay stuck
+    // whatever the deal. When no deal clears it, they come up and the deals start over.
+    if (safeCheck == 0 && TurnUpFreeFlipTiles(tiles)) {
       safeCheck = MaxSafeCheck;
       Snapshot(tiles, mapData.tiles);
       tryDeals();
-      DebugLog("Can't resolve this for the first try");
+    }
+
+    // A narrow board that no deal clears gets one tile moved off its top, recorded so that an
+    // undo puts it back.
+    if (safeCheck == 0 && ShuffleUtils::GetTotalColumn(mapData.tiles.data(), count) <= 9) {
+      if (Tile* highest = tileController.GetHighestTile()) {
+        const GridPos3 pos = tileController.GetEmptyPosNear(highest->gridX, highest->gridY);
+        if (!history.empty()) history.back().AddReplace(*highest, pos);
+        highest->UpdateGrid(pos.x, pos.y, 0);
+        safeCheck = MaxSafeCheck;
+        Snapshot(tiles, mapData.tiles);
+        tryDeals();
+        DebugLog("Can't resolve this for the first try");
+      }
     }
   }
 
-  tileController.Clear(true);
-  tileController.Init(mapData, count, true, true);
-  tileController.SetupData(canSeeFreeTile, history);
+  void End() {
+    tileController.Clear(true);
+    tileController.Init(mapData, count, true, true);
+    tileController.SetupData(canSeeFreeTile, history);
+  }
+
+  MapData& mapData;
+  TileController& tileController;
+  bool canSeeFreeTile = false;
+  UndoStack history;
+  int count = 0;
+  std::unique_ptr<KindBudget> budget;
+};
+
+void GameUtils::Shuffle(MapData& mapData, TileController& tileController, BoardController&) {
+  ShuffleSearch search(mapData, tileController);
+  search.Begin();
+  search.Search();
+  search.End();
+}
+
+ShuffleDeal::ShuffleDeal(MapData& mapData, TileController& tileController)
+    : search_(std::make_unique<GameUtils::ShuffleSearch>(mapData, tileController)) {}
+
+ShuffleDeal::~ShuffleDeal() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void ShuffleDeal::Start() {
+  if (started_) return;
+  started_ = true;
+  search_->Begin();
+  rand_ = Utils::Rand();
+  running_.store(true, std::memory_order_release);
+  worker_ = std::thread([this] {
+    Utils::Rand() = rand_;
+    try {
+      search_->Search();
+    } catch (const std::exception& e) {
+      // A board the rules cannot lay: the shuffle ends with the kinds dealt so far.
+      ErrorLog(fmt::format("Shuffle deal failed: {}", e.what()));
+    }
+    rand_ = Utils::Rand();
+    running_.store(false, std::memory_order_release);
+  });
+}
+
+void ShuffleDeal::Finish() {
+  if (!started_ || finished_) return;
+  if (worker_.joinable()) worker_.join();
+  Utils::Rand() = rand_;
+  search_->End();
+  finished_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------

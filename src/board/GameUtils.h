@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/Random.h"
 #include "board/MapData.h"
 
 namespace Mahjong {
@@ -33,6 +34,33 @@ struct GameUtils {
   // Keeps every tile's face, unless no deal clears the board: then its free face-down flip
   // tiles come up for a second round of deals.
   static void Shuffle(MapData& mapData, TileController& tileController, BoardController& boardController);
+
+  struct ShuffleSearch;  // Shuffle in its parts, for ShuffleDeal
+};
+
+// The game's in-game shuffle with its search on a worker thread, dealing as Shuffle does. Start
+// takes the board apart on the main thread (its tiles leave the screen); then, until Poll is
+// true, the worker alone uses the board, its pool, the dealer's lists and the main thread's
+// random source, which it takes over; Finish (main thread) lays the new board and hands the
+// random source back as Shuffle would have left it.
+class ShuffleDeal {
+ public:
+  ShuffleDeal(MapData& mapData, TileController& tileController);
+  ~ShuffleDeal();  // waits for the search (it cannot be stopped early)
+  ShuffleDeal(const ShuffleDeal&) = delete;
+  ShuffleDeal& operator=(const ShuffleDeal&) = delete;
+
+  void Start();  // once
+  bool Poll() const { return !running_.load(std::memory_order_acquire); }
+  void Finish();  // waits for the worker when Poll is not yet true
+
+ private:
+  std::unique_ptr<GameUtils::ShuffleSearch> search_;
+  Random rand_;
+  std::atomic<bool> running_{false};
+  bool started_ = false;
+  bool finished_ = false;
+  std::thread worker_;
 };
 
 // The game's level start: the search runs on a worker thread watched by a timer thread.

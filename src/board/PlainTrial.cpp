@@ -1,16 +1,21 @@
 #include "board/PlainTrial.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "base/Extensions.h"
+#include "board/BoardController.h"
 #include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
+#include "board/TileData.h"
 #include "board/TileUtils.h"
 
 namespace Mahjong {
@@ -53,15 +58,10 @@ uint32_t PlaceKey(const Tile& t) {
   return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
 }
 
+// The shape and state the compact game plays; the roles are Take's to judge.
 bool IsPlain(const Tile& t) {
-  return t.IsNormal() && t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer && t.IsUp() &&
-         !t.isMarkedForDestroy && t.type >= 0;
-}
-
-// The kind's class as a byte (Begin makes sure the kinds and classes fit): equal keys match.
-uint8_t KindKey(int type) {
-  const int64_t match = TileUtils::MatchClass(type);
-  return match == TileUtils::NoClass ? uint8_t{255} : static_cast<uint8_t>(match);
+  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer &&
+         (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.
@@ -87,133 +87,276 @@ constexpr PackTable MakePackTable() {
 
 }  // namespace
 
-bool PlainTrial::Begin(TileController& tileController) {
+bool PlainTrial::Begin(TileController& tileController, bool smart) {
   if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
-  // empty one), so a kept layout serves any grid.
-  const bool sameCount = layoutCount_ == n;
   bool plain = true;
-  uint32_t moved = 0;
+  hasObjective_ = false;
+  hasFlip_ = false;
+  frozenLeft_ = 0;
+  wrapsLeft_ = 0;
+  blockers_ = 0;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
-    plain &= IsPlain(*tile);
-    if (sameCount) moved |= PlaceKey(*tile) ^ layoutKey_[static_cast<size_t>(i)];
-    tiles_[static_cast<size_t>(i)] = tile;
-    keys_[static_cast<size_t>(i)] = KindKey(tile->type);
-    free_[static_cast<size_t>(i)] = !tile->isBlock_;
+    const size_t slot = static_cast<size_t>(i);
+    plain &= IsPlain(*tile) &&
+             Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView());
+    places_[slot] = PlaceKey(*tile);
+    tiles_[slot] = tile;
+    tile->botSlot_ = i;
+    up_[slot] = tile->IsUp();
+    free_[slot] = !tile->isBlock_ && tile->IsUp();
   }
   if (!plain) return false;
-  if (!sameCount || moved != 0) layoutPlain_ = BuildLayout(tileController);
-  if (!layoutPlain_) return false;
-
-  board_ = &tileController;
-  count_ = n;
-  alive_ = n;
-  removedCount_ = 0;
-  std::memcpy(counts_.data(), startCounts_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
-  std::memset(free_.data() + n, 0, 64);
-  return true;
-}
-
-bool PlainTrial::BuildLayout(const TileController& tileController) {
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int n = tiles.Count();
-  Tile* const* src = tiles.Data();
-  layoutCount_ = n;
-  for (int i = 0; i < n; ++i) {
-    layoutKey_[static_cast<size_t>(i)] = PlaceKey(*src[i]);
-    src[i]->botSlot_ = i;
-  }
-  // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (src[i]->nodes[k] == nullptr || src[i]->nodes[k]->GetOccupied(src[i]->gridL) != src[i]) return false;
-  auto slotOf = [&](const Node* node, int layer) -> int {
-    const Tile* occupant = (node != nullptr ? node : &EmptyNode)->GetOccupied(layer);
+  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
+  // empty one), so a kept layout serves any grid.
+  const BoardController& grid = tileController.board();
+  const Layout& layout = LayoutOf(n, [&](int x, int y, int layer) {
+    const Node* node = grid.FindNodeAt(x, y);
+    const Tile* occupant = node != nullptr ? node->GetOccupied(layer) : nullptr;
     if (occupant == nullptr) return -1;
     const int slot = occupant->botSlot_;
     return slot >= 0 && slot < n && src[slot] == occupant ? slot : -2;
+  });
+  if (!layout.plain) return false;
+
+  board_ = &tileController;
+  playMode_ = tileController.playMode;
+  objectives_ = tileController.objectiveTileNb;
+  Start(n);
+  return true;
+}
+
+bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
+                      bool smart, bool viewless) {
+  const bool chameleon = objective == ObjectiveType::CharmeleonTile;
+  const bool frozen = blocker == BlockerType::Frozen;
+  const bool flip = blocker == BlockerType::Flip;
+  const bool wrap = blocker == BlockerType::NormalWrap;
+  // Blockers that pair by kind: they turn over (flip), stay hidden (the players never show a
+  // hidden face) or open when both sides are clear (wrap).
+  const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
+  const int64_t match = TileUtils::MatchClass(type);
+  keys_[slot] =
+      match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
+  plainKeys_[slot] = chameleon || blocker != BlockerType::None ? NeverMatches : keys_[slot];
+  normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
+  chameleon_[slot] = chameleon;
+  frozen_[slot] = frozen;
+  wasFrozen_[slot] = frozen;
+  powerup_[slot] = powerup != PowerupType::None;
+  hasObjective_ |= chameleon;
+  flip_[slot] = flip;
+  byKind_[slot] = byKind;
+  wrap_[slot] = wrap;
+  wasWrap_[slot] = wrap;
+  wrapsLeft_ += wrap;
+  hasFlip_ |= flip;
+  frozenLeft_ += frozen;
+  blockers_ += blocker != BlockerType::None;
+  // A wrap that opens with a view tells it which sides did: those boards are played the
+  // ordinary way.
+  return (objective == ObjectiveType::None || (smart && chameleon)) &&
+         (blocker == BlockerType::None || (smart && (frozen || byKind) && (viewless || !wrap)));
+}
+
+std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
+                                            bool whileDrawing) {
+  if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
+      !tileController.RemoveTiles.empty())
+    return std::nullopt;
+  if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return std::nullopt;
+  const BoardController& grid = tileController.board();
+  // Where laying them would throw, they are laid so that it does.
+  const int width = std::min(grid.width(), Config::MaxWidth);
+  const int height = std::min(grid.height(), Config::MaxHeight);
+  const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
+  if (n > Capacity) return std::nullopt;
+  bool plain = true;
+  int chameleons = 0;
+  int maxLayer = INT_MIN;
+  hasObjective_ = false;
+  hasFlip_ = false;
+  frozenLeft_ = 0;
+  wrapsLeft_ = 0;
+  blockers_ = 0;
+  for (int i = 0; i < n; ++i) {
+    const TileData& r = *records[i];
+    const size_t slot = static_cast<size_t>(i);
+    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true, true) && r.width == 2 &&
+             r.height == 2 && (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
+             r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
+    places_[slot] =
+        static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
+    tiles_[slot] = nullptr;
+    chameleons += r.objectiveType == ObjectiveType::CharmeleonTile;
+    maxLayer = std::max(maxLayer, r.gridL);
+  }
+  if (!plain) return std::nullopt;
+
+  auto cell = [](int x, int y, int layer) {
+    return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
   };
+  const Layout* layout = nullptr;
+  {
+    // The cells are filled only when the layout has to be built.
+    bool filled = false;
+    auto occupant = [&](int x, int y, int layer) -> int {
+      if (!filled) {
+        if (!gridClean_) grid_.fill(-1);
+        gridClean_ = true;
+        for (int i = 0; i < n; ++i) {
+          const TileData& r = *records[i];
+          for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = static_cast<int16_t>(i);
+        }
+        filled = true;
+      }
+      if (x < 0 || y < 0 || x >= width || y >= height || layer < 0 || layer >= Node::MaxLayers) return -1;
+      return grid_[cell(x, y, layer)];
+    };
+    layout = &LayoutOf(n, occupant);
+    if (filled) {
+      for (int i = 0; i < n; ++i) {
+        const TileData& r = *records[i];
+        for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = -1;
+      }
+    }
+  }
+  if (!layout->plain) return std::nullopt;
+
+  board_ = nullptr;
+  playMode_ = PlayMode::Classic;
+  objectives_ = chameleons;
+  Start(n);
+  // As laying them checks every tile, then turns the free flip tiles over once.
+  for (int i = 0; i < n; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    const uint8_t open = FreeOf(slot);
+    up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
+    free_[slot] = open & up_[slot];
+  }
+  const bool won = PlaySmart(whileDrawing);
+  tileController.useViewTile = false;
+  tileController.CanSeeFreeTile = false;
+  tileController.playMode = PlayMode::Classic;
+  tileController.isFenceOpen = true;
+  tileController.fence = nullptr;
+  tileController.objectiveTileNb = objectives_;
+  tileController.maxLayer = maxLayer;
+  return won;
+}
+
+void PlainTrial::Start(int n) {
+  count_ = n;
+  alive_ = n;
+  removedCount_ = 0;
+  std::memcpy(counts_.data(), layout_->startCounts.data(), sizeof(uint32_t) * static_cast<size_t>(n));
+  std::memset(free_.data() + n, 0, 64);
+}
+
+template <typename Occupant>
+PlainTrial::Layout& PlainTrial::LayoutOf(int n, const Occupant& occupant) {
+  for (Layout& kept : layouts_) {
+    if (kept.count == n &&
+        std::memcmp(kept.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
+      layout_ = &kept;
+      return kept;
+    }
+  }
+  Layout& layout = layouts_[static_cast<size_t>(nextLayout_)];
+  nextLayout_ = (nextLayout_ + 1) % KeptLayouts;
+  layout.count = n;
+  std::memcpy(layout.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
+  layout.plain = BuildLayout(layout, places_, n, occupant);
+  layout_ = &layout;
+  return layout;
+}
+
+template <typename Occupant>
+bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
+                             const Occupant& occupant) {
+  auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
+  auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
+  auto lOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] >> 16); };
+  // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < 4; ++k)
+      if (occupant(xOf(i) + k % 2, yOf(i) + k / 2, lOf(i)) != i) return false;
 
   // Each tile's entries: its neighbours in the order a removal collects them (side cells,
   // then the cells below), once each.
   uint16_t next = 0;
   for (int j = 0; j < n; ++j) {
-    const Tile& tile = *src[j];
-    firstEntry_[static_cast<size_t>(j)] = next;
-    Node* const* cells = tile.nodes.data();
-    const Node* around[MaxEntries] = {cells[0]->GetNeighbor(Direction::Left),
-                                      cells[0]->GetNeighbor(Direction::Bottom),
-                                      cells[1]->GetNeighbor(Direction::Bottom),
-                                      cells[1]->GetNeighbor(Direction::Right),
-                                      cells[2]->GetNeighbor(Direction::Left),
-                                      cells[2]->GetNeighbor(Direction::Top),
-                                      cells[3]->GetNeighbor(Direction::Top),
-                                      cells[3]->GetNeighbor(Direction::Right),
-                                      cells[0],
-                                      cells[1],
-                                      cells[2],
-                                      cells[3]};
+    const int x = xOf(j);
+    const int y = yOf(j);
+    const int l = lOf(j);
+    layout.firstEntry[static_cast<size_t>(j)] = next;
+    const int around[MaxEntries][2] = {{x - 1, y},     {x, y - 1}, {x + 1, y - 1}, {x + 2, y},
+                                       {x - 1, y + 1}, {x, y + 2}, {x + 1, y + 2}, {x + 2, y + 1},
+                                       {x, y},         {x + 1, y}, {x, y + 1},     {x + 1, y + 1}};
     for (int c = 0; c < MaxEntries; ++c) {
       const bool below = c >= 8;
-      if (below && tile.gridL == 0) break;
-      const int slot = slotOf(around[c], below ? tile.gridL - 1 : tile.gridL);
+      if (c == 8) layout.firstBelow[static_cast<size_t>(j)] = next;
+      if (below && l == 0) break;
+      const int slot = occupant(around[c][0], around[c][1], below ? l - 1 : l);
       if (slot == -2) return false;
       if (slot < 0 || slot == j) continue;
       bool known = false;
-      for (uint16_t e = firstEntry_[static_cast<size_t>(j)]; e < next; ++e)
-        known |= entries_[e].slot == static_cast<uint32_t>(slot);
-      if (!known) entries_[next++] = {0, static_cast<uint32_t>(slot)};
+      for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < next; ++e)
+        known |= layout.entries[e].slot == static_cast<uint32_t>(slot);
+      if (!known) layout.entries[next++] = {0, static_cast<uint32_t>(slot)};
     }
   }
-  firstEntry_[static_cast<size_t>(n)] = next;
+  layout.firstEntry[static_cast<size_t>(n)] = next;
 
   // The cells each tile's free rule reads, and whose leaving lowers which count.
   auto lower = [&](int reader, int owner, uint32_t delta) {
-    for (uint16_t e = firstEntry_[static_cast<size_t>(owner)]; e < firstEntry_[static_cast<size_t>(owner) + 1]; ++e) {
-      if (entries_[e].slot == static_cast<uint32_t>(reader)) {
-        entries_[e].delta += delta;
+    for (uint16_t e = layout.firstEntry[static_cast<size_t>(owner)];
+         e < layout.firstEntry[static_cast<size_t>(owner) + 1]; ++e) {
+      if (layout.entries[e].slot == static_cast<uint32_t>(reader)) {
+        layout.entries[e].delta += delta;
         return true;
       }
     }
     return false;
   };
   for (int i = 0; i < n; ++i) {
-    const Tile& tile = *src[i];
-    Node* const* cells = tile.nodes.data();
+    const int x = xOf(i);
+    const int y = yOf(i);
+    const int l = lOf(i);
     uint32_t counts = 0;
-    auto read = [&](const Node* node, int layer, uint32_t delta) {
-      const int owner = slotOf(node, layer);
+    auto read = [&](int cx, int cy, int layer, uint32_t delta) {
+      const int owner = occupant(cx, cy, layer);
       if (owner == -1) return true;
       counts += delta;
       return owner >= 0 && lower(i, owner, delta);
     };
-    const int above = tile.gridL + tile.layer;
+    const int above = l + Config::NormalLayer;
     bool known = true;
-    for (int k = 0; k < 4; ++k) known &= read(cells[k], above, Above);
-    known &= read(cells[0]->GetNeighbor(Direction::Left), tile.gridL, Left);
-    known &= read(cells[2]->GetNeighbor(Direction::Left), tile.gridL, Left);
-    known &= read(cells[1]->GetNeighbor(Direction::Right), tile.gridL, Right);
-    known &= read(cells[3]->GetNeighbor(Direction::Right), tile.gridL, Right);
+    for (int k = 0; k < 4; ++k) known &= read(x + k % 2, y + k / 2, above, Above);
+    known &= read(x - 1, y, l, Left);
+    known &= read(x - 1, y + 1, l, Left);
+    known &= read(x + 2, y, l, Right);
+    known &= read(x + 2, y + 1, l, Right);
     if (!known) return false;
-    startCounts_[static_cast<size_t>(i)] = counts;
+    layout.startCounts[static_cast<size_t>(i)] = counts;
   }
   return true;
 }
 
 bool PlainTrial::IsWin() const {
-  if (board_->playMode == PlayMode::Collect) return board_->objectiveTileNb == 0;
+  if (playMode_ == PlayMode::Collect) return objectives_ == 0;
   return alive_ == 0;
 }
 
 uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
+    seenChameleon_.fill({0, 0});
     stamp_ = 1;
   }
   return stamp_;
@@ -226,17 +369,90 @@ void PlainTrial::Remove(int tile1, int tile2) {
     removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(slot);
   }
   alive_ -= 2;
-  const Entry* begin1 = &entries_[firstEntry_[static_cast<size_t>(tile1)]];
-  const Entry* end1 = &entries_[firstEntry_[static_cast<size_t>(tile1) + 1]];
-  const Entry* begin2 = &entries_[firstEntry_[static_cast<size_t>(tile2)]];
-  const Entry* end2 = &entries_[firstEntry_[static_cast<size_t>(tile2) + 1]];
+  const Entry* begin1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1)]];
+  const Entry* end1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1) + 1]];
+  const Entry* begin2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2)]];
+  const Entry* end2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2) + 1]];
   // Both tiles leave before any neighbour is checked again, as on the board. A count never
   // drops below zero (each occupied cell is taken off once), so the tiles that left are
   // lowered and checked too: that needs no branch, and they stay unchoosable.
   for (const Entry* e = begin1; e != end1; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
-  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
-  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]);
+  // The heirs are chosen before the neighbours are checked again, so a wrap that opens now is
+  // still wrapped to them.
+  if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
+    HandOver(tile1, tile2);
+  if (wrapsLeft_ > 0) {
+    Recheck(begin1, end1);
+    Recheck(begin2, end2);
+    return;
+  }
+  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+}
+
+void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
+  for (const Entry* e = begin; e != end; ++e) {
+    const size_t slot = e->slot;
+    const uint8_t open = FreeOf(slot);
+    // A wrap still there opens for good at a check that finds it uncovered with both sides clear.
+    if (wrap_[slot] != 0 && open != 0 && (counts_[slot] & Gone) == 0) {
+      wrap_[slot] = 0;
+      byKind_[slot] = 0;
+      --wrapsLeft_;
+      --blockers_;
+      plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
+      normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+    }
+    free_[slot] = open & up_[slot];
+  }
+}
+
+uint8_t PlainTrial::FreeOf(size_t slot) const {
+  const uint32_t counts = counts_[slot];
+  // A wrap needs both sides clear.
+  return wrap_[slot] != 0 ? static_cast<uint8_t>(counts == 0) : IsFree(counts);
+}
+
+void PlainTrial::HandOver(int tile1, int tile2) {
+  // As the board collects them: each removed tile's side neighbours still there, once each;
+  // for a chameleon the whole list so far is shuffled and its heir chosen; then the tiles
+  // below it. Both tiles have left and lowered their neighbours' counts by now, as both are
+  // off their cells before the board collects.
+  int n = 0;
+  auto add = [&](uint32_t slot) {
+    if ((counts_[slot] & Gone) != 0) return;
+    for (int i = 0; i < n; ++i)
+      if (affected_[static_cast<size_t>(i)] == slot) return;
+    affected_[static_cast<size_t>(n++)] = static_cast<uint16_t>(slot);
+  };
+  int heirs[2] = {-1, -1};
+  int removed[2] = {tile1, tile2};
+  for (int r = 0; r < 2; ++r) {
+    const size_t t = static_cast<size_t>(removed[r]);
+    const int start = n;
+    for (uint16_t e = layout_->firstEntry[t]; e < layout_->firstBelow[t]; ++e) add(layout_->entries[e].slot);
+    if (chameleon_[t] != 0) {
+      --objectives_;
+      uint16_t* list = affected_.data();
+      Extensions::ShuffleBy(n, [list](int k, int last) { std::swap(list[k], list[last]); });
+      // Two chameleons of one pair never hand over to the same tile.
+      const int taken = r == 1 ? heirs[0] : -1;
+      for (int i = start; i < n; ++i) {
+        const int candidate = affected_[static_cast<size_t>(i)];
+        const size_t c = static_cast<size_t>(candidate);
+        if (normal_[c] != 0 && (counts_[c] & 0xFFu) == 0 && candidate != taken) heirs[r] = candidate;
+      }
+      if (heirs[r] >= 0) ++objectives_;
+    }
+    for (uint16_t e = layout_->firstBelow[t]; e < layout_->firstEntry[t + 1]; ++e) add(layout_->entries[e].slot);
+  }
+  for (int heir : heirs) {
+    if (heir < 0) continue;
+    normal_[static_cast<size_t>(heir)] = 0;
+    chameleon_[static_cast<size_t>(heir)] = 1;
+    plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
+  }
 }
 
 int PlainTrial::Gather() {
@@ -275,7 +491,7 @@ bool PlainTrial::PickDump(int count, int& tile1, int& tile2) {
   Random rand = source;
   bool found = false;
   auto settle = [&](int at) {
-    const uint8_t key = keys_[list[at]];
+    const uint8_t key = plainKeys_[list[at]];
     if (key == NeverMatches) return false;
     Seen& seen = seen_[key];
     if (seen.stamp == stamp) {
@@ -308,7 +524,7 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
   for (int base = 0; base < count_; base += 64) {
     for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
       const int slot = base + std::countr_zero(bits);
-      const uint8_t key = keys_[static_cast<size_t>(slot)];
+      const uint8_t key = plainKeys_[static_cast<size_t>(slot)];
       if (key == NeverMatches) continue;
       Seen& seen = seen_[key];
       if (seen.stamp == stamp) {
@@ -320,6 +536,88 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
     }
   }
   return false;
+}
+
+bool PlainTrial::PickObjective(int& tile1, int& tile2) {
+  // The board's search reads the choosable tiles from the last slot to the first and takes the
+  // first tile with a later partner, a pair holding a chameleon, and the first such partner:
+  // the highest slot with a lower partner, and of its partners the highest. One walk up keeps,
+  // per class, the highest choosable tile so far and the highest chameleon so far.
+  const uint32_t stamp = NextStamp();
+  bool found = false;
+  for (int base = 0; base < count_; base += 64) {
+    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
+      const int slot = base + std::countr_zero(bits);
+      const uint8_t key = keys_[static_cast<size_t>(slot)];
+      // A frozen tile matches only another frozen one, which is no pair with a chameleon.
+      if (key == NeverMatches || frozen_[static_cast<size_t>(slot)] != 0) continue;
+      const bool chameleon = chameleon_[static_cast<size_t>(slot)] != 0;
+      const Seen& partner = chameleon ? seen_[key] : seenChameleon_[key];
+      if (partner.stamp == stamp) {
+        tile1 = slot;
+        tile2 = partner.at;
+        found = true;
+      }
+      seen_[key] = {stamp, slot};
+      if (chameleon) seenChameleon_[key] = {stamp, slot};
+    }
+  }
+  return found;
+}
+
+bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
+  // The board's search takes the last pair of its list from the last slot to the first: the
+  // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
+  // or two tiles of one class without objectives or ice of which one turns over (a power-up
+  // matches nothing).
+  const uint32_t stamp = NextStamp();
+  int lowestFrozen = -1;
+  for (int base = 0; base < count_; base += 64) {
+    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
+      const int slot = base + std::countr_zero(bits);
+      const size_t at = static_cast<size_t>(slot);
+      if (frozen_[at] != 0) {
+        if (powerup_[at] != 0) continue;
+        if (lowestFrozen >= 0) {
+          tile1 = slot;
+          tile2 = lowestFrozen;
+          return true;
+        }
+        lowestFrozen = slot;
+        continue;
+      }
+      const uint8_t key = keys_[at];
+      if (key == NeverMatches || chameleon_[at] != 0) continue;
+      const Seen& partner = byKind_[at] != 0 ? seen_[key] : seenChameleon_[key];
+      if (partner.stamp == stamp) {
+        tile1 = slot;
+        tile2 = partner.at;
+        return true;
+      }
+      if (seen_[key].stamp != stamp) seen_[key] = {stamp, slot};
+      if (byKind_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
+    }
+  }
+  return false;
+}
+
+void PlainTrial::TurnFlipTiles() {
+  for (int i = 0; i < count_; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    if (flip_[slot] == 0 || (counts_[slot] & Gone) != 0) continue;
+    const uint8_t open = IsFree(counts_[slot]);
+    up_[slot] ^= open;
+    free_[slot] = open & up_[slot];
+  }
+}
+
+void PlainTrial::Thaw(int tile) {
+  const size_t slot = static_cast<size_t>(tile);
+  frozen_[slot] = 0;
+  --frozenLeft_;
+  --blockers_;
+  plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
+  normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
 }
 
 bool PlainTrial::PlayDump(int& move) {
@@ -342,31 +640,68 @@ bool PlainTrial::PlayDump(int& move) {
   }
 }
 
-bool PlainTrial::PlaySmart() {
+bool PlainTrial::PlaySmart(bool whileDrawing) {
   for (;;) {
+    if (whileDrawing && objectives_ <= 0) {
+      Finish();
+      return false;
+    }
     if (IsWin()) {
       Finish();
       return true;
     }
     int tile1 = 0;
     int tile2 = 0;
-    if (!PickSmart(tile1, tile2)) {
+    // As on the board: a pair with a chameleon first, then a frozen pair (thawed, a step of
+    // its own), then a plain pair.
+    bool found = objectives_ > 0 && PickObjective(tile1, tile2);
+    if (!found && blockers_ > 0 && PickBlocker(tile1, tile2)) {
+      if (frozen_[static_cast<size_t>(tile1)] != 0) {
+        Thaw(tile1);
+        Thaw(tile2);
+        continue;
+      }
+      found = true;
+    }
+    if (!found) found = PickSmart(tile1, tile2);
+    if (!found) {
       Finish();
       return false;
     }
     Remove(tile1, tile2);
+    if (hasFlip_) TurnFlipTiles();
   }
 }
 
 void PlainTrial::Finish() {
+  if (board_ == nullptr) return;
   TileController& board = *board_;
+  board.objectiveTileNb = objectives_;
+  // The ice broke and the wraps opened as the game went, before any removal of the tile.
+  for (int i = 0; i < count_; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    if (wasFrozen_[slot] != 0 && frozen_[slot] == 0) tiles_[slot]->RemoveFrozen();
+    if (wasWrap_[slot] != 0 && wrap_[slot] == 0) tiles_[slot]->RemoveBlocker();
+  }
+  if (hasObjective_) {
+    // The heirs took the role on the board as the game went; a removed tile left with the
+    // role it had, which its undo record keeps.
+    for (int i = 0; i < count_; ++i) {
+      Tile* tile = tiles_[static_cast<size_t>(i)];
+      if (chameleon_[static_cast<size_t>(i)] != 0 && tile->objectiveType != ObjectiveType::CharmeleonTile) {
+        tile->objectiveType = ObjectiveType::CharmeleonTile;
+        tile->RefreshView();
+      }
+    }
+  }
   Tile** live = board.tiles_.Data();
   int kept = 0;
   for (int i = 0; i < count_; ++i) {
     Tile* tile = tiles_[static_cast<size_t>(i)];
     const bool gone = (counts_[static_cast<size_t>(i)] & Gone) != 0;
     // A tile left while free; the others keep the free state last found.
-    tile->isBlock_ = !gone && free_[static_cast<size_t>(i)] == 0;
+    tile->isBlock_ = !gone && FreeOf(static_cast<size_t>(i)) == 0;
+    if (tile->IsUp() != (up_[static_cast<size_t>(i)] != 0)) tile->Flip(true);
     if (!gone) live[kept++] = tile;
   }
   // The removals' own bookkeeping, pair by pair: each tile leaves its four cells, then the

@@ -1,6 +1,8 @@
 #pragma once
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
+// Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen,
+// flip, hidden and (two-sided) wrapped tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -11,14 +13,20 @@
 // layout and kept while games replay the same layout with other faces.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "board/Config.h"
+#include "board/Node.h"
+#include "board/Types.h"
 
 namespace Mahjong {
 
+class BoardController;
 class Tile;
 class TileController;
+struct TileData;
 
 class PlainTrial {
  public:
@@ -27,12 +35,20 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but plain face-up 2 x 2 tiles, has a fence, an observer or the free-tile display, or
+  // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
+  // the smart player chameleons and frozen, flip (face down too), hidden and two-sided wrapped
+  // tiles, the wraps without views), has a fence, an observer or the free-tile display, or
   // tiles that overlap: such a board is played the ordinary way.
-  bool Begin(TileController& tileController);
-  // The players of BotController, on the board taken by Begin; each ends the game.
+  bool Begin(TileController& tileController, bool smart);
+  // The players of BotController, on the board taken by Begin; each ends the game. With
+  // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
   bool PlayDump(int& move);
-  bool PlaySmart();
+  bool PlaySmart(bool whileDrawing = false);
+  // The smart player's game on a trial board of the records (as Init of records lays it)
+  // played without laying it: the board must be empty, with no history and no observer, and
+  // is left as laying, playing and clearing the trial would leave it. Nothing when the
+  // records are not for the compact game (then lay them and play the ordinary way).
+  std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -47,30 +63,69 @@ class PlainTrial {
     uint32_t slot;
   };
 
-  // The neighbour lists and start counts of the board's layout; false when tiles overlap.
-  bool BuildLayout(const TileController& tileController);
+  // The neighbour lists and start counts of one layout, by slot. The arrays are written before
+  // they are read (the object is made without zeroing them).
+  struct Layout {
+    int count = -1;  // -1: nothing kept
+    bool plain = false;
+    std::array<uint32_t, Capacity> key;  // x, y and layer packed
+    std::array<uint32_t, Capacity> startCounts;
+    std::array<uint16_t, Capacity + 1> firstEntry;
+    std::array<uint16_t, Capacity> firstBelow;  // the first entry of the cells below
+    std::array<Entry, Capacity * MaxEntries> entries;
+  };
+  // The bands of a deal and the whole board each keep theirs.
+  static constexpr int KeptLayouts = 8;
+
+  // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
+  // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
+  // tiles overlap.
+  template <typename Occupant>
+  Layout& LayoutOf(int n, const Occupant& occupant);
+  template <typename Occupant>
+  static bool BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
+                          const Occupant& occupant);
+  void Start(int n);  // the game's counts from the layout
   bool IsWin() const;
   void Remove(int tile1, int tile2);
   // The dumb player's pick: the list shuffle with the last matching pair found as its places
   // are settled; the draws the shuffle has left are still made.
   bool PickDump(int count, int& tile1, int& tile2);
   bool PickSmart(int& tile1, int& tile2);
+  // The first pair with a chameleon among the choosable tiles from the last slot to the first.
+  bool PickObjective(int& tile1, int& tile2);
+  // The last pair of the board's blocker search: two frozen tiles, or one that turns over and
+  // a partner of its class.
+  bool PickBlocker(int& tile1, int& tile2);
+  // After a move, as the board does: every free flip tile turns over.
+  void TurnFlipTiles();
+  void Thaw(int tile);
+  // The slot's kind and roles; false when the compact game does not play such a tile.
+  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
+            bool viewless);
+  // The free rule of the slot on its counts (a wrap needs both sides clear).
+  uint8_t FreeOf(size_t slot) const;
+  // The free state of a removal's neighbours checked again, the wraps that may open opened.
+  void Recheck(const Entry* begin, const Entry* end);
+  // The hand-overs of the removed chameleons, with the draws of the affected list's shuffle.
+  void HandOver(int tile1, int tile2);
   // The choosable slots in order, into list_; returns how many.
   int Gather();
   // Brings the board up to date with the removals, in their order.
   void Finish();
   uint32_t NextStamp();
 
-  TileController* board_ = nullptr;
+  TileController* board_ = nullptr;  // null for a game played from records
+  PlayMode playMode_ = PlayMode::Classic;
 
-  // The layout, by slot. The arrays are written before they are read (the object is made
-  // without zeroing them).
-  int layoutCount_ = -1;  // -1: no layout kept
-  bool layoutPlain_ = false;
-  std::array<uint32_t, Capacity> layoutKey_;  // x, y and layer packed
-  std::array<uint32_t, Capacity> startCounts_;
-  std::array<uint16_t, Capacity + 1> firstEntry_;
-  std::array<Entry, Capacity * MaxEntries> entries_;
+  std::array<Layout, KeptLayouts> layouts_;
+  int nextLayout_ = 0;  // the kept layout to give up next
+  const Layout* layout_ = nullptr;
+  std::array<uint32_t, Capacity> places_;  // the places of the tiles being taken
+  // The records' cells while their layout is built: a slot per cell and layer, -1 when empty.
+  static constexpr int GridCells = Config::MaxWidth * Config::MaxHeight * Node::MaxLayers;
+  std::array<int16_t, GridCells> grid_;
+  bool gridClean_ = false;
 
   // The game, by slot. A count word holds the occupied cells above, to the left and to the
   // right (a byte each) and, in its top byte, whether the tile has left.
@@ -78,17 +133,36 @@ class PlainTrial {
   int alive_ = 0;
   std::array<Tile*, Capacity> tiles_;
   std::array<uint32_t, Capacity> counts_;
-  std::array<uint8_t, Capacity> keys_;
+  std::array<uint8_t, Capacity> keys_;       // the kind's class (NeverMatches for a power-up)
+  std::array<uint8_t, Capacity> plainKeys_;  // the same, NeverMatches for a chameleon
+  std::array<uint8_t, Capacity> normal_;     // neither objective nor power-up
+  std::array<uint8_t, Capacity> chameleon_;
+  std::array<uint8_t, Capacity> frozen_;
+  std::array<uint8_t, Capacity> wasFrozen_;  // at Begin
+  std::array<uint8_t, Capacity> powerup_;
+  int frozenLeft_ = 0;
+  int blockers_ = 0;  // frozen and flip tiles left
+  bool hasFlip_ = false;
+  std::array<uint8_t, Capacity> flip_;
+  std::array<uint8_t, Capacity> byKind_;   // a blocker that pairs by kind
+  std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
+  std::array<uint8_t, Capacity> wasWrap_;  // at Begin
+  int wrapsLeft_ = 0;
+  std::array<uint8_t, Capacity> up_;         // face up
+  int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
+  bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
   std::array<uint16_t, Capacity> removed_;   // in pairs, in the order they left
   int removedCount_ = 0;
-  std::array<uint16_t, Capacity + 16> list_;  // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, Capacity + 16> list_;       // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, 2 * MaxEntries> affected_;  // a removal's affected slots, in the board's order
 
   struct Seen {
     uint32_t stamp;
     int32_t at;
   };
   std::array<Seen, 256> seen_{};
+  std::array<Seen, 256> seenChameleon_{};
   uint32_t stamp_ = 0;
 };
 

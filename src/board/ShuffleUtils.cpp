@@ -1,5 +1,7 @@
 #include "board/ShuffleUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "board/BotController.h"
@@ -82,6 +84,36 @@ void DealUnchecked(TileData* records, int total, GetType& getType) {
   }
 }
 
+// The smart player's trial of one band. A band holding a power-up (never matched) or an odd
+// number of frozen tiles (they thaw only in pairs) can never be cleared: its game is played
+// only as far as it may still draw random numbers, which only a chameleon's hand-over does,
+// so a band without a chameleon is not laid at all. An observer is told of every move, so
+// with one the game is played out. The trial board is empty afterwards.
+bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band) {
+  bool powerup = false;
+  bool chameleon = false;
+  int frozen = 0;
+  for (const TileData* record : band) {
+    powerup |= record->powerupType != PowerupType::None;
+    chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
+    frozen += record->blockerType == BlockerType::Frozen;
+  }
+  const bool clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
+  if (clearable || chameleon) return bot.PlayBand(tileController, band.Data(), band.Count(), !clearable);
+  // The board as the trial would leave it: laid (in Classic mode, without objectives), cleared.
+  int maxLayer = INT_MIN;
+  for (const TileData* record : band) maxLayer = std::max(maxLayer, record->gridL);
+  tileController.Clear(true);
+  tileController.useViewTile = false;
+  tileController.CanSeeFreeTile = false;
+  tileController.playMode = PlayMode::Classic;
+  tileController.isFenceOpen = true;
+  tileController.fence = nullptr;
+  tileController.objectiveTileNb = 0;
+  tileController.maxLayer = maxLayer;
+  return false;
+}
+
 struct NoReset {
   void operator()(BandLists&, int) const {}
 };
@@ -99,8 +131,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
     // board, which is won, and is passed over.
     while (bands[band].Count() == 0) {
-      tileController.Init(lists.backup.Data(), lists.backup.Count());
-      if (failures > ShuffleUtils::MaxFailedBands || bot.PlaySmart(tileController)) {
+      if (failures > ShuffleUtils::MaxFailedBands || TryBand(bot, tileController, lists.backup)) {
         ++band;
         lists.backup.Copy(bands[band]);
       } else {
@@ -109,7 +140,6 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
         ++failures;
         count += bands[band].Count();
       }
-      tileController.Clear(true);
     }
     PairBand(bands[band], getType);
     count -= 2;

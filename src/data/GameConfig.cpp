@@ -48,6 +48,8 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
     Read(json, "androidVideoId", c.androidVideoId);
     Read(json, "iosVideoId", c.iosVideoId);
     Read(json, "interstitailRatio", c.interstitailRatio);
+    Read(json, "remoteConfigUrl", c.remoteConfigUrl);
+    Read(json, "reviewUrl", c.reviewUrl);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{}: {}", source, e.what()));
   }
@@ -78,6 +80,8 @@ void GameConfigValues::Apply(const GameConfig& c) {
   AndroidStoreId = c.androidStoreId;
   AppleStoreId = c.appleStoreId;
   RateUsLv = c.rateUsLv;
+  RemoteConfigUrl = c.remoteConfigUrl;
+  ReviewUrl = c.reviewUrl;
   IsLoaded = true;
 }
 

@@ -31,6 +31,8 @@ struct GameConfig {
   int rateUsLv = 0;
   std::string androidBannerId, iosBannerId, androidInterstitialId, iosInterstitialId, androidVideoId, iosVideoId;
   float interstitailRatio = 0;
+  std::string remoteConfigUrl;  // the remote configuration document; empty: no fetch, built-in defaults
+  std::string reviewUrl;        // opened in the browser by the review flow; empty: none
 
   // Throws std::runtime_error naming `source` when the text is not JSON or a field has the
   // wrong type.
@@ -71,6 +73,8 @@ struct GameConfigValues {
   static inline std::string AndroidStoreId;
   static inline std::string AppleStoreId;
   static inline int RateUsLv = 0;
+  static inline std::string RemoteConfigUrl;
+  static inline std::string ReviewUrl;
 };
 
 }  // namespace Mahjong

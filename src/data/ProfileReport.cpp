@@ -1,5 +1,7 @@
 #include "data/ProfileReport.h"
 
+#include <fstream>
+
 #include "data/DataPaths.h"
 #include "data/ProgressFile.h"
 #include "data/UserData.h"
@@ -39,7 +41,16 @@ ProfileReport ReadProfileReport(const std::filesystem::path& dataFolder) {
   nlohmann::ordered_json packs = nlohmann::ordered_json::array();
   for (const auto& [id, pack] : DataUtils::LoadPackList(dat / "pList"))
     packs.push_back({{"id", pack.Id}, {"completed", pack.TotalCompletedMap}, {"totalStar", pack.TotalStar}});
-  nlohmann::ordered_json report = {{"profile", std::move(profile)}, {"packs", std::move(packs)}};
+  // The reminders the game has scheduled (the notification service's file); none when the file
+  // is missing or damaged.
+  nlohmann::ordered_json notifications = nlohmann::ordered_json::array();
+  if (std::ifstream in(dataFolder / "notifications.json"); in) {
+    const auto file = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (file.is_object() && file.contains("notifications") && file["notifications"].is_array())
+      notifications = file["notifications"];
+  }
+  nlohmann::ordered_json report = {
+      {"profile", std::move(profile)}, {"packs", std::move(packs)}, {"notifications", std::move(notifications)}};
   return {status, std::move(report)};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the game has stored in a data folder, as JSON, read without writing or repairing
-// anything: {"profile":{...},"packs":[{"id","completed","totalStar"}]}. The profile's keys are
+// anything: {"profile":{...},"packs":[{"id","completed","totalStar"}],"notifications":[...]},
+// the last the reminders scheduled in notifications.json (as that file writes them). The profile's keys are
 // the saved UserData field names; a missing or damaged profile shows the fresh values.
 
 #include <filesystem>

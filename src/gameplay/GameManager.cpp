@@ -56,6 +56,7 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   // A set-up still dealing reads mapData and the board on its worker: it ends before either changes.
   if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   deal.reset();
+  shuffleDeal.reset();
   starInfo = stars;
   playInfo = &info;
   ready = false;
@@ -146,6 +147,7 @@ void GameManager::Pause() {
 
 void GameManager::Clear() {
   deal.reset();  // a search still running must stop before the board is touched
+  shuffleDeal.reset();
   playInfo->Clear();
   if (tileController) tileController->Clear(true);
 }
@@ -223,7 +225,13 @@ void GameManager::ActivateShuffleHelp() {
 Platform::Routine GameManager::BoardShuffle() {
   poolController->withView = false;
   co_await Platform::NextFrame{};
-  GameUtils::Shuffle(mapData, *tileController, *boardController);
+  // The deal runs on its thread while the tiles are off screen, so no frame waits for it.
+  shuffleDeal = std::make_unique<ShuffleDeal>(mapData, *tileController);
+  shuffleDeal->Start();
+  while (shuffleDeal != nullptr && !shuffleDeal->Poll()) co_await Platform::NextFrame{};
+  if (shuffleDeal == nullptr) co_return;  // the level was set up again meanwhile
+  shuffleDeal->Finish();
+  shuffleDeal.reset();
   poolController->withView = true;
 }
 

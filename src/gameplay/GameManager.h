@@ -28,6 +28,7 @@ namespace Mahjong {
 class BoardController;
 class GameController;
 class LevelStartDeal;
+class ShuffleDeal;
 class PoolController;
 class SkinManager;
 class TileController;
@@ -98,6 +99,7 @@ class GameManager : public Platform::Component {
   std::unique_ptr<BoardController> boardController;
   std::unique_ptr<TileController> tileController;
   std::unique_ptr<LevelStartDeal> deal;
+  std::unique_ptr<ShuffleDeal> shuffleDeal;  // the in-game shuffle dealing on its thread
   PlayInfo sparePlayInfo;
   PlayInfo* playInfo = &sparePlayInfo;
   StarInfo starInfo;

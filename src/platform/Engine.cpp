@@ -96,6 +96,7 @@ void Engine::PumpEvents() {
         (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
       graphics_->Resized();
     input_.HandleEvent(e, graphics_->Width(), graphics_->Height(), graphics_->PixelRatio());
+    lifecycle_.HandleEvent(e);
   }
 }
 
@@ -135,6 +136,7 @@ void Engine::Frame(float dt, double realDt) {
 
   PumpEvents();
   input_.BeginFrame();
+  lifecycle_.BeginFrame();
   ui_->Layout();
   ui_->ProcessInput();
   scene_->StartAndUpdate();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/AppLifecycle.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -52,6 +53,8 @@ class Engine {
   const EngineConfig& Config() const { return config_; }
   Scene& scene() { return *scene_; }
   Input& input() { return input_; }
+  // In front or in the background (window focus and minimising).
+  AppLifecycle& lifecycle() { return lifecycle_; }
   const Time& time() const { return time_; }
   void SetTimeScale(float scale) { time_.timeScale = scale; }
   TweenManager& tweens() { return tweens_; }
@@ -93,6 +96,7 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Input input_;
+  AppLifecycle lifecycle_;
   TweenManager tweens_;
   RoutineRunner routines_;
   std::unique_ptr<Graphics> graphics_;

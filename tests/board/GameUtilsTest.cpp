@@ -17,6 +17,7 @@
 #include "board/BotController.h"
 #include "board/GameUtils.h"
 #include "board/ShuffleUtils.h"
+#include "board/UndoData.h"
 
 namespace TestSupport {
 namespace {
@@ -311,6 +312,51 @@ TEST_F(InGameShuffleTest, WideStuckBoardKeepsItsCellsAfterThe500thDeal) {
   EXPECT_EQ(log.Count(UnresolvedLine), 0);
   EXPECT_EQ(controller.GetTiles().Count(), 11);
   for (int i = 0; i < 10; ++i) EXPECT_NE(controller.FindTileAt(records[i].gridX, records[i].gridY, 0), nullptr);
+}
+
+// The shuffle on its thread deals as the one in one go: the same board, history and kinds, and
+// the main thread's random source left in the same state; also a stuck narrow board's move.
+TEST_F(InGameShuffleTest, ShuffleDealOnItsThreadDealsAsShuffle) {
+  const std::vector<TileData> layouts[] = {
+      Pyramid(),
+      {Rec(0, 0, 0, 99), Rec(0, 0, 1, 99), Rec(8, 0, 0, 99), Rec(12, 0, 0, 99),
+       Rec(4, 4, 0, 7, ObjectiveType::PandaTile, BlockerType::Hidden)},
+  };
+  for (const std::vector<TileData>& layout : layouts) {
+    std::vector<int64_t> outcomes[2];
+    for (int threaded = 0; threaded < 2; ++threaded) {
+      BoardController otherBoard(16, 18, 6);
+      PoolController otherPool(false, false);
+      TileController live(otherBoard, otherPool);
+      MapData level;
+      level.tiles = layout;
+      Utils::Rand().Seed(77);
+      ShuffleUtils::ShuffleTileType(level.tiles.data(), static_cast<int>(level.tiles.size()));
+      live.Init(level, static_cast<int>(level.tiles.size()), false, true);
+      live.Remove(live.GetTiles()[2], live.GetTiles()[3], true);
+      live.CanSeeFreeTile = true;
+      if (threaded == 1) {
+        ShuffleDeal deal(level, live);
+        deal.Start();
+        deal.Finish();
+      } else {
+        GameUtils::Shuffle(level, live, otherBoard);
+      }
+      std::vector<int64_t>& out = outcomes[threaded];
+      for (const Tile* t : live.GetTiles())
+        for (int v :
+             {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsUp()), static_cast<int>(t->IsBlock())})
+          out.push_back(v);
+      for (const TileData& r : level.tiles) out.push_back(r.type);
+      out.push_back(static_cast<int64_t>(live.RemoveTiles.size()));
+      for (const UndoData& entry : live.RemoveTiles) out.push_back(entry.replace.has_value());
+      out.push_back(live.CanSeeFreeTile);
+      out.push_back(static_cast<int64_t>(Utils::Rand().Draws()));
+      out.push_back(Utils::Rand().Next(1 << 30));
+      live.Clear(true);
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

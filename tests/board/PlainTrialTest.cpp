@@ -11,6 +11,7 @@
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
+#include "board/ShuffleUtils.h"
 #include "board/TileUtils.h"
 #include "board/UndoData.h"
 #include "board/Utils.h"
@@ -53,11 +54,15 @@ std::vector<TileData> PlainLayout(uint64_t seed) {
 }
 
 // Everything a game leaves behind, in one list of numbers.
-std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move) {
-  std::vector<int64_t> out = {won, move, controller.GetTiles().Count()};
+// A trial played from records takes no tiles from the pool: withPool false leaves it out.
+std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move,
+                             bool withPool = true) {
+  std::vector<int64_t> out = {won, move, controller.GetTiles().Count(), controller.objectiveTileNb};
   for (const Tile* t : controller.GetTiles())
-    for (int v : {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()),
-                  static_cast<int>(t->CanChoose()), static_cast<int>(t->isMarkedForDestroy), t->nodeLength})
+    for (int v :
+         {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()), static_cast<int>(t->CanChoose()),
+          static_cast<int>(t->isMarkedForDestroy), t->nodeLength, static_cast<int>(t->objectiveType),
+          static_cast<int>(t->powerupType), static_cast<int>(t->blockerType), static_cast<int>(t->IsUp())})
       out.push_back(v);
   for (Node& node : controller.board().nodes())
     for (int l = 0; l < Node::MaxLayers; ++l) {
@@ -66,9 +71,11 @@ std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, b
     }
   for (const UndoData& entry : controller.RemoveTiles)
     for (int i = 0; i < entry.dataCount; ++i)
-      for (int v : {entry.data[i].gridX, entry.data[i].gridY, entry.data[i].gridL, entry.data[i].type})
+      for (int v : {entry.data[i].gridX, entry.data[i].gridY, entry.data[i].gridL, entry.data[i].type,
+                    static_cast<int>(entry.data[i].objectiveType), static_cast<int>(entry.data[i].blockerType),
+                    static_cast<int>(entry.data[i].isUp)})
         out.push_back(v);
-  for (const Tile* t : pool.GetTiles())
+  for (const Tile* t : withPool ? pool.GetTiles() : std::vector<Tile*>{})
     for (int v : {t->gridX, t->gridY, t->gridL, static_cast<int>(t->isMarkedForDestroy),
                   static_cast<int>(t->nodes[0] != nullptr)})
       out.push_back(v);
@@ -131,6 +138,85 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
   EXPECT_GT(won[0], 10);
   EXPECT_GT(won[1], 3);
   EXPECT_GT(listener.moves, 1000);
+}
+
+// Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
+// pairs), flip tiles (turned after every move), hidden and wrapped tiles and power-ups (never
+// matched) among plain tiles, in both modes; the
+// smart player also as the dealer plays a band, from its records and, when it cannot be won, until the last chameleon
+// has gone.
+TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
+  Table compact(false), ordinary(false), dealer(false);
+  Listener listener;
+  int won = 0;
+  for (uint64_t seed = 201; seed <= 260; ++seed) {
+    MapData map;
+    map.tiles = PlainLayout(seed);
+    Random dice(seed);
+    for (TileData& r : map.tiles) {
+      if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::CharmeleonTile;
+      if (dice.Next(100) < (seed % 3 == 0 ? 4 : 0)) r.powerupType = PowerupType::Lightning;
+      if (dice.Next(100) < (seed % 5 < 2 ? 10 : 0)) r.blockerType = BlockerType::Frozen;
+      if (dice.Next(100) < (seed % 5 == 3 ? 8 : 0)) r.blockerType = BlockerType::Flip;
+      if (dice.Next(100) < (seed % 5 == 4 ? 6 : 0)) r.blockerType = BlockerType::NormalWrap;
+      if (dice.Next(100) < (seed % 5 == 4 ? 4 : 0)) r.blockerType = BlockerType::Hidden;
+    }
+    // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
+    int frozen = 0;
+    for (const TileData& r : map.tiles) frozen += r.blockerType == BlockerType::Frozen;
+    for (TileData& r : map.tiles)
+      if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
+        r.blockerType = BlockerType::None;
+        --frozen;
+      }
+    // Dealt boards, so that games also end won.
+    if (seed % 2 == 1)
+      ShuffleUtils::ShuffleTileType(dealer.bot, dealer.controller, map.tiles.data(),
+                                    static_cast<int>(map.tiles.size()));
+    const std::vector<TileData>& records = map.tiles;
+    const PlayMode mode = seed % 4 == 0 ? PlayMode::Collect : PlayMode::Classic;
+    for (Player player : {Player::Smart, Player::Dump})
+      won += ExpectSameGame(compact, ordinary, listener, records, player, seed, seed % 2 == 0, mode);
+
+    std::vector<int64_t> outcomes[2];
+    for (int side = 0; side < 2; ++side) {
+      Table& table = side == 0 ? compact : ordinary;
+      table.controller.observer = side == 0 ? nullptr : &listener;
+      table.controller.Init(records.data(), static_cast<int>(records.size()));
+      Utils::Rand().Seed(seed);
+      table.bot.PlaySmartWhileDrawing(table.controller);
+      outcomes[side] = Outcome(table.controller, table.pool, false, 0);
+      table.controller.observer = nullptr;
+      table.controller.Clear(true);
+    }
+    EXPECT_EQ(outcomes[0], outcomes[1]) << "seed " << seed << " while drawing";
+
+    // The dealer's band trial, played from the records without laying them.
+    std::vector<TileData> copies = records;
+    std::vector<TileData*> band;
+    for (TileData& r : copies) band.push_back(&r);
+    for (bool whileDrawing : {false, true}) {
+      std::vector<int64_t> bands[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? compact : ordinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        table.controller.playMode = PlayMode::Collect;
+        Utils::Rand().Seed(seed);
+        const bool bandWon =
+            table.bot.PlayBand(table.controller, band.data(), static_cast<int>(band.size()), whileDrawing);
+        bands[side] = Outcome(table.controller, table.pool, bandWon, 0, false);
+        won += side == 0 && bandWon;
+        for (int v :
+             {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+              static_cast<int>(table.controller.isFenceOpen), static_cast<int>(table.controller.CanSeeFreeTile)})
+          bands[side].push_back(v);
+        table.controller.observer = nullptr;
+      }
+      EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(won, 2);  // some games end won
 }
 
 // The neighbour lists kept for a layout must not outlive it: other layouts, the same layout on

@@ -288,6 +288,64 @@ TEST_F(TrialReplayTest, SearchesAndUncheckedDealsReplayTheReference) {
   EXPECT_EQ(print.Value(), 12837059408701083075ull) << "fingerprint " << print.Value();
 }
 
+// A band that can never be cleared (a power-up, an odd number of frozen tiles) is not played
+// out when nobody watches; an observer sees every move, so with one every game is played in
+// full. Both must deal the same kinds and leave the random source in the same state.
+TEST_F(TrialReplayTest, HopelessBandsDealAsWhenPlayedOut) {
+  auto row = [](int y, int n) {
+    std::vector<TileData> records;
+    for (int i = 0; i < n; ++i) records.push_back(Rec(2 * i, y, 0));
+    return records;
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> powerups, frozen, chameleons;  // places in the bottom band of 16
+  };
+  const Case cases[] = {
+      {"power-up", {0}, {}, {}},
+      {"power-up and chameleons", {0}, {}, {3, 9}},
+      {"odd frozen", {}, {2, 7, 12}, {}},
+      {"odd frozen and a chameleon", {}, {2, 7, 12}, {5}},
+      {"frozen chameleon", {}, {4}, {4, 10}},
+  };
+  std::vector<std::vector<TileData>> layouts;
+  for (const Case& c : cases) {
+    std::vector<TileData> records = row(0, 8);
+    for (const TileData& r : row(2, 8)) records.push_back(r);
+    for (int i : c.powerups) records[i].powerupType = PowerupType::Time;
+    for (int i : c.frozen) records[i].blockerType = BlockerType::Frozen;
+    for (int i : c.chameleons) records[i].objectiveType = ObjectiveType::CharmeleonTile;
+    for (int i = 0; i < 4; ++i) records.push_back(Rec(1 + 2 * i, 1, 1));
+    layouts.push_back(records);
+  }
+  for (uint64_t seed = 61; seed <= 72; ++seed) layouts.push_back(RandomLayout(seed, {true, seed % 3 == 0, false}));
+
+  Fingerprint ignored;
+  MoveRecorder watcher(ignored);
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(i < std::size(cases) ? cases[i].name : "random layout");
+    const int n = static_cast<int>(layouts[i].size());
+    std::vector<int> kinds[2];
+    uint64_t draws[2] = {};
+    int after[2] = {};
+    for (int watched = 0; watched < 2; ++watched) {
+      controller.observer = watched == 1 ? &watcher : nullptr;
+      std::vector<TileData> records = layouts[i];
+      Utils::Rand().Seed(100 + i);
+      for (int deal = 0; deal < 3; ++deal) {
+        ShuffleUtils::ShuffleTileType(bot, controller, records.data(), n);
+        for (const TileData& r : records) kinds[watched].push_back(r.type);
+      }
+      draws[watched] = Utils::Rand().Draws();
+      after[watched] = Utils::Rand().Next(1 << 30);
+      EXPECT_EQ(controller.GetTiles().Count(), 0);
+    }
+    EXPECT_EQ(kinds[0], kinds[1]);
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(after[0], after[1]);
+  }
+}
+
 // A board with views and undo: the same wraps open, the same view requests go out, and undoing
 // every move rebuilds the same board.
 TEST_F(TrialReplayTest, ViewedGameAndFullUndoReplayTheReference) {

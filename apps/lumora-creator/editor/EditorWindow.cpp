@@ -1,0 +1,198 @@
+#include "EditorWindow.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "EditorUi.h"
+#include "creator/ThumbnailDrawer.h"
+
+namespace Mahjong {
+namespace {
+
+constexpr const char* UiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::runtime_error SdlError(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+}  // namespace
+
+EditorWindow::EditorWindow(Options options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("SDL_Init");
+  try {
+    window_ = SDL_CreateWindow("Lumora level creator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw SdlError("SDL_CreateWindow");
+    Uint32 flags = options.softwareRenderer ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.softwareRenderer) flags |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_ && !options.softwareRenderer) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw SdlError("SDL_CreateRenderer");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    board_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, EditorScene::BoardWidth,
+                               EditorScene::BoardHeight);
+    if (!board_) throw SdlError("SDL_CreateTexture");
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    imgui_ = true;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the layout is fixed; nothing to remember
+    if (SDL_RWops* f = SDL_RWFromFile(UiFont, "rb")) {
+      SDL_RWclose(f);
+      io.Fonts->AddFontFromFileTTF(UiFont, 15.0f);
+    }
+    ImGui::StyleColorsDark();
+    ImGui::GetStyle().WindowRounding = 0;
+    ImGui_ImplSDL2_InitForSDLRenderer(window_);
+    ImGui_ImplSDLRenderer_Init(renderer_);
+
+    options.screen.renderer = renderer_;
+    screen_ = std::make_unique<LevelCreatorScreen>(options.screen);
+  } catch (...) {
+    this->~EditorWindow();
+    throw;
+  }
+}
+
+EditorWindow::~EditorWindow() {
+  screen_.reset();  // its thumbnails are textures of the renderer
+  if (imgui_) {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    imgui_ = false;
+  }
+  if (board_) SDL_DestroyTexture(board_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  board_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+SDL_Rect EditorWindow::BoardRect() const {
+  int w = Width, h = Height;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const int bw = std::min(w / 2, h * EditorScene::BoardWidth / EditorScene::BoardHeight);
+  return {0, 0, bw, bw * EditorScene::BoardHeight / EditorScene::BoardWidth};
+}
+
+Platform::Vec2 EditorWindow::ToBoard(int x, int y) const {
+  const SDL_Rect r = BoardRect();
+  const float sx = static_cast<float>(EditorScene::BoardWidth) / static_cast<float>(r.w);
+  const float sy = static_cast<float>(EditorScene::BoardHeight) / static_cast<float>(r.h);
+  return {(static_cast<float>(x - r.x) + 0.5f) * sx,
+          EditorScene::BoardHeight - (static_cast<float>(y - r.y) + 0.5f) * sy};
+}
+
+void EditorWindow::HandleEvent(const SDL_Event& e, BoardInput& input) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO& io = ImGui::GetIO();
+  const SDL_Rect r = BoardRect();
+  const bool popup = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  auto onBoard = [&](int x, int y) { return !popup && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; };
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!onBoard(e.button.x, e.button.y)) break;
+      if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+      input.presses.push_back(
+          {ToBoard(e.button.x, e.button.y), e.button.button == SDL_BUTTON_RIGHT, alt_, ctrl_, shift_});
+      if (e.button.button == SDL_BUTTON_LEFT) leftDown_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      if (leftDown_) input.moves.push_back(ToBoard(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && leftDown_) {
+        input.releases.push_back(ToBoard(e.button.x, e.button.y));
+        leftDown_ = false;
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (onBoard(x, y) && !io.WantCaptureMouse) input.wheel += static_cast<float>(e.wheel.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Our own record of the modifiers: pushed events (scripted sessions) do not reach SDL's.
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode key = e.key.keysym.scancode;
+      if (key == SDL_SCANCODE_LALT) alt_ = down;
+      if (key == SDL_SCANCODE_LCTRL) ctrl_ = down;
+      if (key == SDL_SCANCODE_LSHIFT) shift_ = down;
+      if (down && !io.WantCaptureKeyboard && !popup) input.keys.push_back(key);
+      break;
+    }
+    default: break;
+  }
+}
+
+bool EditorWindow::Frame(float dt) {
+  BoardInput input;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, input);
+
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // A virtual display (offscreen, some remote desktops) gives the window no mouse focus, and the
+  // backend then leaves the pointer unknown: take it from the last event instead.
+  if (!ImGui::IsMousePosValid() && pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
+  ImGui::NewFrame();
+  EditorUi::NewFrame();
+  const SDL_Rect board = BoardRect();
+  int w = Width, h = Height;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  screen_->Frame(input, dt, static_cast<float>(board.w), static_cast<float>(w - board.w), static_cast<float>(h));
+  ImGui::Render();
+
+  if (Platform::SurfacePtr picture = screen_->BoardPicture())
+    SDL_UpdateTexture(board_, nullptr, picture->pixels, picture->pitch);
+  SDL_SetRenderDrawColor(renderer_, 24, 24, 28, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, board_, nullptr, &board);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  if (!pendingShot_.empty()) WriteShot();
+  SDL_RenderPresent(renderer_);
+  return !quit_;
+}
+
+void EditorWindow::WriteShot() {
+  shotError_.clear();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Image image(w, h);
+  try {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0)
+      throw SdlError("SDL_RenderReadPixels");
+    WritePng(image, pendingShot_);
+  } catch (const std::exception& ex) {
+    shotError_ = ex.what();
+  }
+  pendingShot_.clear();
+}
+
+void EditorWindow::Run() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (true) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(std::min(static_cast<double>(now - last) / freq, 0.1));
+    last = now;
+    if (!Frame(dt)) break;
+  }
+  screen_->WaitForJob();
+}
+
+}  // namespace Mahjong

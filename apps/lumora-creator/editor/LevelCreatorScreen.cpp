@@ -1,0 +1,401 @@
+#include "LevelCreatorScreen.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+
+#include "EditorUi.h"
+#include "base/Log.h"
+#include "board/Config.h"
+#include "creator/AiReport.h"
+#include "creator/BatchGenerator.h"
+#include "creator/FolderActions.h"
+#include "creator/LevelEditorConfig.h"
+#include "creator/SpecialTileService.h"
+#include "creator/ThumbnailDrawer.h"
+#include "creator/Workers.h"
+#include "gameplay/GameController.h"
+#include "platform/GameObject.h"
+
+namespace Mahjong {
+namespace {
+
+namespace fs = std::filesystem;
+
+int ParseOrZero(const char* text) {
+  int value = 0;
+  const char* end = text + std::strlen(text);
+  auto [at, ec] = std::from_chars(text, end, value);
+  return ec == std::errc() && at == end ? value : 0;
+}
+
+float ParseFloatOrZero(const char* text) {
+  float value = 0;
+  const char* end = text + std::strlen(text);
+  auto [at, ec] = std::from_chars(text, end, value);
+  return ec == std::errc() && at == end ? value : 0.0f;
+}
+
+// Thrown from a job's progress callback once the window asks the job to stop.
+struct Stopped : std::runtime_error {
+  Stopped() : std::runtime_error("stopped") {}
+};
+
+fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore::DefaultPath() : given; }
+
+}  // namespace
+
+LevelCreatorScreen::LevelCreatorScreen(Options options)
+    : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true) {
+  exportFolderPath = store_.GetString(LevelEditorConfig::ExportKey);
+  const int64_t total = store_.GetInt(LevelEditorConfig::AITestKey, LevelEditorConfig::DefaultTestPlays);
+  EditorUi::CopyText(aiCount_, sizeof(aiCount_), std::to_string(total));
+  const char* genDefaults[] = {"0", "0", "10", "1", "6", "6", "3", "60", "60", "50", "", ""};
+  for (size_t i = 0; i < genFields_.size(); ++i)
+    EditorUi::CopyText(genFields_[i].data(), genFields_[i].size(), genDefaults[i]);
+  scene_.Controller().OnGameOver.Join([this](bool win) {
+    if (creator_.IsManualTest()) testOver_ = win;
+  });
+  scene_.Controller().OnMatchingTiles.Join([this](Platform::GameObject*, Platform::Vec3) {
+    if (creator_.IsManualTest()) playInfo_.AddPoint(Config::MatchedTilesScore, starInfo_);
+  });
+}
+
+LevelCreatorScreen::~LevelCreatorScreen() {
+  job_.RequestStop();
+  job_.Wait();
+  DropThumbnails();
+}
+
+void LevelCreatorScreen::WaitForJob() {
+  job_.RequestStop();
+  job_.Wait();
+}
+
+void LevelCreatorScreen::Fail(const std::string& message) {
+  error_ = message;
+  ErrorLog("Level creator: " + message);
+}
+
+void LevelCreatorScreen::SetStoreString(const char* key, const std::string& value) {
+  try {
+    store_.SetString(key, value);
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+void LevelCreatorScreen::SetStoreInt(const char* key, int64_t value) {
+  try {
+    store_.SetInt(key, value);
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+void LevelCreatorScreen::Open(const fs::path& path, bool deal) {
+  if (path.empty()) return;
+  std::error_code ec;
+  try {
+    if (fs::is_directory(path, ec)) {
+      creator_.OpenFolder(path);
+      aiTestPending_ = true;
+    } else {
+      creator_.LoadDataFromFile(path, deal);
+    }
+    error_.clear();
+    AfterLoad();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+void LevelCreatorScreen::AfterLoad() {
+  testResult_.clear();
+  layerField_ = creator_.DisplayedLayer();
+  scene_.Frame(creator_);
+  status_ = "Loaded " + creator_.SingleFilePath().filename().string();
+}
+
+void LevelCreatorScreen::Save() {
+  const fs::path path = creator_.SingleFilePath();
+  if (path.empty()) {
+    Fail("Open a map first: the board is saved to the file opened last");
+    return;
+  }
+  try {
+    if (auto refused = creator_.SaveDataToFile(path)) {
+      Fail(*refused);
+      return;
+    }
+    error_.clear();
+    status_ = "Saved " + path.string();
+    DropThumbnails();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+void LevelCreatorScreen::Refresh(bool discardEdits) {
+  try {
+    if (!creator_.Refresh(discardEdits)) {
+      discardPopup_ = true;
+      return;
+    }
+    error_.clear();
+    AfterLoad();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+}
+
+int LevelCreatorScreen::PlayCount() {
+  const int n = std::max(0, ParseOrZero(aiCount_));
+  SetStoreInt(LevelEditorConfig::AITestKey, n);
+  return n;
+}
+
+void LevelCreatorScreen::StartAiTest() {
+  if (!creator_.TestButtonsEnabled() || creator_.Amount() == 0) return;
+  const int plays = PlayCount();
+  MapData data = creator_.CreateData();
+  const uint64_t seed = options_.seed;
+  testResult_ = "Testing...";
+  StartJob(
+      "AI test", plays,
+      [data = std::move(data), plays, seed](Workers& workers, BackgroundJob::Context& ctx) {
+        const TestInfo info =
+            workers.TestWinRate(data, static_cast<int>(data.tiles.size()), plays, seed, [&ctx](int n) {
+              if (ctx.StopRequested()) throw Stopped();
+              ctx.Advance(n);
+            });
+        return AiReportText(MakeAiReport(info, plays));
+      },
+      true);
+}
+
+void LevelCreatorScreen::StartJob(const std::string& name, long total, Work work, bool aiTest) {
+  if (job_.Busy()) {
+    Fail(fmt::format("{} waits: {} is still running", name, job_.Name()));
+    return;
+  }
+  jobIsAiTest_ = aiTest;
+  job_.Start(name, total, std::move(work), options_.threads);
+  status_ = name + " started";
+}
+
+void LevelCreatorScreen::PollJob() {
+  if (auto outcome = job_.Poll()) {
+    if (jobIsAiTest_) {
+      testResult_ = outcome->ok ? outcome->text : "AI test stopped: " + outcome->text;
+    } else if (outcome->ok) {
+      status_ = outcome->name + ": " + outcome->text;
+      DropThumbnails();
+    }
+    if (!outcome->ok) Fail(outcome->name + ": " + outcome->text);
+  }
+  if (aiTestPending_ && !job_.Busy()) {
+    aiTestPending_ = false;
+    StartAiTest();
+  }
+}
+
+void LevelCreatorScreen::StartManualTest() {
+  TileController* play = creator_.BeginManualTest();
+  if (play == nullptr) return;
+  const MapValues v = creator_.Values();
+  // The map's star line; a map without a time limit gets a budget a little past three stars.
+  const float max = v.timeLimit > 0 ? static_cast<float>(v.timeLimit) : v.star3 > 0 ? v.star3 * 1.25f : 300.0f;
+  starInfo_ = StarInfo(static_cast<float>(v.star1), static_cast<float>(v.star2), static_cast<float>(v.star3), max);
+  playInfo_.Clear();
+  playInfo_.totalTile = play->GetTiles().Count();
+  playInfo_.TileLeft(playInfo_.totalTile);
+  playInfo_.CurrentScore(max);
+  playInfo_.CheckStar(starInfo_);
+  testOver_.reset();
+  testResult_ = "Manual test: tap pairs; Space bomb, Return hint";
+  scene_.Controller().Setup(*play, Config::MaxLayer, false);
+}
+
+void LevelCreatorScreen::EndManualTest(const std::string& result) {
+  if (!creator_.IsManualTest()) return;
+  scene_.Controller().StopCamera();
+  creator_.EndManualTest();
+  testOver_.reset();
+  testResult_ = result;
+  scene_.Frame(creator_);
+}
+
+void LevelCreatorScreen::ShowLayer(int layer) {
+  creator_.ShowTestLayer(layer);
+  layerField_ = creator_.DisplayedLayer();
+}
+
+void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
+  for (SDL_Scancode key : input.keys) {
+    switch (key) {
+      case SDL_SCANCODE_LEFT: scene_.MoveCamera(-EditorScene::CameraStep, 0); break;
+      case SDL_SCANCODE_RIGHT: scene_.MoveCamera(EditorScene::CameraStep, 0); break;
+      case SDL_SCANCODE_UP: scene_.MoveCamera(0, EditorScene::CameraStep); break;
+      case SDL_SCANCODE_DOWN: scene_.MoveCamera(0, -EditorScene::CameraStep); break;
+      default: break;
+    }
+  }
+  if (input.wheel != 0) scene_.Zoom(input.wheel);
+
+  if (creator_.IsManualTest()) {
+    if (testOver_) {
+      EndManualTest(*testOver_ ? "Win" : "Lost");
+      return;
+    }
+    GameController& controller = scene_.Controller();
+    auto& engineInput = scene_.Engine().input();
+    for (const auto& p : input.presses)
+      if (!p.right) engineInput.InjectTouchDown(0, p.pixel);
+    for (const auto& m : input.moves) engineInput.InjectTouchMove(0, m);
+    for (const auto& r : input.releases) engineInput.InjectTouchUp(0, r);
+    for (SDL_Scancode key : input.keys) {
+      if (controller.IsAnim() || controller.IsBlock()) break;
+      if (key == SDL_SCANCODE_SPACE) controller.ActivateBomHelp();
+      if (key == SDL_SCANCODE_RETURN) controller.ActivateHintHelp();
+    }
+    controller.MUpdate();
+    playInfo_.Countdown(dt, starInfo_);
+    playInfo_.TileLeft(creator_.PlayTiles().GetTiles().Count());
+    return;
+  }
+
+  for (const auto& p : input.presses) {
+    const Vec3 world = scene_.ToWorld(p.pixel);
+    creator_.HandleClick({world.x, world.y, p.right, p.alt, p.ctrl, p.shift});
+  }
+  for (SDL_Scancode key : input.keys) {
+    switch (key) {
+      case SDL_SCANCODE_D: creator_.Shift(Direction::Right); break;
+      case SDL_SCANCODE_A: creator_.Shift(Direction::Left); break;
+      case SDL_SCANCODE_W: creator_.Shift(Direction::Top); break;
+      case SDL_SCANCODE_S: creator_.Shift(Direction::Bottom); break;
+      case SDL_SCANCODE_DELETE: creator_.RemoveCurrentTile(); break;
+      default: break;
+    }
+  }
+}
+
+void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, float width, float height) {
+  PollJob();
+  const float half = width / 2;
+  ImGui::SetNextWindowPos({x0, 0}, ImGuiCond_Always);
+  ImGui::SetNextWindowSize({half, height}, ImGuiCond_Always);
+  DrawMapPanel();
+  ImGui::SetNextWindowPos({x0 + half, 0}, ImGuiCond_Always);
+  ImGui::SetNextWindowSize({width - half, height}, ImGuiCond_Always);
+  DrawFolderPanel();
+  picker_.Draw();
+
+  HandleBoard(input, dt);
+  screenshots_.BeforeFrame(creator_, scene_);
+  scene_.Step(dt);
+  screenshots_.AfterFrame(scene_);
+}
+
+fs::path LevelCreatorScreen::RequireExportFolder() {
+  if (exportFolderPath.empty()) throw std::runtime_error("Choose an export folder first");
+  return exportFolderPath;
+}
+
+void LevelCreatorScreen::StartGeneration(std::vector<MainMapInfo> rows, int buildCount) {
+  fs::path folder;
+  try {
+    folder = RequireExportFolder();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return;
+  }
+  const int plays = PlayCount();
+  const long total = static_cast<long>(rows.size()) * buildCount;
+  const uint64_t seed = options_.seed;
+  StartJob("Generation", total,
+           [rows = std::move(rows), folder, buildCount, plays, seed](Workers& workers, BackgroundJob::Context& ctx) {
+             BatchOptions options;
+             options.exportFolderPath = folder.string();
+             options.buildCount = buildCount;
+             options.plays = plays;
+             options.seed = seed;
+             const BatchResult result = GenerateBatch(rows, options, workers, [&ctx] {
+               if (ctx.StopRequested()) throw Stopped();
+               ctx.Advance();
+             });
+             size_t maps = 0;
+             for (const auto& r : result.reports) maps += r.maps.size();
+             return fmt::format("{} maps written, {} thumbnails", maps, result.thumbnailsDrawn);
+           });
+}
+
+void LevelCreatorScreen::StartSingleGeneration() {
+  // Fields: symmetry, mode, build count, map id, width, height, layers, amount, fill rate (%),
+  // win rate (%), objectives, power-ups.
+  MainMapInfo row;
+  auto f = [this](int i) { return genFields_[static_cast<size_t>(i)].data(); };
+  row.symmetry = static_cast<Symmetry>(std::clamp(ParseOrZero(f(0)), 0, 3));
+  row.mode = ParseOrZero(f(1)) == 1 ? PlayMode::Collect : PlayMode::Classic;
+  const int buildCount = std::max(1, ParseOrZero(f(2)));
+  row.lvId = ParseOrZero(f(3));
+  row.width = std::clamp(ParseOrZero(f(4)), 1, 8);
+  row.height = std::clamp(ParseOrZero(f(5)), 1, 9);
+  row.layer = std::clamp(ParseOrZero(f(6)), 1, Config::MaxLayer);
+  row.amount = ParseOrZero(f(7));
+  row.fillRate = ParseFloatOrZero(f(8)) / 100.0f;
+  row.winRate = ParseFloatOrZero(f(9)) / 100.0f;
+  const MapValues v = creator_.Values();
+  row.star1 = v.star1;
+  row.star2 = v.star2;
+  row.star3 = v.star3;
+  row.reward = v.coinReward;
+  try {
+    SpecialTileService service;
+    service.Process(f(10), "", f(11));
+    row.objectiveData = service.objectives;
+    row.powerupData = service.powerups;
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return;
+  }
+  StartGeneration({row}, buildCount);
+}
+
+void* LevelCreatorScreen::Thumbnail(const fs::path& map) {
+  if (options_.renderer == nullptr) return nullptr;
+  auto found = thumbnails_.find(map);
+  if (found != thumbnails_.end()) return found->second;
+  SDL_Texture* texture = nullptr;
+  fs::path png = map;
+  png += ".png";
+  std::error_code ec;
+  if (fs::is_regular_file(png, ec)) {
+    try {
+      const Image image = ReadPng(png);
+      SDL_Surface* surface =
+          SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                             image.width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (surface) {
+        texture = SDL_CreateTextureFromSurface(options_.renderer, surface);
+        SDL_FreeSurface(surface);
+      }
+    } catch (const std::exception& e) {
+      ErrorLog(std::string("Level creator: thumbnail not shown: ") + e.what());
+    }
+  }
+  thumbnails_[map] = texture;  // a missing one is not looked for again every frame
+  return texture;
+}
+
+void LevelCreatorScreen::DropThumbnails() {
+  for (auto& [path, texture] : thumbnails_)
+    if (texture) SDL_DestroyTexture(texture);
+  thumbnails_.clear();
+}
+
+}  // namespace Mahjong
