@@ -47,6 +47,17 @@ foreach(rule ${rules})
   endforeach()
 endforeach()
 
+# The layers above see the engine layer's headers without SDL's include path.
+file(GLOB headers "${ROOT}/src/platform/*.h")
+foreach(file ${headers})
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<SDL")
+  file(RELATIVE_PATH name "${ROOT}" "${file}")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND broken "${name}: ${line} (SDL belongs in the engine layer's sources, not its headers)")
+  endforeach()
+endforeach()
+
 if(broken)
   list(JOIN broken "\n  " text)
   message(FATAL_ERROR "Layer rules broken:\n  ${text}")

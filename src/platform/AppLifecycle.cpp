@@ -1,5 +1,7 @@
 #include "platform/AppLifecycle.h"
 
+#include <SDL_events.h>
+
 namespace Platform {
 
 void AppLifecycle::HandleEvent(const SDL_Event& e) {

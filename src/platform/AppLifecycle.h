@@ -3,11 +3,11 @@
 // minimised sends it to the background, focus gained or restored brings it back. Changes are
 // applied at a frame's start, like input, and raised once per change. Headless runs inject them.
 
-#include <SDL_events.h>
-
 #include <vector>
 
 #include "platform/Event.h"
+
+union SDL_Event;
 
 namespace Platform {
 
