@@ -9,7 +9,6 @@
 #include "app/InterstitialAd.h"
 #include "app/MainThreadHost.h"
 #include "app/RewardedAd.h"
-#include "data/DataTestSupport.h"
 #include "data/KeyValueStore.h"
 #include "gameplay/Async.h"
 #include "platform/Button.h"
@@ -19,8 +18,9 @@
 #include "platform/Transform.h"
 #include "services/AdmobManager.h"
 #include "services/HouseAdService.h"
+#include "support/TestSupport.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 using namespace Mahjong;
@@ -35,7 +35,7 @@ Platform::GameObject* FindNamed(Platform::GameObject& o, const std::string& name
 class HouseAdScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = PlatformTest::MakeEngine(Platform::Backend::Null);
+    engine = TestSupport::MakeEngine(Platform::Backend::Null);
     auto& scene = engine->scene();
     scene.CreateObject("MainThread").AddComponent<MainThreadHost>();
     canvas = &scene.CreateObject("Canvas");
@@ -118,4 +118,4 @@ TEST_F(HouseAdScreensTest, BannerStripShowsOnlyOnceLoadedAndShown) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

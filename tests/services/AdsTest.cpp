@@ -4,12 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesTestSupport.h"
-#include "data/DataTestSupport.h"
 #include "data/KeyValueStore.h"
 #include "gameplay/Async.h"
 #include "services/AdmobManager.h"
 #include "services/HouseAdService.h"
 #include "services/RemoteConfigManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "ServicesTestSupport.h"
-#include "data/DataTestSupport.h"
 #include "data/KeyValueStore.h"
 #include "gameplay/Async.h"
 #include "platform/EngineFixture.h"
@@ -13,6 +12,8 @@
 #include "services/GameServices.h"
 #include "services/HouseAdService.h"
 #include "services/LocalizeUtils.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(GameServices, ARunOfTheDesktopsServicesThroughTheFrameLoop) {
   TestSupport::LogCapture log;
   Localization::LocalizeUtils::Load("1,notification_1,n,r,Month,a,b,c\n2,notification_2,n,r,Daily,a,b,c\n", "test");
   std::ofstream(folder.path() / "ads.json") << R"({"rewarded":{"failLoads":-1}})";
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   {
     Mahjong::KeyValueStore store(folder.path() / "prefs.json");
     Mahjong::GameServices services(*engine, store, folder.path(), {});

@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include "data/DataTestSupport.h"
 #include "data/KeyValueStore.h"
 #include "gameplay/Async.h"
 #include "platform/EngineFixture.h"
@@ -13,6 +12,8 @@
 #include "services/LocalizeUtils.h"
 #include "services/NotificationManager.h"
 #include "services/TimeManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(NotificationsTest, ScheduleFileRoundTripsAndADamagedOneIsLogged) {
 TEST(AppLifecycle, WindowFocusDrivesTheRemindersThroughTheEngine) {
   TestSupport::TempFolder folder;
   TestSupport::LogCapture log;
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   {
     FileNotificationService service(folder.path());
     Mahjong::LocalNotification::SetService(&service);

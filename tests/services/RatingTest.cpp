@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
-#include "data/DataTestSupport.h"
 #include "data/UserData.h"
 #include "gameplay/Async.h"
 #include "platform/Browser.h"
@@ -9,6 +8,8 @@
 #include "services/RatingPrompt.h"
 #include "services/ReviewGame.h"
 #include "services/TrackingManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

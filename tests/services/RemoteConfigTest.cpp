@@ -5,12 +5,13 @@
 #include <optional>
 
 #include "ServicesTestSupport.h"
-#include "data/DataTestSupport.h"
 #include "data/GameConfig.h"
 #include "data/KeyValueStore.h"
 #include "data/UserData.h"
 #include "services/CurlRemoteConfig.h"
 #include "services/RemoteConfigManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "data/DataTestSupport.h"
 #include "gameplay/ResultInfo.h"
 #include "services/AnalyticsSinks.h"
 #include "services/TrackingManager.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesTestSupport.h"
-#include "data/DataTestSupport.h"
 #include "gameplay/ResultInfo.h"
 #include "services/AnalyticsSinks.h"
 #include "services/TrackingManager.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
