@@ -1,11 +1,12 @@
-// The rules core's hot paths: one automatic game, one deal with band checks, and the
-// level-start search, on a 144-tile pyramid and a dense 280-tile board.
+// The rules core's hot paths: one automatic game, one deal with band checks, the in-game
+// shuffle and the level-start search, on a 144-tile pyramid and a dense 280-tile board.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BENCH=ON
 //   cmake --build build/bench --target bench_board && build/bench/bench/bench_board
 
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <vector>
 
 #include "Layouts.h"
@@ -102,10 +103,35 @@ void BM_WholeBoardSearch(benchmark::State& state) {
   state.SetLabel(NameOf(static_cast<int>(state.range(0))));
 }
 
+// The in-game shuffle of a board in play: in one go (as the creator runs it), and the main
+// thread's share when it deals on its worker (taking the board apart, laying the new one).
+template <bool Threaded>
+void BM_InGameShuffle(benchmark::State& state) {
+  Bench bench(static_cast<int>(state.range(0)), 1);
+  const int n = static_cast<int>(bench.map.tiles.size());
+  bench.controller.Init(bench.map, n, false, true);
+  for (auto _ : state) {
+    if (Threaded) {
+      ShuffleDeal deal(bench.map, bench.controller);
+      deal.Start();
+      state.PauseTiming();
+      while (!deal.Poll()) std::this_thread::yield();
+      state.ResumeTiming();
+      deal.Finish();
+    } else {
+      GameUtils::Shuffle(bench.map, bench.controller, bench.board);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(NameOf(static_cast<int>(state.range(0))));
+}
+
 BENCHMARK(BM_Game<true>)->Name("PlaySmartGame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Game<false>)->Name("PlayDumpGame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmartTrial)->Name("SmartTrial")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DealWithBandChecks)->Name("DealWithBandChecks")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InGameShuffle<false>)->Name("InGameShuffle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InGameShuffle<true>)->Name("InGameShuffleMainThread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeBoardSearch)
     ->Name("WholeBoardSearch")
     ->Arg(0)

@@ -108,8 +108,17 @@ int main(int argc, char** argv) {
   int jobs = 1;
   fs::path packs = fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs";
   std::vector<std::pair<int, int>> only;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
+    // scripts/bench.sh hands every program the same Google Benchmark flags: not ours.
+    if (flag.rfind("--benchmark_", 0) == 0) {
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "%s needs a value\n", flag.c_str());
+      return 2;
+    }
     if (flag == "--seeds") {
       seeds = std::max(1, std::atoi(argv[i + 1]));
     } else if (flag == "--jobs") {

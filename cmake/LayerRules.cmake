@@ -18,8 +18,16 @@ set(rules
     "src/services|base board data platform gameplay services"
     "src/app|base board data platform gameplay services app"
     "apps/lumora-creator|base board data creator"
-    # The designer's window draws with the game's own scene and Dear ImGui's SDL backends.
-    "apps/lumora-creator/editor|base board data creator platform gameplay services app SDL")
+    # The designer's window draws the board with the game's own scene, over SDL and ImGui.
+    "apps/lumora-creator/editor|base board data creator platform gameplay app SDL")
+
+# A folder with a rule of its own is checked by that rule alone.
+set(folders "")
+foreach(rule ${rules})
+  string(REPLACE "|" ";" parts "${rule}")
+  list(GET parts 0 folder)
+  list(APPEND folders "${folder}")
+endforeach()
 
 set(broken "")
 foreach(rule ${rules})
@@ -32,6 +40,17 @@ foreach(rule ${rules})
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
     file(RELATIVE_PATH name "${ROOT}" "${file}")
+    set(owned FALSE)
+    foreach(other ${folders})
+      string(LENGTH "${other}" otherLength)
+      string(LENGTH "${folder}" folderLength)
+      if(otherLength GREATER folderLength AND name MATCHES "^${other}/")
+        set(owned TRUE)
+      endif()
+    endforeach()
+    if(owned)
+      continue()
+    endif()
     foreach(line ${lines})
       set(layer "")
       if(line MATCHES "#[ \t]*include[ \t]*\"([a-z]+)/")

@@ -12,6 +12,7 @@
 #include "app/BaseUIMain.h"
 #include "app/GamePlayScreen.h"
 #include "app/LevelFlow.h"
+#include "app/TutorialFollower.h"
 #include "board/TileController.h"
 #include "board/Utils.h"
 #include "data/UserData.h"
@@ -62,10 +63,12 @@ int RunHeadless(const Options& o) {
     return 2;
   }
   Mahjong::Autoplayer* player = nullptr;
-  if (o.autoplay)
+  if (o.autoplay) {
     player = &engine.scene()
                   .CreateObject("Autoplayer")
                   .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
+    engine.scene().CreateObject("TutorialFollower").AddComponent<Mahjong::TutorialFollower>(flow.Tutorial());
+  }
   std::optional<Mahjong::ResultInfo> won;
   float secondsLeft = 0;
   flow.onWon = [&](const Mahjong::ResultInfo& r) {
@@ -142,10 +145,12 @@ int RunWindow(const Options& o) {
   if (!flow.PlayLevel(o.pack, o.map))
     std::cerr << "lumora: cannot start pack " << o.pack << " map " << o.map << ": " << flow.Screen().StartError()
               << "\n";
-  if (o.autoplay)
+  if (o.autoplay) {
     engine.scene()
         .CreateObject("Autoplayer")
         .AddComponent<Mahjong::Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
+    engine.scene().CreateObject("TutorialFollower").AddComponent<Mahjong::TutorialFollower>(flow.Tutorial());
+  }
   engine.Run();
   return 0;
 }

@@ -61,8 +61,7 @@ GameObject& MakeBlock(GameObject& canvas, const char* name) {
 
 }  // namespace
 
-LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
-    : engine(engine), userData(userData), tutorialManager(std::make_unique<TutorialManager>()) {
+LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engine), userData(userData) {
   try {
     GameConfigValues::EnsureLoaded();
   } catch (const std::exception& e) {
@@ -111,6 +110,15 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData)
   UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
   UiKit::RectOf(footer).SetSizeDelta({0, FooterHeight});
   auto& helpPanel = HelpPanelUI::Build(footer);
+
+  // Above the popups: the daily challenge's end note shows over the result.
+  tutorialManager = &TutorialManager::Build(MakeCanvas(scene, "TutorialCanvas", 20), userData);
+  tutorialManager->SetElements({&UiKit::RectOf(playInfoPanel.starProgressBar->transform().Parent()->gameObject()),
+                                &UiKit::RectOf(helpPanel.helpLightBtn->gameObject()),
+                                &UiKit::RectOf(helpPanel.helpHintBtn->gameObject()),
+                                &UiKit::RectOf(helpPanel.helpUndoBtn->gameObject()),
+                                &UiKit::RectOf(helpPanel.helpShuffleBtn->gameObject()), nullptr});
+  tutorialManager->Init(GameConfigValues::Tutorials);
 
   GameObject& blockCanvas = MakeCanvas(scene, "BlockCanvas", 5);
   GameObject& controllerBlock = MakeBlock(blockCanvas, "ControllerBlock");

@@ -58,6 +58,7 @@ class LevelFlow {
 
   GameManager& Manager() { return *gameManager; }
   GameController& Controller() { return *gameController; }
+  TutorialManager& Tutorial() { return *tutorialManager; }
   GamePlayScreen& Screen() { return *screen; }
   WinningPopup& Won() { return *winningPopup; }
   LevelErrorPopup& StartFailure() { return *errorPopup; }
@@ -75,7 +76,7 @@ class LevelFlow {
 
   Platform::Engine& engine;
   General::UserData& userData;
-  std::unique_ptr<TutorialManager> tutorialManager;
+  TutorialManager* tutorialManager = nullptr;
   Platform::Camera* camera = nullptr;
   GameController* gameController = nullptr;
   GameManager* gameManager = nullptr;

@@ -1,37 +1,21 @@
 #include "board/PlainTrial.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
-#include <climits>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "base/Extensions.h"
-#include "board/BoardController.h"
-#include "board/Node.h"
 #include "board/PoolController.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
-#include "board/TileData.h"
-#include "board/TileUtils.h"
 
 namespace Mahjong {
 
 namespace {
-
-constexpr uint32_t Above = 1;
-constexpr uint32_t Left = 1u << 8;
-constexpr uint32_t Right = 1u << 16;
-constexpr uint32_t Gone = 0x80000000u;
-
-// The free rule on a count word: still there, nothing above, and one side open.
-uint8_t IsFree(uint32_t counts) {
-  return static_cast<uint8_t>(((counts & 0xFF0000FFu) == 0) &
-                              (((counts & 0xFF00u) == 0) | ((counts & 0xFF0000u) == 0)));
-}
 
 // 64 bytes of 0 or 1 as 64 bits, the first byte lowest, without a branch: only the walk over
 // the set bits has any.
@@ -52,16 +36,6 @@ uint64_t FreeBits(const uint8_t* bytes) {
   }
 #endif
   return bits;
-}
-
-uint32_t PlaceKey(const Tile& t) {
-  return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
-}
-
-// The shape and state the compact game plays; the roles are Take's to judge.
-bool IsPlain(const Tile& t) {
-  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer &&
-         (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
 }
 
 // For each byte value, the places of its set bits from the lowest (a byte each) and how many.
@@ -86,267 +60,6 @@ constexpr PackTable MakePackTable() {
 }
 
 }  // namespace
-
-bool PlainTrial::Begin(TileController& tileController, bool smart) {
-  if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
-    return false;
-  if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
-  const FixedList<Tile*>& tiles = tileController.GetTiles();
-  const int n = tiles.Count();
-  Tile* const* src = tiles.Data();
-  bool plain = true;
-  hasObjective_ = false;
-  hasFlip_ = false;
-  frozenLeft_ = 0;
-  wrapsLeft_ = 0;
-  blockers_ = 0;
-  for (int i = 0; i < n; ++i) {
-    Tile* tile = src[i];
-    const size_t slot = static_cast<size_t>(i);
-    plain &= IsPlain(*tile) &&
-             Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView());
-    places_[slot] = PlaceKey(*tile);
-    tiles_[slot] = tile;
-    tile->botSlot_ = i;
-    up_[slot] = tile->IsUp();
-    free_[slot] = !tile->isBlock_ && tile->IsUp();
-  }
-  if (!plain) return false;
-  // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
-  // empty one), so a kept layout serves any grid.
-  const BoardController& grid = tileController.board();
-  const Layout& layout = LayoutOf(n, [&](int x, int y, int layer) {
-    const Node* node = grid.FindNodeAt(x, y);
-    const Tile* occupant = node != nullptr ? node->GetOccupied(layer) : nullptr;
-    if (occupant == nullptr) return -1;
-    const int slot = occupant->botSlot_;
-    return slot >= 0 && slot < n && src[slot] == occupant ? slot : -2;
-  });
-  if (!layout.plain) return false;
-
-  board_ = &tileController;
-  playMode_ = tileController.playMode;
-  objectives_ = tileController.objectiveTileNb;
-  Start(n);
-  return true;
-}
-
-bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                      bool smart, bool viewless) {
-  const bool chameleon = objective == ObjectiveType::CharmeleonTile;
-  const bool frozen = blocker == BlockerType::Frozen;
-  const bool flip = blocker == BlockerType::Flip;
-  const bool wrap = blocker == BlockerType::NormalWrap;
-  // Blockers that pair by kind: they turn over (flip), stay hidden (the players never show a
-  // hidden face) or open when both sides are clear (wrap).
-  const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
-  const int64_t match = TileUtils::MatchClass(type);
-  keys_[slot] =
-      match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainKeys_[slot] = chameleon || blocker != BlockerType::None ? NeverMatches : keys_[slot];
-  normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
-  chameleon_[slot] = chameleon;
-  frozen_[slot] = frozen;
-  wasFrozen_[slot] = frozen;
-  powerup_[slot] = powerup != PowerupType::None;
-  hasObjective_ |= chameleon;
-  flip_[slot] = flip;
-  byKind_[slot] = byKind;
-  wrap_[slot] = wrap;
-  wasWrap_[slot] = wrap;
-  wrapsLeft_ += wrap;
-  hasFlip_ |= flip;
-  frozenLeft_ += frozen;
-  blockers_ += blocker != BlockerType::None;
-  // A wrap that opens with a view tells it which sides did: those boards are played the
-  // ordinary way.
-  return (objective == ObjectiveType::None || (smart && chameleon)) &&
-         (blocker == BlockerType::None || (smart && (frozen || byKind) && (viewless || !wrap)));
-}
-
-std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
-                                            bool whileDrawing) {
-  if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
-      !tileController.RemoveTiles.empty())
-    return std::nullopt;
-  if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return std::nullopt;
-  const BoardController& grid = tileController.board();
-  // Where laying them would throw, they are laid so that it does.
-  const int width = std::min(grid.width(), Config::MaxWidth);
-  const int height = std::min(grid.height(), Config::MaxHeight);
-  const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
-  if (n > Capacity) return std::nullopt;
-  bool plain = true;
-  int chameleons = 0;
-  int maxLayer = INT_MIN;
-  hasObjective_ = false;
-  hasFlip_ = false;
-  frozenLeft_ = 0;
-  wrapsLeft_ = 0;
-  blockers_ = 0;
-  for (int i = 0; i < n; ++i) {
-    const TileData& r = *records[i];
-    const size_t slot = static_cast<size_t>(i);
-    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true, true) && r.width == 2 &&
-             r.height == 2 && (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
-             r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
-    places_[slot] =
-        static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
-    tiles_[slot] = nullptr;
-    chameleons += r.objectiveType == ObjectiveType::CharmeleonTile;
-    maxLayer = std::max(maxLayer, r.gridL);
-  }
-  if (!plain) return std::nullopt;
-
-  auto cell = [](int x, int y, int layer) {
-    return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
-  };
-  const Layout* layout = nullptr;
-  {
-    // The cells are filled only when the layout has to be built.
-    bool filled = false;
-    auto occupant = [&](int x, int y, int layer) -> int {
-      if (!filled) {
-        if (!gridClean_) grid_.fill(-1);
-        gridClean_ = true;
-        for (int i = 0; i < n; ++i) {
-          const TileData& r = *records[i];
-          for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = static_cast<int16_t>(i);
-        }
-        filled = true;
-      }
-      if (x < 0 || y < 0 || x >= width || y >= height || layer < 0 || layer >= Node::MaxLayers) return -1;
-      return grid_[cell(x, y, layer)];
-    };
-    layout = &LayoutOf(n, occupant);
-    if (filled) {
-      for (int i = 0; i < n; ++i) {
-        const TileData& r = *records[i];
-        for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = -1;
-      }
-    }
-  }
-  if (!layout->plain) return std::nullopt;
-
-  board_ = nullptr;
-  playMode_ = PlayMode::Classic;
-  objectives_ = chameleons;
-  Start(n);
-  // As laying them checks every tile, then turns the free flip tiles over once.
-  for (int i = 0; i < n; ++i) {
-    const size_t slot = static_cast<size_t>(i);
-    const uint8_t open = FreeOf(slot);
-    up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
-    free_[slot] = open & up_[slot];
-  }
-  const bool won = PlaySmart(whileDrawing);
-  tileController.useViewTile = false;
-  tileController.CanSeeFreeTile = false;
-  tileController.playMode = PlayMode::Classic;
-  tileController.isFenceOpen = true;
-  tileController.fence = nullptr;
-  tileController.objectiveTileNb = objectives_;
-  tileController.maxLayer = maxLayer;
-  return won;
-}
-
-void PlainTrial::Start(int n) {
-  count_ = n;
-  alive_ = n;
-  removedCount_ = 0;
-  std::memcpy(counts_.data(), layout_->startCounts.data(), sizeof(uint32_t) * static_cast<size_t>(n));
-  std::memset(free_.data() + n, 0, 64);
-}
-
-template <typename Occupant>
-PlainTrial::Layout& PlainTrial::LayoutOf(int n, const Occupant& occupant) {
-  for (Layout& kept : layouts_) {
-    if (kept.count == n &&
-        std::memcmp(kept.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
-      layout_ = &kept;
-      return kept;
-    }
-  }
-  Layout& layout = layouts_[static_cast<size_t>(nextLayout_)];
-  nextLayout_ = (nextLayout_ + 1) % KeptLayouts;
-  layout.count = n;
-  std::memcpy(layout.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
-  layout.plain = BuildLayout(layout, places_, n, occupant);
-  layout_ = &layout;
-  return layout;
-}
-
-template <typename Occupant>
-bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
-                             const Occupant& occupant) {
-  auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
-  auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
-  auto lOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] >> 16); };
-  // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (occupant(xOf(i) + k % 2, yOf(i) + k / 2, lOf(i)) != i) return false;
-
-  // Each tile's entries: its neighbours in the order a removal collects them (side cells,
-  // then the cells below), once each.
-  uint16_t next = 0;
-  for (int j = 0; j < n; ++j) {
-    const int x = xOf(j);
-    const int y = yOf(j);
-    const int l = lOf(j);
-    layout.firstEntry[static_cast<size_t>(j)] = next;
-    const int around[MaxEntries][2] = {{x - 1, y},     {x, y - 1}, {x + 1, y - 1}, {x + 2, y},
-                                       {x - 1, y + 1}, {x, y + 2}, {x + 1, y + 2}, {x + 2, y + 1},
-                                       {x, y},         {x + 1, y}, {x, y + 1},     {x + 1, y + 1}};
-    for (int c = 0; c < MaxEntries; ++c) {
-      const bool below = c >= 8;
-      if (c == 8) layout.firstBelow[static_cast<size_t>(j)] = next;
-      if (below && l == 0) break;
-      const int slot = occupant(around[c][0], around[c][1], below ? l - 1 : l);
-      if (slot == -2) return false;
-      if (slot < 0 || slot == j) continue;
-      bool known = false;
-      for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < next; ++e)
-        known |= layout.entries[e].slot == static_cast<uint32_t>(slot);
-      if (!known) layout.entries[next++] = {0, static_cast<uint32_t>(slot)};
-    }
-  }
-  layout.firstEntry[static_cast<size_t>(n)] = next;
-
-  // The cells each tile's free rule reads, and whose leaving lowers which count.
-  auto lower = [&](int reader, int owner, uint32_t delta) {
-    for (uint16_t e = layout.firstEntry[static_cast<size_t>(owner)];
-         e < layout.firstEntry[static_cast<size_t>(owner) + 1]; ++e) {
-      if (layout.entries[e].slot == static_cast<uint32_t>(reader)) {
-        layout.entries[e].delta += delta;
-        return true;
-      }
-    }
-    return false;
-  };
-  for (int i = 0; i < n; ++i) {
-    const int x = xOf(i);
-    const int y = yOf(i);
-    const int l = lOf(i);
-    uint32_t counts = 0;
-    auto read = [&](int cx, int cy, int layer, uint32_t delta) {
-      const int owner = occupant(cx, cy, layer);
-      if (owner == -1) return true;
-      counts += delta;
-      return owner >= 0 && lower(i, owner, delta);
-    };
-    const int above = l + Config::NormalLayer;
-    bool known = true;
-    for (int k = 0; k < 4; ++k) known &= read(x + k % 2, y + k / 2, above, Above);
-    known &= read(x - 1, y, l, Left);
-    known &= read(x - 1, y + 1, l, Left);
-    known &= read(x + 2, y, l, Right);
-    known &= read(x + 2, y + 1, l, Right);
-    if (!known) return false;
-    layout.startCounts[static_cast<size_t>(i)] = counts;
-  }
-  return true;
-}
 
 bool PlainTrial::IsWin() const {
   if (playMode_ == PlayMode::Collect) return objectives_ == 0;

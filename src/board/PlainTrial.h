@@ -55,6 +55,17 @@ class PlainTrial {
   // A 2 x 2 tile has 8 side cells and 4 cells below.
   static constexpr int MaxEntries = 12;
   static constexpr uint8_t NeverMatches = 255;
+  // A count word: the occupied cells above, to the left and to the right, and whether the tile
+  // has left.
+  static constexpr uint32_t Above = 1;
+  static constexpr uint32_t Left = 1u << 8;
+  static constexpr uint32_t Right = 1u << 16;
+  static constexpr uint32_t Gone = 0x80000000u;
+  // The free rule on a count word: still there, nothing above, and one side open.
+  static uint8_t IsFree(uint32_t counts) {
+    return static_cast<uint8_t>(((counts & 0xFF0000FFu) == 0) &
+                                (((counts & 0xFF00u) == 0) | ((counts & 0xFF0000u) == 0)));
+  }
 
   // One neighbour whose counts a tile's leaving lowers (by delta: a byte each for the cells
   // above, to the left, to the right), or that the leaving only asks to check itself again.
@@ -100,6 +111,7 @@ class PlainTrial {
   // After a move, as the board does: every free flip tile turns over.
   void TurnFlipTiles();
   void Thaw(int tile);
+  void ResetRoles();  // before the slots are taken
   // The slot's kind and roles; false when the compact game does not play such a tile.
   bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
             bool viewless);

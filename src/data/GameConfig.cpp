@@ -50,6 +50,7 @@ GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
     Read(json, "interstitailRatio", c.interstitailRatio);
     Read(json, "remoteConfigUrl", c.remoteConfigUrl);
     Read(json, "reviewUrl", c.reviewUrl);
+    Read(json, "tutorials", c.tutorials);
   } catch (const std::exception& e) {
     throw std::runtime_error(fmt::format("{}: {}", source, e.what()));
   }
@@ -82,6 +83,7 @@ void GameConfigValues::Apply(const GameConfig& c) {
   RateUsLv = c.rateUsLv;
   RemoteConfigUrl = c.remoteConfigUrl;
   ReviewUrl = c.reviewUrl;
+  Tutorials = c.tutorials;
   IsLoaded = true;
 }
 

@@ -33,6 +33,8 @@ struct GameConfig {
   float interstitailRatio = 0;
   std::string remoteConfigUrl;  // the remote configuration document; empty: no fetch, built-in defaults
   std::string reviewUrl;        // opened in the browser by the review flow; empty: none
+  // Off: every tutorial counts as seen from the start, so none is shown.
+  bool tutorials = true;
 
   // Throws std::runtime_error naming `source` when the text is not JSON or a field has the
   // wrong type.
@@ -75,6 +77,7 @@ struct GameConfigValues {
   static inline int RateUsLv = 0;
   static inline std::string RemoteConfigUrl;
   static inline std::string ReviewUrl;
+  static inline bool Tutorials = true;
 };
 
 }  // namespace Mahjong

@@ -47,6 +47,7 @@ void GameManager::Init() {
   boardController = std::make_unique<BoardController>(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer);
   tileController = std::make_unique<TileController>(*boardController, *poolController);
   gameController.Init();
+  tutorialManager.Setup(*tileController);
   gameController.OnScreenTap.Join([this] { OnScreenTap.Raise(); });
   gameController.OnGameOver.Join([this](bool win) { GameOver(win); });
   gameController.OnMatchingTiles.Join([this](Platform::GameObject* text, V3 p) { OnMatch(text, p); });
@@ -57,6 +58,8 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   if (setupRoutine.IsRunning()) StopRoutine(setupRoutine);
   deal.reset();
   shuffleDeal.reset();
+  // A tutorial of a level left before its end goes with it.
+  tutorialManager.Clear();
   starInfo = stars;
   playInfo = &info;
   ready = false;
@@ -88,6 +91,10 @@ bool GameManager::Setup(PlayInfo& info, const StarInfo& stars, int packId, int m
   isTutorial1 = !userData.isTutorial1 && GameConfigValues::IsTutorial1(packId, mapId, isDaily);
   const bool isTutorial2 = !userData.isTutorial2 && GameConfigValues::IsTutorial2(packId, mapId, isDaily);
   const bool isTutorialDaily = isDaily && !userData.seeStartChallengeTutorial;
+  // The first daily challenge played makes its end note due at its win (or at a later one).
+  isDailyLevel = isDaily;
+  if (isDaily && userData.challengeTutorialStep == static_cast<int>(ChallengeStep::None))
+    tutorialManager.CheckChallenge();
   setupRoutine = StartRoutine(SetupPlay(isTutorial1, isTutorial2, isTutorialDaily));
   return true;
 }
@@ -238,6 +245,7 @@ Platform::Routine GameManager::BoardShuffle() {
 void GameManager::GameOver(bool win) {
   if (win) {
     tutorialManager.Clear();
+    if (isDailyLevel && tutorialManager.CheckChallenge()) tutorialManager.ShowChallegeTutorial2();
     isPlaying = false;
     OnGameOver.Raise(true);
     return;

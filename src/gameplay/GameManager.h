@@ -107,6 +107,7 @@ class GameManager : public Platform::Component {
   int layer = 0;
   bool isPlaying = false;
   bool isTutorial1 = false;
+  bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;
   std::string setupError;

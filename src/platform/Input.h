@@ -4,6 +4,7 @@
 // frames and are applied at the frame's start, so every phase is seen for one whole frame: a press
 // and release within one frame shows Began in this frame and Ended in the next.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,9 @@ class Input {
   bool GetKey(Key key) const { return down_[Index(key)]; }
   bool GetKeyDown(Key key) const { return pressed_[Index(key)]; }
   bool GetKeyUp(Key key) const { return released_[Index(key)]; }
+  // Some key went down this frame / some key is held.
+  bool AnyKeyDown() const { return std::find(pressed_.begin(), pressed_.end(), true) != pressed_.end(); }
+  bool AnyKey() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
   // The device's back button (Escape, or the Android back key) went down this frame.
   bool BackKeyDown() const { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
   // Last known pointer position (mouse or first touch).

@@ -89,7 +89,7 @@ class LevelFixture : public ::testing::Test {
  protected:
   // Call first in each test: the packs it plays.
   void Start(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs,
-             Platform::Backend backend = Platform::Backend::Null) {
+             Platform::Backend backend = Platform::Backend::Null, int width = 540, int height = 960) {
     if (!fs::exists(GeneratedAssets() / "Tilesets"))
       FAIL() << "the generated tile sets are missing: build the lumora-assets target first";
     // A folder of its own: several test runs (build folders, repeats) may run at once.
@@ -100,6 +100,8 @@ class LevelFixture : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Platform::EngineConfig c;
     c.backend = backend;
+    c.width = width;
+    c.height = height;
     c.audio = false;
     c.vsync = false;
     engine = std::make_unique<Platform::Engine>(c);

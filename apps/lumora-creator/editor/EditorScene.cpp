@@ -16,6 +16,7 @@
 #include "gameplay/TileSprites.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
@@ -45,7 +46,7 @@ void AddBoardGuide(Platform::Engine& engine) {
 
 }  // namespace
 
-EditorScene::EditorScene() : tutorials_(std::make_unique<TutorialManager>()) {
+EditorScene::EditorScene() {
   Platform::EngineConfig config;
   config.backend = Platform::Backend::Headless;
   config.width = BoardWidth;
@@ -72,6 +73,10 @@ EditorScene::EditorScene() : tutorials_(std::make_unique<TutorialManager>()) {
   Factory::viewFactory = [boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); };
   Platform::GameObject& fx = scene.CreateObject("FxPool");
   fxPool_ = &fx.AddComponent<CrvPrefabPool>(EffectTemplates::GamePools());
+  // The controller asks the tutorials about every tap; here none is ever shown.
+  Platform::GameObject& tutorialCanvas = scene.CreateObject("TutorialCanvas");
+  tutorialCanvas.AddComponent<Platform::Canvas>();
+  tutorials_ = &TutorialManager::Build(tutorialCanvas, user_);
   Platform::GameObject& manager = scene.CreateObject("GameController");
   controller_ = &manager.AddComponent<GameController>(*fxPool_, *tutorials_, nullptr);
   controller_->Init();

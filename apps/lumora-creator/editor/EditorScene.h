@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "data/UserData.h"
 #include "platform/Engine.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -58,7 +59,8 @@ class EditorScene {
 
  private:
   std::unique_ptr<Platform::Engine> engine_;
-  std::unique_ptr<TutorialManager> tutorials_;
+  General::UserData user_;  // what the tutorials read; never saved here
+  TutorialManager* tutorials_ = nullptr;
   Platform::Camera* camera_ = nullptr;
   CrvPrefabPool* fxPool_ = nullptr;
   GameController* controller_ = nullptr;

@@ -164,6 +164,7 @@ void LevelCreatorScreen::StartAiTest() {
   MapData data = creator_.CreateData();
   const uint64_t seed = options_.seed;
   testResult_ = "Testing...";
+  aiTestOf_ = creator_.SingleFilePath().filename().string();
   StartJob(
       "AI test", plays,
       [data = std::move(data), plays, seed](Workers& workers, BackgroundJob::Context& ctx) {
@@ -191,6 +192,7 @@ void LevelCreatorScreen::PollJob() {
   if (auto outcome = job_.Poll()) {
     if (jobIsAiTest_) {
       testResult_ = outcome->ok ? outcome->text : "AI test stopped: " + outcome->text;
+      status_ = "AI test of " + aiTestOf_ + " done";
     } else if (outcome->ok) {
       status_ = outcome->name + ": " + outcome->text;
       DropThumbnails();

@@ -119,6 +119,7 @@ class LevelCreatorScreen {
   BackgroundJob job_;
   bool jobIsAiTest_ = false;
   bool aiTestPending_ = false;
+  std::string aiTestOf_;  // the file the running AI test was started on
   FilePicker picker_;
   ScreenshotTool screenshots_;
 

@@ -1,0 +1,535 @@
+// The tutorials a new player sees, played by taps on what they highlight: the two game tutorials
+// on the shipped tutorial maps, the daily challenge notes and the selection hints. With
+// LUMORA_TUTORIAL_SHOTS set to a folder, the tests draw headless and save a screenshot of each step.
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "app/TutorialFollower.h"
+#include "app/WinningPopup.h"
+#include "base/Log.h"
+#include "data/GameConfig.h"
+#include "data/RequiredResource.h"
+#include "gameplay/PlayInfo.h"
+#include "gameplay/TutorialManager.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "services/LocalizeUtils.h"
+
+namespace AppTest {
+namespace {
+
+using Platform::Vec2;
+
+// A shipped tutorial map, tile for tile.
+TestMap ShippedMap(int map) {
+  TestMap m;
+  m.tiles = DataUtils::LoadMap(fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs" / "1" / std::to_string(map)).tiles;
+  return m;
+}
+
+TestMap Row(int n) {
+  TestMap m;
+  for (int i = 0; i < n; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  return m;
+}
+
+std::string Text(const char* key) { return Localization::LocalizeUtils::GetText(key); }
+
+const char* ShotsDir() {
+  const char* dir = std::getenv("LUMORA_TUTORIAL_SHOTS");
+  return dir && *dir ? dir : nullptr;
+}
+
+class TutorialTest : public LevelFixture {
+ protected:
+  void SetUp() override {
+    dataDir = fs::path(::testing::TempDir()) / ("lumora_tutorial_data_" + std::to_string(getpid()));
+    fs::remove_all(dataDir);
+    setenv("LUMORA_DATA_DIR", dataDir.c_str(), 1);
+  }
+  void TearDown() override {
+    LevelFixture::TearDown();
+    unsetenv("LUMORA_DATA_DIR");
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+  // Headless when screenshots are asked for; width x height pixels.
+  void Begin(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs, int width = 540,
+             int height = 960) {
+    shotPrefix = name + "_" + std::to_string(width) + "x" + std::to_string(height);
+    Start(name, packs, ShotsDir() ? Platform::Backend::Headless : Platform::Backend::Null, width, height);
+    user.isTutorial1 = user.isTutorial2 = false;
+  }
+
+  TutorialManager& Tut() { return flow->Tutorial(); }
+  void Shot(const std::string& step) {
+    if (!ShotsDir()) return;
+    engine->StepFrames(1);
+    fs::create_directories(ShotsDir());
+    EXPECT_TRUE(engine->SaveScreenshot((fs::path(ShotsDir()) / (shotPrefix + "_" + step + ".png")).string()));
+  }
+  General::UserData Saved() {
+    General::UserData saved;
+    saved.Load();
+    return saved;
+  }
+  // The hole in screen pixels.
+  Platform::Rect HoleRect(int index) {
+    const Platform::Hole& h = Tut().Overlay().GetHole(index);
+    const float w = float(engine->ScreenWidth()), ht = float(engine->ScreenHeight());
+    return {h.left * w, h.bottom * ht, (h.right - h.left) * w, (h.top - h.bottom) * ht};
+  }
+  // The hole is centred on the tile's picture and holds the whole tile.
+  void ExpectHoleOn(int index, const Tile& tile) {
+    const Platform::Rect hole = HoleRect(index);
+    const Vec2 p = Autoplayer::ScreenPoint(flow->Camera(), tile);
+    EXPECT_NEAR(hole.Center().x, p.x, 1) << "hole " << index;
+    EXPECT_NEAR(hole.Center().y, p.y, 1) << "hole " << index;
+    const float tileW = 2 * 1.4f * Controller().PixelsPerUnit(), tileH = 2 * 1.9f * Controller().PixelsPerUnit();
+    EXPECT_GT(hole.w, tileW);
+    EXPECT_GT(hole.h, tileH);
+  }
+  // The hole covers the element's rectangle.
+  void ExpectHoleCovers(int index, const Platform::RectTransform& element) {
+    const Platform::Rect hole = HoleRect(index), e = element.ScreenRect();
+    EXPECT_LE(hole.x, e.x + 1);
+    EXPECT_LE(hole.y, e.y + 1);
+    EXPECT_GE(hole.x + hole.w, e.x + e.w - 1);
+    EXPECT_GE(hole.y + hole.h, e.y + e.h - 1);
+  }
+  // The invisible button lies over the element's centre.
+  void ExpectButtonOver(const Platform::RectTransform& element) {
+    Platform::Button* b = Tut().ActiveButton();
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(UiKitRect(*b).Contains(element.ScreenRect().Center()));
+  }
+  static Platform::Rect UiKitRect(Platform::Button& b) {
+    return b.gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+  }
+  void TapButton() {
+    engine->Step();  // the button's rectangle laid out where it was placed
+    Platform::Button* b = Tut().ActiveButton();
+    ASSERT_NE(b, nullptr);
+    engine->input().InjectTap(UiKitRect(*b).Center());
+    engine->StepFrames(3);
+  }
+  void TapAnywhere() {
+    engine->input().InjectTap({engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.5f});
+    engine->StepFrames(3);
+  }
+  void PressBack() {
+    engine->input().InjectKey(Platform::Key::Escape, true);
+    engine->Step();
+    engine->input().InjectKey(Platform::Key::Escape, false);
+    engine->StepFrames(2);
+  }
+  bool ButtonShown(float seconds = 3) {
+    return RunUntil([this] { return Tut().ActiveButton() != nullptr; }, seconds);
+  }
+  void PlayDaily(int pack, int map) {
+    auto param = std::make_shared<GamePlayScreenParam>(
+        pack, map, true, nullptr, [this](const ResultInfo&) { ++dailyWins; }, nullptr);
+    flow->Ui().Show<GamePlayScreen>(param);
+  }
+
+  fs::path dataDir;
+  std::string shotPrefix;
+  int dailyWins = 0;
+};
+
+// Tutorial 1 on the shipped map 1-1: its pair is on the board, free and matching; the player
+// taps what is highlighted; the clock stands and the back key does nothing meanwhile; at
+// 540 x 960 and in a wide window.
+
+TEST_F(TutorialTest, Tutorial1OnTheShippedMapTeachesThePairAndTheStarBar) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(w);
+    Begin("tutorial1", {{1, {{1, ShippedMap(1)}}}}, w, h);
+    ASSERT_TRUE(StartLevel(1, 1));
+    ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    EXPECT_EQ(Tut().Type(), TutorialType::Game1);
+    Tile* t1 = At(6, 7, 1);
+    Tile* t2 = At(8, 7, 1);
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_FALSE(t1->IsBlock());
+    EXPECT_FALSE(t2->IsBlock());
+    EXPECT_TRUE(t1->CanMatchWith(*t2));
+    ExpectHoleOn(0, *t1);
+    EXPECT_TRUE(Tut().Overlay().GetHole(1).Empty());
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_select_tile1"));
+    Shot("step0");
+
+    const float clock = Info().CurrentScore();
+    engine->StepSeconds(1.5f);
+    PressBack();
+    EXPECT_FLOAT_EQ(Info().CurrentScore(), clock);
+    EXPECT_FALSE(flow->Paused());
+
+    Tap(*t2);  // the second tile first: refused
+    EXPECT_EQ(Controller().CurrentTile(), nullptr);
+    EXPECT_EQ(Tut().Step(), 0);
+    Tap(*t1);
+    EXPECT_EQ(Controller().CurrentTile(), t1);
+    EXPECT_EQ(Tut().Step(), 1);
+    ExpectHoleOn(0, *t2);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_select_tile2"));
+    EXPECT_TRUE(user.isTutorial1);
+    EXPECT_TRUE(Saved().isTutorial1);
+    EXPECT_FALSE(Saved().isTutorial2);
+    Shot("step1");
+
+    Tap(*t2);
+    EXPECT_EQ(Tut().Step(), 2);
+    EXPECT_EQ(Board().GetTiles().Count(), 8);
+    ASSERT_TRUE(RunUntil([this] { return Tut().OverlayShown() && Tut().IsFinished(); }, 2));
+    ExpectHoleCovers(0, *Tut().GetElements().starIndicator);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_select_tile3"));
+    Shot("step2");
+    // No tile is taken while the note shows; a tap closes it and the clock runs again.
+    EXPECT_FALSE(Tut().CheckTile(*At(4, 6, 0)));
+    const float noted = Info().CurrentScore();
+    engine->StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(Info().CurrentScore(), noted);
+    TapAnywhere();
+    EXPECT_FALSE(Tut().IsActive());
+    engine->StepSeconds(1);
+    EXPECT_LT(Info().CurrentScore(), noted);
+    PressBack();
+    EXPECT_TRUE(flow->Paused());
+    TearDown();
+    SetUp();
+  }
+}
+
+// A tutorial-1 board left without a move: the tutorial says so, the tap starts the shuffle, and
+// the step is taken once only.
+TEST_F(TutorialTest, Tutorial1NoMoveStepRunsTheShuffleOnATap) {
+  TestMap stuck;
+  stuck.tiles = {T(4, 6, 0, 1), T(6, 6, 0, 2), T(8, 6, 0, 1), T(10, 6, 0, 2), T(6, 7, 1, 0), T(8, 7, 1, 0)};
+  Begin("tutorial1_stuck", {{1, {{1, stuck}}}});
+  ASSERT_TRUE(StartLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+  Tap(*At(6, 7, 1));
+  Tap(*At(8, 7, 1));
+  ASSERT_TRUE(RunUntil([this] { return Tut().Step() == 3; }, 3));
+  EXPECT_TRUE(Tut().OverlayShown());
+  EXPECT_EQ(Tut().TextShown(), Text("tutorial_shuffle"));
+  EXPECT_EQ(Tut().Overlay().GetHole(0), (Platform::Hole{0.1f, 0.7f, 0.9f, 0.3f, Platform::HoleShape::None}));
+  Shot("step3");
+  bool again = false;
+  EXPECT_FALSE(Tut().ShowTutorial1Step3([&] { again = true; }));
+  const float before = Info().CurrentScore();
+  engine->StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(Info().CurrentScore(), before);  // nothing runs until the tap
+  TapAnywhere();
+  EXPECT_FALSE(again);
+  EXPECT_NEAR(Info().CurrentScore(), before - float(GameConfigValues::ShuffleCost), 0.01f);
+  ASSERT_TRUE(RunUntil([this] { return !Tut().IsActive(); }, 3));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Board().GetTiles().Count(), 4);
+}
+
+TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(w);
+    Begin("tutorial2", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}}}}, w, h);
+    ASSERT_TRUE(StartLevel(1, 2));
+    ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    EXPECT_EQ(Tut().Type(), TutorialType::Game2);
+    Tile* a = At(2, 6, 0);
+    Tile* b = At(12, 6, 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->CanMatchWith(*b));
+    EXPECT_NE(a->type, b->type);  // a pair of one group, not of one kind
+    ExpectHoleOn(0, *a);
+    ExpectHoleOn(1, *b);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_group_tile_1"));
+    EXPECT_EQ(Tut().ActiveButton(), nullptr);
+    EXPECT_FALSE(Tut().CheckTile(*At(4, 6, 0)));
+    Shot("step0");
+    Tap(*a);
+    Tap(*b);
+    EXPECT_EQ(Tut().Step(), 1);
+    EXPECT_TRUE(Saved().isTutorial2);
+    Tut().ShowTutorial2NextStep();  // during the pause: nothing
+    EXPECT_EQ(Tut().Step(), 1);
+    ASSERT_TRUE(RunUntil([this] { return Tut().Step() == 2 && Tut().OverlayShown(); }, 2));
+    Tile* c = At(2, 8, 0);
+    Tile* d = At(12, 8, 0);
+    ASSERT_TRUE(c && d);
+    EXPECT_TRUE(c->CanMatchWith(*d));
+    EXPECT_FALSE(c->IsBlock());
+    EXPECT_FALSE(d->IsBlock());
+    engine->StepSeconds(1);  // the camera has framed the smaller board: the holes went with it
+    ExpectHoleOn(0, *c);
+    ExpectHoleOn(1, *d);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_group_tile_2"));
+    Shot("step2");
+    Tap(*c);
+    Tap(*d);
+
+    // The helps, each on the button it names, each charged as in play.
+    const auto& e = Tut().GetElements();
+    ASSERT_TRUE(ButtonShown());
+    const float clock = Info().CurrentScore();
+    EXPECT_EQ(Tut().Step(), 3);
+    ExpectHoleCovers(0, *e.highlightHelp);
+    ExpectButtonOver(*e.highlightHelp);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_1_1"));
+    Shot("step3");
+    const bool lit = Board().CanSeeFreeTile;  // a level starts with the free tiles shown
+    TapButton();
+    EXPECT_NE(Board().CanSeeFreeTile, lit);
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Tut().Step(), 4);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_1_2"));
+    TapButton();
+    EXPECT_EQ(Board().CanSeeFreeTile, lit);
+    EXPECT_NEAR(Info().CurrentScore(), clock - 2.0f * float(GameConfigValues::DisplayCost), 0.01f);
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Tut().Step(), 5);
+    ExpectHoleCovers(0, *e.hintHelp);
+    ExpectButtonOver(*e.hintHelp);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_2"));
+    Shot("step5");
+    TapButton();
+    EXPECT_EQ(Tut().Step(), 6);
+    EXPECT_FALSE(Tut().IsActive());
+    EXPECT_NEAR(Info().CurrentScore(),
+                clock - 2.0f * float(GameConfigValues::DisplayCost) - float(GameConfigValues::HintCost), 0.2f);
+
+    // The next pair the player makes brings undo and shuffle.
+    ASSERT_TRUE(Settle());
+    Tap(*At(4, 6, 0));
+    Tap(*At(10, 6, 0));
+    EXPECT_TRUE(Tut().IsActive());
+    ASSERT_TRUE(ButtonShown());
+    const auto& undo = *e.undoHelp;
+    ExpectHoleCovers(0, undo);
+    ExpectButtonOver(undo);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_3"));
+    Shot("step6");
+    const int left = Board().GetTiles().Count();
+    TapButton();
+    EXPECT_EQ(Board().GetTiles().Count(), left + 2);
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Tut().Step(), 7);
+    ExpectHoleCovers(0, *e.shuffleHelp);
+    ExpectButtonOver(*e.shuffleHelp);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_4"));
+    Shot("step7");
+    const float beforeShuffle = Info().CurrentScore();
+    TapButton();
+    EXPECT_FALSE(Tut().IsActive());
+    EXPECT_NEAR(Info().CurrentScore(), beforeShuffle - float(GameConfigValues::ShuffleCost), 0.2f);
+    ASSERT_TRUE(Settle());
+    // Later pairs move nothing on.
+    Tut().ShowTutorial2NextStep();
+    EXPECT_FALSE(Tut().IsActive());
+    EXPECT_EQ(Tut().Step(), 7);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(TutorialTest, ATutorialTileMissingFromTheBoardSkipsTheTutorialWithALogLine) {
+  Begin("tutorial_missing", {{1, {{1, Row(4)}, {2, Row(4)}}}});
+  std::vector<std::string> errors;
+  LogSink old = SetLogSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  ASSERT_TRUE(StartLevel(1, 1));
+  engine->StepFrames(3);
+  ASSERT_TRUE(StartLevel(1, 2));
+  engine->StepFrames(3);
+  SetLogSink(old);
+  EXPECT_FALSE(Tut().IsActive());
+  EXPECT_EQ(Tut().Type(), TutorialType::None);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "TutorialManager: tutorial 2 skipped: no tile at (6,7,1)");
+  EXPECT_EQ(errors[1], "TutorialManager: tutorial 3 skipped: no tile at (2,6,0)");
+  Tap(*At(0, 0, 0));
+  EXPECT_EQ(Controller().CurrentTile(), At(0, 0, 0));
+}
+
+TEST_F(TutorialTest, ALevelStartedWhileATutorialShowsEndsIt) {
+  Begin("tutorial_left", {{1, {{1, ShippedMap(1)}, {3, Row(4)}}}});
+  ASSERT_TRUE(StartLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+  ASSERT_TRUE(StartLevel(1, 3));
+  EXPECT_FALSE(Tut().IsActive());
+  EXPECT_EQ(Tut().Type(), TutorialType::None);
+  EXPECT_TRUE(Manager().IsInteractive());
+  EXPECT_TRUE(Tut().CheckTile(*At(0, 0, 0)));
+}
+
+TEST_F(TutorialTest, DailyChallengeNotesShowAtTheFirstDailyOnly) {
+  Begin("daily", {{1, {{1, Row(4)}, {2, Row(4)}, {3, Row(4)}}}});
+  user.isTutorial1 = user.isTutorial2 = true;
+  PlayDaily(1, 3);
+  ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 3));
+  EXPECT_EQ(Tut().Type(), TutorialType::Challenge1);
+  EXPECT_EQ(Tut().TextShown(), Text("tutorial_challenge_1"));
+  EXPECT_TRUE(Tut().Overlay().GetHole(0).Empty());
+  EXPECT_TRUE(Saved().seeStartChallengeTutorial);
+  EXPECT_EQ(Saved().challengeTutorialStep, int(ChallengeStep::Wait));
+  Shot("start");
+  const float clock = Info().CurrentScore();
+  engine->StepSeconds(1);
+  EXPECT_FLOAT_EQ(Info().CurrentScore(), clock);
+  engine->input().InjectTouchDown(0, {10, 10});  // held, not a tap
+  engine->StepFrames(2);
+  EXPECT_FALSE(Tut().IsActive());
+  engine->input().InjectTouchUp(0, {10, 10});
+  engine->StepFrames(2);
+
+  AutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return dailyWins == 1; }, 30));
+  EXPECT_TRUE(Tut().IsActive());
+  EXPECT_EQ(Tut().Type(), TutorialType::Challenge2);
+  EXPECT_EQ(Tut().TextShown(), Text("tutorial_challenge_2"));
+  EXPECT_EQ(Saved().challengeTutorialStep, int(ChallengeStep::Ready));
+  Shot("end");
+  ASSERT_TRUE(RunUntil([this] { return Tut().IsFinished(); }, 1));
+  TapAnywhere();
+  EXPECT_FALSE(Tut().IsActive());
+
+  PlayDaily(1, 2);
+  ASSERT_TRUE(RunUntil([this] { return dailyWins == 2; }, 30));
+  EXPECT_FALSE(Tut().IsActive());
+  EXPECT_EQ(Tut().Type(), TutorialType::None);
+}
+
+TEST_F(TutorialTest, CheckChallengeMovesThroughItsThreeStates) {
+  Begin("check_challenge", {{1, {{3, Row(4)}}}});
+  struct Case {
+    ChallengeStep from, to;
+    bool answer;
+  };
+  for (const Case c :
+       {Case{ChallengeStep::None, ChallengeStep::Wait, false}, Case{ChallengeStep::Wait, ChallengeStep::Ready, true},
+        Case{ChallengeStep::Ready, ChallengeStep::Ready, false}}) {
+    user.challengeTutorialStep = int(c.from);
+    EXPECT_EQ(Tut().CheckChallenge(), c.answer) << int(c.from);
+    EXPECT_EQ(user.challengeTutorialStep, int(c.to));
+    EXPECT_EQ(Saved().challengeTutorialStep, int(c.to));
+  }
+}
+
+TEST_F(TutorialTest, SelectionHintsPointAtTheFirstCellWhileATutorialIsActive) {
+  Begin("selection", {{1, {{3, Row(4)}}}});
+  Platform::GameObject& canvas = engine->scene().CreateObject("ListCanvas");
+  canvas.AddComponent<Platform::Canvas>(Vec2{1080, 1920}, 0.5f);
+  Platform::GameObject& list = Platform::CreateUiObject(canvas, "List");
+  list.GetComponent<Platform::RectTransform>()->Stretch();
+  for (int i = 0; i < 3; ++i) {
+    Platform::GameObject& cell = Platform::CreateUiObject(list, "Cell");
+    auto& r = *cell.GetComponent<Platform::RectTransform>();
+    r.SetAnchoredPosition({0, 500.0f - 300.0f * float(i)});
+    r.SetSizeDelta({800, 250});
+  }
+  int ran = 0;
+  Tut().ShowPackInstruction(list, [&] { ++ran; });
+  engine->StepFrames(5);
+  EXPECT_EQ(Tut().Type(), TutorialType::None);
+  EXPECT_FALSE(Tut().OverlayShown());
+
+  const auto& first = *list.transform().GetChild(0)->gameObject().GetComponent<Platform::RectTransform>();
+  for (const char* key : {"tutorial_select_pack", "tutorial_select_map"}) {
+    Tut().Show();
+    if (std::string_view(key) == "tutorial_select_pack")
+      Tut().ShowPackInstruction(list, [&] { ++ran; });
+    else
+      Tut().ShowMapInstruction(list, [&] { ++ran; });
+    EXPECT_EQ(Tut().Type(), TutorialType::Selection);
+    engine->StepFrames(4);
+    ASSERT_TRUE(Tut().OverlayShown());
+    ExpectHoleCovers(0, first);
+    ExpectButtonOver(first);
+    EXPECT_EQ(Tut().TextShown(), Text(key));
+    Shot(key);
+    TapButton();
+    EXPECT_FALSE(Tut().OverlayShown());
+  }
+  EXPECT_EQ(ran, 2);
+}
+
+// A new player through both game tutorials and a first daily challenge, following the highlights
+// by taps and playing on by the automatic player's hint; after a restart none shows again.
+TEST_F(TutorialTest, ANewPlayerSeesEachTutorialOnceAcrossARestart) {
+  Begin("new_player", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}, {3, Row(4)}}}});
+  std::vector<TutorialType> seen;
+  auto& follower = engine->scene().CreateObject("Follower").AddComponent<TutorialFollower>(Tut());
+  AutoPlay();
+  auto watch = [&] {
+    if (Tut().IsActive() && (seen.empty() || seen.back() != Tut().Type())) seen.push_back(Tut().Type());
+  };
+  // Each level played to its win and its note closed; a won normal level's popup is left by its
+  // "next" key, as a player goes on.
+  auto playToWin = [&](auto start) {
+    const int before = wins + dailyWins, normalBefore = wins;
+    start();
+    const std::function<bool()> done = [&] {
+      watch();
+      return wins + dailyWins > before && !Tut().IsActive();
+    };
+    if (!RunUntil(done, 120)) {
+      ADD_FAILURE() << "not won: map " << flow->MapId() << " tutorial " << int(Tut().Type()) << " step " << Tut().Step()
+                    << " active " << Tut().IsActive() << " tiles " << Board().GetTiles().Count();
+      return false;
+    }
+    if (wins == normalBefore) return true;  // a daily challenge: no popup here
+    if (!RunUntil([this] { return flow->Ui().CurrentPopup() == static_cast<BasePopup*>(&flow->Won()); }, 5))
+      return false;
+    engine->input().InjectKey(Platform::Key::N, true);
+    engine->Step();
+    engine->input().InjectKey(Platform::Key::N, false);
+    return RunUntil([this] { return !flow->Ui().HasPopupShowed(); }, 5);
+  };
+  auto next = [] {};
+  ASSERT_TRUE(playToWin([&] { flow->PlayLevel(1, 1); }));
+  ASSERT_TRUE(playToWin(next));  // 1-2
+  ASSERT_TRUE(playToWin(next));  // 1-3
+  ASSERT_TRUE(playToWin([&] { PlayDaily(1, 3); }));
+  EXPECT_EQ(seen, (std::vector<TutorialType>{TutorialType::Game1, TutorialType::Game2, TutorialType::Challenge1,
+                                             TutorialType::Challenge2}));
+  EXPECT_GT(follower.Taps(), 10);
+
+  // A restart: the profile from its file, a new scene.
+  flow.reset();
+  engine.reset();
+  Start("new_player_again", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}, {3, Row(4)}}}});
+  ASSERT_EQ(user.Load(), General::DataUtils::LoadStatus::Loaded);
+  AutoPlay();
+  seen.clear();
+  ASSERT_TRUE(playToWin([&] { flow->PlayLevel(1, 1); }));
+  ASSERT_TRUE(playToWin(next));
+  ASSERT_TRUE(playToWin([&] { PlayDaily(1, 3); }));
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(TutorialTest, WithTutorialsSwitchedOffNoneIsShown) {
+  Begin("tutorials_off", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}}}});
+  EXPECT_TRUE(GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "shipped").tutorials);
+  EXPECT_FALSE(GameConfig::Parse(R"({"tutorials": false})", "test").tutorials);
+  Tut().Init(false);
+  EXPECT_TRUE(user.isTutorial1 && user.isTutorial2 && user.seeSelectTutorial && user.seeStartChallengeTutorial &&
+              user.seeEndChallengeTutorial);
+  EXPECT_EQ(user.challengeTutorialStep, int(ChallengeStep::Ready));
+  ASSERT_TRUE(StartLevel(1, 1));
+  engine->StepFrames(10);
+  EXPECT_FALSE(Tut().IsActive());
+  ASSERT_TRUE(StartLevel(1, 2));
+  engine->StepFrames(10);
+  EXPECT_FALSE(Tut().IsActive());
+}
+
+}  // namespace
+}  // namespace AppTest
