@@ -14,7 +14,7 @@ set(rules
     "src/data|base board data"
     "src/creator|base board data creator"
     "src/platform|base data platform SDL"
-    "src/gameplay|base board data platform gameplay"
+    "src/gameplay|base board data platform gameplay services"
     "src/services|base board data platform gameplay services"
     "src/app|base board data platform gameplay services app"
     "apps/lumora-creator|base board data creator"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LevelFixture.h"
+#include "app/LevelFixture.h"
 #include "app/TutorialFollower.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
@@ -22,7 +22,7 @@
 #include "platform/Scene.h"
 #include "services/LocalizeUtils.h"
 
-namespace AppTest {
+namespace TestSupport {
 namespace {
 
 using Platform::Vec2;
@@ -36,7 +36,7 @@ TestMap ShippedMap(int map) {
 
 TestMap Row(int n) {
   TestMap m;
-  for (int i = 0; i < n; ++i) m.tiles.push_back(T(2 * i, 0, 0, i / 2));
+  for (int i = 0; i < n; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i / 2));
   return m;
 }
 
@@ -212,7 +212,7 @@ TEST_F(TutorialTest, Tutorial1OnTheShippedMapTeachesThePairAndTheStarBar) {
 // the step is taken once only.
 TEST_F(TutorialTest, Tutorial1NoMoveStepRunsTheShuffleOnATap) {
   TestMap stuck;
-  stuck.tiles = {T(4, 6, 0, 1), T(6, 6, 0, 2), T(8, 6, 0, 1), T(10, 6, 0, 2), T(6, 7, 1, 0), T(8, 7, 1, 0)};
+  stuck.tiles = {Rec(4, 6, 0, 1), Rec(6, 6, 0, 2), Rec(8, 6, 0, 1), Rec(10, 6, 0, 2), Rec(6, 7, 1, 0), Rec(8, 7, 1, 0)};
   Begin("tutorial1_stuck", {{1, {{1, stuck}}}});
   ASSERT_TRUE(StartLevel(1, 1));
   ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
@@ -532,4 +532,4 @@ TEST_F(TutorialTest, WithTutorialsSwitchedOffNoneIsShown) {
 }
 
 }  // namespace
-}  // namespace AppTest
+}  // namespace TestSupport

@@ -1,8 +1,8 @@
 #include <SDL.h>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/EngineFixture.h"
 #include "platform/HighlightOverlay.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -29,7 +29,7 @@ TEST(HighlightOverlayTest, OpennessOfEachShape) {
       {HoleShape::RoundedRect, 50, 50, 1}, {HoleShape::RoundedRect, 21, 50, 1},
       {HoleShape::RoundedRect, 30, 70, 1}, {HoleShape::RoundedRect, 21, 21, 0},  // the cut corner
   };
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   GameObject& o = CreateUiObject(engine->scene().CreateObject("Canvas"), "Overlay");
   auto& overlay = o.AddComponent<HighlightOverlay>();
   for (const Case& c : cases) {
@@ -40,7 +40,7 @@ TEST(HighlightOverlayTest, OpennessOfEachShape) {
 }
 
 TEST(HighlightOverlayTest, TwoHolesOpenTogetherAndAnEmptyOneCutsNothing) {
-  auto engine = PlatformTest::MakeEngine();
+  auto engine = TestSupport::MakeEngine();
   GameObject& o = CreateUiObject(engine->scene().CreateObject("Canvas"), "Overlay");
   auto& overlay = o.AddComponent<HighlightOverlay>();
   // Overlapping holes: the one's dark corner does not darken the other's inside.
@@ -57,7 +57,7 @@ TEST(HighlightOverlayTest, TwoHolesOpenTogetherAndAnEmptyOneCutsNothing) {
 // The picture: dark outside the holes, the world untouched inside, and the mask made again only
 // when a hole changes.
 TEST(HighlightOverlayTest, DrawsDarkAroundTheHolesAndRemakesTheMaskOnlyOnChange) {
-  auto engine = PlatformTest::MakeEngine(Backend::Headless, 200, 100);
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 200, 100);
   Scene& scene = engine->scene();
   auto& cam = scene.CreateObject("Camera").AddComponent<Camera>(5.f);
   cam.SetBackgroundColor({1, 1, 1, 1});
