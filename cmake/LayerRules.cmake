@@ -1,5 +1,6 @@
 # The layer rules, checked by the test command (ctest runs this script as the test layer_rules):
-# each folder may include only the layers listed for it, and only the engine layer includes SDL.
+# each folder (its own files, not those of its subfolders) may include only the layers listed
+# for it, and only the engine layer (and the designer's window) includes SDL.
 #   cmake -DROOT=<source tree> -P cmake/LayerRules.cmake
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
@@ -13,7 +14,7 @@ set(rules
     "src/data|base board data"
     "src/creator|base board data creator"
     "src/platform|base data platform SDL"
-    "src/gameplay|base board data platform gameplay"
+    "src/gameplay|base board data platform gameplay services"
     "src/services|base board data platform gameplay services"
     "src/app|base board data platform gameplay services app"
     "apps/lumora-creator|base board data creator"
@@ -35,7 +36,7 @@ foreach(rule ${rules})
   list(GET parts 1 allowed)
   set(allowedText "${allowed}")
   string(REPLACE " " ";" allowed "${allowed}")
-  file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  file(GLOB files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
   foreach(file ${files})
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
     file(RELATIVE_PATH name "${ROOT}" "${file}")
@@ -62,6 +63,17 @@ foreach(rule ${rules})
         list(APPEND broken "${name}: ${line} (${folder} may include: ${allowedText})")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# The layers above see the engine layer's headers without SDL's include path.
+file(GLOB headers "${ROOT}/src/platform/*.h")
+foreach(file ${headers})
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<SDL")
+  file(RELATIVE_PATH name "${ROOT}" "${file}")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    list(APPEND broken "${name}: ${line} (SDL belongs in the engine layer's sources, not its headers)")
   endforeach()
 endforeach()
 

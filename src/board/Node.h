@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "base/Assert.h"
 #include "board/Types.h"
 
 namespace Mahjong {
@@ -29,7 +30,10 @@ class Node {
     return static_cast<unsigned>(layer) < static_cast<unsigned>(totalLayer_) ? tile : nullptr;
   }
   // layer must lie in 0 .. MaxLayers-1 (one more than the board's top layer, for a fence there).
-  void SetOccupied(int layer, Tile* tile) { occupation_[layer] = tile; }
+  void SetOccupied(int layer, Tile* tile) {
+    LUMORA_ASSERT(layer >= 0 && layer < MaxLayers, "a node has no such layer");
+    occupation_[layer] = tile;
+  }
   bool IsOccupied(int layer) const { return GetOccupied(layer) != nullptr; }
   Node* GetNeighbor(Direction direction) const { return neighbors_[static_cast<int>(direction)]; }
   void SetNeighbours(const std::array<Node*, 4>& nodes) { neighbors_ = nodes; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Assert.h"
 #include "board/Config.h"
 #include "board/Node.h"
 #include "board/TileUtils.h"
@@ -88,14 +89,20 @@ class alignas(64) Tile final {
   void RefreshTransform();
   void RefreshView();
   void UpdateGrid(int x, int y, int l);
-  void AddNode(Node* node, int i) { nodes[i] = node; }
-  void RemoveNode(int i) { nodes[i] = nullptr; }
+  void AddNode(Node* node, int i) {
+    LUMORA_ASSERT(i >= 0 && i < static_cast<int>(nodes.size()), "a tile covers at most 16 cells");
+    nodes[i] = node;
+  }
+  void RemoveNode(int i) {
+    LUMORA_ASSERT(i >= 0 && i < static_cast<int>(nodes.size()), "a tile covers at most 16 cells");
+    nodes[i] = nullptr;
+  }
   void GetNodes(std::vector<Node*>& list) const;
   // Neighbour cells of the tile's sides in the fixed order; blockOnly keeps left and right.
   // Writes to out (16 slots are enough) and returns the number written. Needs the node slots.
   int GetRelatedNodes(Node** out, bool blockOnly) const;
 
-  // The free rule. The tile must be connected to the board (node slots set).
+  // The free rule. The tile must be connected to the board (node slots set; asserted).
   bool IsBlockAbove() const;
   bool IsBlockLeft() const;
   bool IsBlockRight() const;
@@ -148,6 +155,7 @@ class alignas(64) Tile final {
   bool AnySideNeighbour(const int* slots, int count, Direction side) const {
     bool any = false;
     for (int i = 0; i < count; ++i) {
+      LUMORA_ASSERT(nodes[slots[i]] != nullptr, "the free rule needs a tile connected to the board");
       const Node* next = nodes[slots[i]]->GetNeighbor(side);
       any |= (next != nullptr ? next : &EmptyNode)->GetOccupied(gridL) != nullptr;
     }
@@ -159,6 +167,8 @@ class alignas(64) Tile final {
 
 inline bool Tile::IsBlockAbove() const {
   const int above = gridL + layer;
+  for (int i = 0; i < nodeLength; ++i)
+    LUMORA_ASSERT(nodes[i] != nullptr, "the free rule needs a tile connected to the board");
   if (nodeLength == 4) {
     return (nodes[0]->GetOccupied(above) != nullptr) | (nodes[1]->GetOccupied(above) != nullptr) |
            (nodes[2]->GetOccupied(above) != nullptr) | (nodes[3]->GetOccupied(above) != nullptr);
@@ -216,6 +226,7 @@ inline int Tile::GetRelatedNodes(Node** out, bool blockOnly) const {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     if (blockOnly && !sides[i].blocks) continue;
+    LUMORA_ASSERT(nodes[sides[i].slot] != nullptr, "the neighbour cells need a tile connected to the board");
     Node* next = nodes[sides[i].slot]->GetNeighbor(sides[i].direction);
     if (next != nullptr) out[n++] = next;
   }

@@ -1,6 +1,6 @@
 #include "platform/SpriteBatch.h"
 
-#include <SDL_render.h>
+#include <SDL_rect.h>
 
 #include <algorithm>
 #include <cmath>

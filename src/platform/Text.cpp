@@ -1,6 +1,6 @@
 #include "platform/Text.h"
 
-#include <SDL_render.h>
+#include <SDL_rect.h>
 
 #include <cmath>
 

@@ -11,6 +11,21 @@ namespace {
 
 class FreeRuleTest : public BoardTest {};
 
+// Callers that would read or write outside the board stop at once in the checked builds.
+TEST(BoardPreconditions, BrokenCallersStopInsteadOfCorruptingTheBoard) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "LUMORA_ASSERT is compiled out in this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Tile loose;  // never connected: no node slots
+  loose.width = loose.height = 2;
+  EXPECT_DEATH(loose.CheckBlock(), "Assertion failed: .*connected to the board");
+  Node node(0, 0, 0, 2);
+  EXPECT_DEATH(node.SetOccupied(Node::MaxLayers, &loose), "Assertion failed: .*no such layer");
+  EXPECT_DEATH(loose.AddNode(&node, 16), "Assertion failed: .*at most 16 cells");
+#endif
+}
+
 TEST_F(FreeRuleTest, SidesAndCover) {
   // The tile under test is always at (4, 2) on layer 0.
   struct Case {

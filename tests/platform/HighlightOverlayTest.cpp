@@ -1,8 +1,8 @@
 #include <SDL.h>
 
-#include "EngineFixture.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/EngineFixture.h"
 #include "platform/HighlightOverlay.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
