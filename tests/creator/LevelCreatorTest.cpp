@@ -1,7 +1,6 @@
 #include "creator/LevelCreator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,26 +11,14 @@
 #include "board/Utils.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
+#include "support/TestSupport.h"
+#include "support/TileRecords.h"
 
 using namespace Mahjong;
+using namespace TestSupport;
 namespace fs = std::filesystem;
 
 namespace {
-
-TileData Rec(int x, int y, int l, int type = 0, ObjectiveType o = ObjectiveType::None, int size = 2) {
-  return TileData(x, y, size, size, l, type, o, BlockerType::None, PowerupType::None, true, 0);
-}
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("lumora-levelcreator-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 void Save(const fs::path& path, const MapData& map) {
   DataUtils::SaveTiles(path, DataUtils::ToExtraInfo(map), std::span<const TileData>(map.tiles));
@@ -62,11 +49,11 @@ LevelCreator::Click ClickOnCell(int x, int y, int layer) {
 }
 
 struct LevelCreatorTest : ::testing::Test {
-  TempDir dir;
+  const TempFolder dir{"lumora-levelcreator"};
   LevelCreator creator{false};
   fs::path Write(const std::string& name, const MapData& map) {
-    Save(dir.path / name, map);
-    return dir.path / name;
+    Save(dir.path() / name, map);
+    return dir.path() / name;
   }
 };
 
@@ -125,7 +112,7 @@ TEST_F(LevelCreatorTest, EditsSurviveSaveAndReload) {
 
 TEST_F(LevelCreatorTest, PairCheckLeavesTheFenceOut) {
   MapData fenced;
-  fenced.tiles = {Rec(0, 0, 0), Rec(2, 0, 0), Rec(6, 6, 0, 0, ObjectiveType::FenceTile, 4)};
+  fenced.tiles = {Rec(0, 0, 0), Rec(2, 0, 0), FenceRec(6, 6, 0)};
   auto path = Write("fence.bytes", fenced);
   creator.LoadDataFromFile(path, false);
   EXPECT_EQ(creator.SaveDataToFile(path), std::nullopt);  // two tiles and the fence
@@ -158,7 +145,7 @@ TEST_F(LevelCreatorTest, AddedTilesNeverLeaveTheBoardOrOverlap) {
     EXPECT_EQ(t != nullptr, c.added) << c.x << "," << c.y << (c.big ? " big" : "");
   }
   // Every map the editor saves is one the game can read.
-  auto path = dir.path / "out.bytes";
+  auto path = dir.path() / "out.bytes";
   ASSERT_EQ(creator.SaveDataToFile(path), std::nullopt);
   EXPECT_NO_THROW(DataUtils::LoadMap(path));
 
@@ -272,7 +259,7 @@ TEST_F(LevelCreatorTest, BrowseFollowsWinRatesAndWraps) {
     m.mapId += 1;
     Write(name, m);
   }
-  creator.OpenFolder(dir.path);
+  creator.OpenFolder(dir.path());
   ASSERT_EQ(creator.BrowseList().size(), 3u);
   EXPECT_EQ(creator.SingleFilePath().filename(), "map_7_1_42.bytes");
   creator.StepBrowse(-1);
@@ -283,7 +270,7 @@ TEST_F(LevelCreatorTest, BrowseFollowsWinRatesAndWraps) {
   EXPECT_EQ(creator.LevelId(), 13);
 
   // A damaged file stops the step: the map shown stays, with its place in the list.
-  std::ofstream(dir.path / "map_7_2_88.bytes", std::ios::trunc) << "not a map";
+  std::ofstream(dir.path() / "map_7_2_88.bytes", std::ios::trunc) << "not a map";
   EXPECT_THROW(creator.StepBrowse(1), std::runtime_error);
   EXPECT_EQ(creator.BrowseIndex(), 1);
   EXPECT_EQ(creator.SingleFilePath().filename(), "map_7_0_61.bytes");
@@ -294,12 +281,12 @@ TEST_F(LevelCreatorTest, UnreadableInputLosesNothing) {
   creator.LoadDataFromFile(Write("good.bytes", WideMap()), false);
   creator.ShowTestLayer(0);
   creator.AddTileAt(6, 8, false);
-  std::ofstream(dir.path / "bad.bytes") << "garbage";
-  EXPECT_THROW(creator.LoadDataFromFile(dir.path / "bad.bytes", true), std::runtime_error);
-  EXPECT_THROW(creator.LoadDataFromFile(dir.path / "missing.bytes", true), std::runtime_error);
-  EXPECT_THROW(creator.OpenFolder(dir.path / "nowhere"), std::runtime_error);
-  fs::create_directories(dir.path / "empty");
-  EXPECT_THROW(creator.OpenFolder(dir.path / "empty"), std::runtime_error);
+  std::ofstream(dir.path() / "bad.bytes") << "garbage";
+  EXPECT_THROW(creator.LoadDataFromFile(dir.path() / "bad.bytes", true), std::runtime_error);
+  EXPECT_THROW(creator.LoadDataFromFile(dir.path() / "missing.bytes", true), std::runtime_error);
+  EXPECT_THROW(creator.OpenFolder(dir.path() / "nowhere"), std::runtime_error);
+  fs::create_directories(dir.path() / "empty");
+  EXPECT_THROW(creator.OpenFolder(dir.path() / "empty"), std::runtime_error);
   EXPECT_EQ(creator.Amount(), 9);
   EXPECT_TRUE(creator.Dirty());
   EXPECT_EQ(creator.SingleFilePath().filename(), "good.bytes");
