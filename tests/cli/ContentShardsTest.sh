@@ -65,7 +65,8 @@ check "a row in two shards is refused" fails build "$tmp/s2" --shards 2 --pack-o
 check "the refusal names the row and its shards" grep -q "shard 0 holds files for row 105, which shard 1 builds" \
   "$tmp/s2.log"
 
-# Two hosts. Jobs run in the same folder relative to the home folder, so the build lives there.
+# Two hosts. Jobs run in the same folder relative to the home folder, so the build lives there. The
+# stand-in sets HOME and SHELL as sshd does: GNU parallel runs the job with the remote SHELL.
 cat >"$tmp/ssh" <<EOF
 #!/usr/bin/env bash
 while [[ \$1 == -* ]]; do case \$1 in -[oplieFJ]) shift 2 ;; *) shift ;; esac; done
@@ -73,7 +74,7 @@ host=\$1
 shift
 [[ \${1-} == -- ]] && shift
 mkdir -p "$tmp/hosts/\$host"
-cd "$tmp/hosts/\$host" && HOME=\$PWD exec bash -c "\$*"
+cd "$tmp/hosts/\$host" && HOME=\$PWD SHELL=/bin/bash exec bash -c "\$*"
 EOF
 chmod +x "$tmp/ssh"
 printf '%s\n' "$tmp/ssh hostA" "$tmp/ssh hostB" >"$tmp/hostfile"
