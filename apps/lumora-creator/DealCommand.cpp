@@ -63,7 +63,10 @@ const CommandRegistration registration(30, [](CLI::App& app) -> std::function<in
   sub->add_option("MAP", options->map, "map file")->required();
   sub->add_option("--seed", options->seed, "seed of the random source, for a repeatable deal")->check(SeedNumber);
   sub->add_flag("--json", options->json, "one JSON object {kinds, ms, outOfTime, smartClears}");
-  return [options] { return Run(*options); };
+  return [options] {
+    UseGameConfig();
+    return Run(*options);
+  };
 });
 
 }  // namespace

@@ -101,7 +101,10 @@ const CommandRegistration registration(20, [](CLI::App& app) {
   cmd->add_option("--rows", args->rows, "Only the rows with these level ids")->delimiter(',');
   cmd->add_flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
   cmd->add_flag("--verbose", args->verbose, "Show the generator's debug log");
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

@@ -112,7 +112,7 @@ int Run(const Args& a) {
       auto info = workers.TestWinRate(map, static_cast<int>(map.tiles.size()), a.plays,
                                       WinRate::PlaySeed(a.seed, p * 1000 + m), [&](int n) { bar.Advance(n); });
       if (info.totalWin == 0) throw BadInput(fmt::format("pack {} map {}: the AI test won no play", p, m));
-      lines.push_back(ComputeStars(info, a.plays, Config::MatchedTilesScore));
+      lines.push_back(ComputeStars(info, a.plays, p, Config::MatchedTilesScore));
     }
     std::string text = StarTableText(lines);
     DataUtils::WriteToFile(std::filesystem::path(a.out) / std::to_string(p) / "star",
@@ -135,7 +135,10 @@ const CommandRegistration registration(26, [](CLI::App& app) {
   cmd->add_option("--plays", args->plays, "Plays of the AI test behind the star table")->check(CLI::Range(1, INT_MAX));
   cmd->add_option("--seed", args->seed, "Seed of the checks and tests (default 1)")->check(SeedNumber);
   AddThreadsOption(cmd, args->threads);
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

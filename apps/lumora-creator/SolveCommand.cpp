@@ -133,7 +133,10 @@ const CommandRegistration registration(40, [](CLI::App& app) -> std::function<in
       ->check(SeedNumber);
   sub->add_flag("--json", options->json,
                 "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
-  return [options] { return Run(*options); };
+  return [options] {
+    UseGameConfig();
+    return Run(*options);
+  };
 });
 
 }  // namespace

@@ -206,7 +206,10 @@ const CommandRegistration registration(41, [](CLI::App& app) {
   cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays (default 1)")->check(SeedNumber);
   AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "One JSON object per map, in a JSON array");
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

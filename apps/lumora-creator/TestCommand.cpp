@@ -91,7 +91,10 @@ const CommandRegistration registration(21, [](CLI::App& app) {
   cmd->add_option("--seed", args->seed, "Seed of the plays (default 1)")->check(SeedNumber);
   AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "Write the results as JSON");
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "Command.h"
 #include "data/FileIO.h"
+#include "data/GameConfig.h"
+#include "data/Resources.h"
 
 namespace Creator {
 namespace {
@@ -22,6 +24,17 @@ int Fail(int status, std::string message) {
 }  // namespace
 
 CommandRegistration::CommandRegistration(int order, Setup setup) { Registry().emplace(order, std::move(setup)); }
+
+void UseGameConfig() {
+  using namespace Mahjong;
+  if (GameConfigValues::IsLoaded) return;
+  if (!Resources::FindResource(GameConfigValues::AssetPath)) {
+    throw std::runtime_error(
+        "the game's settings (assets/Config/GameConfig.json) were not found: the creator reads them from the "
+        "assets folder beside it or above it, or from LUMORA_ASSETS");
+  }
+  GameConfigValues::EnsureLoaded();
+}
 
 }  // namespace Creator
 

@@ -14,10 +14,12 @@
 
 namespace Mahjong {
 
-StarLine ComputeStars(const TestInfo& info, int plays, float matchedTilesScore) {
+double StarPace(int pack) { return std::max(2.0, 3.0 - 0.2 * (std::max(pack, 1) - 1)); }
+
+StarLine ComputeStars(const TestInfo& info, int plays, int pack, float matchedTilesScore) {
   const double r = plays > 0 ? static_cast<double>(info.totalWin) / plays : 0.0;
   const double pairs = info.totalWin > 0 ? static_cast<double>(info.totalTile) / info.totalWin / 2.0 : 0.0;
-  const double pace = 2.0 + 4.0 * (1.0 - r);
+  const double pace = StarPace(pack) + 2.0 * (1.0 - r);
   StarLine s;
   s.max = static_cast<int>(std::ceil(pairs * 1.5 * pace / 5.0 - 1e-9) * 5.0);
   auto left = [&](double p) { return static_cast<int>(std::lround(s.max - pairs * p + pairs * matchedTilesScore)); };

@@ -4,11 +4,12 @@
 // the pack's star table from the map's size and win rate.
 //
 // Star rule. From the AI test of the map: r the win ratio, P the pairs a won play takes (half
-// the average tiles removed), m the seconds a matched pair adds to the clock. The base pace is
-// b = 2 + 4 (1 - r) seconds per pair. The time budget is max = P * 1.5 b rounded up to 5 s. A
-// player who clears the map at a pace of p seconds per pair ends with max - P p + P m seconds, so
-// the thresholds are that figure at the paces 1.5 b (one star), 1.25 b (two) and b (three),
-// rounded to whole seconds.
+// the average tiles removed), m the seconds a matched pair adds to the clock (the game's
+// GameConfig). A person's pace for three stars is StarPace(pack) seconds a pair, plus 2 (1 - r)
+// on harder maps, which need thought: b = StarPace(pack) + 2 (1 - r). The time budget is
+// max = P * 1.5 b rounded up to 5 s. A player who clears the map at a pace of p seconds per pair
+// ends with max - P p + P m seconds, so the thresholds are that figure at the paces 1.5 b (one
+// star), 1.25 b (two) and b (three), rounded to whole seconds.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +28,11 @@ class Workers;
 struct StarLine {
   int star1 = 0, star2 = 0, star3 = 0, max = 0;
 };
+// Seconds a pair a person takes for three stars on an easy map of this pack: 3 on pack 1, then
+// 0.2 s quicker per pack, down to 2 from pack 6 on.
+double StarPace(int pack);
 // The star rule above; info must hold at least one win.
-StarLine ComputeStars(const TestInfo& info, int plays, float matchedTilesScore);
+StarLine ComputeStars(const TestInfo& info, int plays, int pack, float matchedTilesScore);
 // "map,star1,star2,star3,max\n" then "n,star1,star2,star3,max\n" for maps 1 to lines.size().
 std::string StarTableText(const std::vector<StarLine>& lines);
 

@@ -300,6 +300,24 @@ TEST_F(CreatorCli, FilesThatAreNotMapsExitTwoWithOneLine) {
   ExpectBadInput(Run({"unmake"}), "unknown command \"unmake\"");
 }
 
+TEST_F(CreatorCli, CommandsThatRateMapsNeedTheGamesSettings) {
+  const std::string map = Imported("sample");
+  fs::create_directories(dir_ / "assets/Config");
+  for (const char* command : {"test", "solve", "deal"}) {
+    SCOPED_TRACE(command);
+    Result r = Run({command, map}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("assets/Config/GameConfig.json) were not found"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // A damaged settings file is named, not replaced by built-in values.
+  WriteText(dir_ / "assets/Config/GameConfig.json", "{\"matchedTilesScore\": \"two\"}");
+  Result r = Run({"test", map, "--plays", "2"}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Config/GameConfig"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"show", map}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()}).status, 0);
+}
+
 TEST_F(CreatorCli, EverySubcommandHasHelp) {
   for (const char* command : {"show", "import", "deal", "solve"}) {
     Result r = Run({command, "--help"});
