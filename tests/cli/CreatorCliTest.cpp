@@ -318,6 +318,91 @@ TEST_F(CreatorCli, CommandsThatRateMapsNeedTheGamesSettings) {
   EXPECT_EQ(Run({"show", map}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()}).status, 0);
 }
 
+TEST_F(CreatorCli, UsageVersionAndDefaultsFollowTheCommandLineConventions) {
+  Result bare = Run({});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_NE(bare.err.find("Usage: lumora-creator"), std::string::npos) << bare.err;
+  Result help = Run({"help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status: 0 done, 1"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("2 bad input"), std::string::npos);
+  Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("lumora-creator ", 0), 0u) << version.out;
+  // Defaults are part of every command's help.
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } defaults[] = {{{"help", "generate"}, "=100"},
+                  {{"generate", "--help"}, "=1000"},
+                  {{"pack", "--help"}, "=1000"},
+                  {{"test", "--help"}, "=1000"}};
+  for (const auto& d : defaults) {
+    Result r = Run(d.args);
+    EXPECT_EQ(r.status, 0) << d.args[0];
+    EXPECT_NE(r.out.find(d.shown), std::string::npos) << d.args[0] << " " << d.args[1] << "\n" << r.out;
+  }
+  ExpectBadInput(Run({"help", "unmake"}), "unknown command \"unmake\"");
+}
+
+TEST_F(CreatorCli, DashReadsStandardInputAndWritesStandardOutput) {
+  const std::string json = Sample("sample");
+  const std::string bytes = (dir_ / "piped.bytes").string();
+  int raw = std::system(("cat " + Quote(json) + " | " + Quote(LUMORA_CREATOR) + " import - - 2>" +
+                         Quote((dir_ / "err").string()) + " >" + Quote(bytes))
+                            .c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << ReadText(dir_ / "err");
+  EXPECT_EQ(ReadText(bytes), ReadText(Imported("sample"))) << "the same bytes as a file written by import";
+  EXPECT_NE(ReadText(dir_ / "err").find("standard output: map 1 with 34 tiles written"), std::string::npos);
+  raw = std::system(
+      (Quote(LUMORA_CREATOR) + " show --json - <" + Quote(bytes) + " >" + Quote((dir_ / "shown").string())).c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(dir_ / "shown")), nlohmann::json::parse(ReadText(json)));
+  raw = std::system((Quote(LUMORA_CREATOR) + " show - </dev/null 2>" + Quote((dir_ / "err").string())).c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(ReadText(dir_ / "err").rfind("lumora-creator: standard input: ", 0), 0u) << ReadText(dir_ / "err");
+}
+
+TEST_F(CreatorCli, ImportWarnsAboutTilesRestingOnNothing) {
+  WriteText(dir_ / "floating.json", R"({"tiles":[
+    {"x":0,"y":0,"l":0,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1},
+    {"x":6,"y":6,"l":1,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1}]})");
+  Result r = Run({"import", (dir_ / "floating.json").string(), (dir_ / "f.bytes").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: " + (dir_ / "floating.json").string() + ": tile 1 at 6-6-1 rests on nothing"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "f.bytes"));
+}
+
+TEST_F(CreatorCli, FolderCommandsReadWhatGenerateWrites) {
+  WriteText(dir_ / "sheet.csv",
+            "lvId,pack,mode,objective,map,note,width,height,layers,blockers,powerups,amount,winRate,symmetry,fill,"
+            "oddPriority,star1,star2,star3,reward\n103,1,0,,3,,4,4,2,,,14,99,1,70,0,0,0,0,0\n");
+  const std::string out = (dir_ / "out").string();
+  const std::vector<std::string> generate = {
+      "generate",       (dir_ / "sheet.csv").string(), "--out", out, "--builds", "6", "--plays", "30", "--seed", "3",
+      "--no-thumbnails"};
+  Result g = Run(generate);
+  ASSERT_EQ(g.status, 0) << g.err;
+  ASSERT_TRUE(fs::is_directory(dir_ / "out/103")) << g.out;
+  Result browse = Run({"browse", out});
+  EXPECT_EQ(browse.status, 0) << browse.err;
+  EXPECT_NE(browse.out.find("103/map_103_"), std::string::npos) << browse.out;
+  WriteText(dir_ / "out/notes.txt", "not a map");
+  Result thumbs = Run({"thumbnails", out});
+  EXPECT_EQ(thumbs.status, 0) << thumbs.err;
+  EXPECT_NE(thumbs.err.find("notes.txt: not a map, skipped"), std::string::npos) << thumbs.err;
+  bool drawn = false;
+  for (const auto& e : fs::directory_iterator(dir_ / "out/103")) drawn = drawn || e.path().extension() == ".png";
+  EXPECT_TRUE(drawn);
+  // A second run into the same folder is refused unless asked to add to it.
+  ExpectBadInput(Run(generate), out + ": the folder is not empty");
+  std::vector<std::string> append = generate;
+  append.push_back("--append");
+  EXPECT_EQ(Run(append).status, 0);
+}
+
 TEST_F(CreatorCli, EverySubcommandHasHelp) {
   for (const char* command : {"show", "import", "deal", "solve"}) {
     Result r = Run({command, "--help"});
