@@ -403,6 +403,32 @@ TEST_F(CreatorCli, FolderCommandsReadWhatGenerateWrites) {
   EXPECT_EQ(Run(append).status, 0);
 }
 
+TEST_F(CreatorCli, DealSavesTheDealtFacesThatSolveThenPlays) {
+  // A shipped map stores no faces; solve says so and plays the level start's deal when asked.
+  const std::string map = (fs::path(LUMORA_SOURCE_DIR) / "assets/Packs/1/5").string();
+  Result undealt = Run({"solve", map});
+  EXPECT_EQ(undealt.status, 0) << undealt.err;
+  EXPECT_NE(undealt.err.find("the map is not dealt; give --deal S"), std::string::npos) << undealt.err;
+  const std::string dealt = (dir_ / "dealt.bytes").string();
+  Result deal = Run({"deal", map, "--seed", "4", "--names", "--json", "--out", dealt});
+  ASSERT_EQ(deal.status, 0) << deal.err;
+  const auto figures = nlohmann::json::parse(deal.out);
+  ASSERT_EQ(figures["names"].size(), figures["kinds"].size());
+  for (const auto& name : figures["names"]) EXPECT_EQ(name.get<std::string>().find("kind"), std::string::npos);
+  // The saved file holds the dealt kinds, and solve on it plays the same game as solve --deal.
+  Result shown = Run({"show", "--json", dealt});
+  const auto shownMap = nlohmann::json::parse(shown.out);
+  std::vector<int> kinds;
+  for (const auto& t : shownMap["tiles"]) kinds.push_back(t["type"]);
+  EXPECT_EQ(kinds, figures["kinds"].get<std::vector<int>>());
+  Result fromFile = Run({"solve", "--json", dealt, "--seed", "1"});
+  Result redealt = Run({"solve", "--json", map, "--deal", "4", "--seed", "1"});
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.err, "");
+  EXPECT_EQ(fromFile.out, redealt.out);
+  EXPECT_EQ(nlohmann::json::parse(fromFile.out)["won"], figures["smartClears"]);
+}
+
 TEST_F(CreatorCli, EverySubcommandHasHelp) {
   for (const char* command : {"show", "import", "deal", "solve"}) {
     Result r = Run({command, "--help"});
