@@ -429,6 +429,30 @@ TEST_F(CreatorCli, DealSavesTheDealtFacesThatSolveThenPlays) {
   EXPECT_EQ(nlohmann::json::parse(fromFile.out)["won"], figures["smartClears"]);
 }
 
+TEST_F(CreatorCli, CurveDrawsThePacksAndGivesItsFigures) {
+  const fs::path shipped = fs::path(LUMORA_SOURCE_DIR) / "assets/Packs/1";
+  fs::create_directories(dir_ / "packs/1");
+  for (const char* file : {"3", "5", "star"}) fs::copy_file(shipped / file, dir_ / "packs/1" / file);
+  WriteText(dir_ / "packs/1/notes.txt", "");
+  WriteText(dir_ / "sheet.csv",
+            "lvId,pack,mode,objective,map,note,width,height,layers,blockers,powerups,amount,winRate,symmetry,fill,"
+            "oddPriority,star1,star2,star3,reward\n105,1,0,[0_2_1x1],5,,5,6,2,,,24,96,1,70,0,0,0,0,0\n");
+  const std::string png = (dir_ / "curve.png").string();
+  Result r = Run({"curve", (dir_ / "packs").string(), "--plays", "4", "--out", png, "--json", "--sheet",
+                  (dir_ / "sheet.csv").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto figures = nlohmann::json::parse(r.out);
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0]["map"], 3);
+  EXPECT_TRUE(figures[0]["target"].is_null());
+  EXPECT_DOUBLE_EQ(figures[1]["target"].get<double>(), 0.96);
+  EXPECT_EQ(figures[1]["firsts"], nlohmann::json::array({"PandaTile"}));
+  EXPECT_EQ(figures[1]["mode"], "Classic");
+  EXPECT_EQ(figures[1]["stars"].size(), 4u);
+  EXPECT_EQ(ReadText(png).substr(1, 3), "PNG");
+  ExpectBadInput(Run({"curve", (dir_ / "sheet.csv").string(), "--out", png}), "not a folder");
+}
+
 TEST_F(CreatorCli, EverySubcommandHasHelp) {
   for (const char* command : {"show", "import", "deal", "solve"}) {
     Result r = Run({command, "--help"});
