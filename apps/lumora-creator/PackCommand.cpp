@@ -74,8 +74,8 @@ int Run(const Args& a) {
     for (auto& [p, maps] : packs) {
       for (auto& [m, row] : maps) {
         std::vector<std::string> rejected;
-        // The first level start tried uses the seed the shipped-map test uses.
-        auto pick = PickMap(*row, a.from, 1000ull * p + m, &rejected);
+        int clears = 0;
+        auto pick = PickMap(*row, a.from, &rejected, &clears);
         bar.Advance();
         if (!pick) {
           missing.push_back(fmt::format("row {} (line {}, pack {} map {}): no map inside {}% +- 10{}", row->lvId,
@@ -84,6 +84,12 @@ int Run(const Args& a) {
           continue;
         }
         chosenFiles[p][m] = DataUtils::LoadFile(pick->path);
+        if (clears < ShippedStartClears) {
+          std::cerr << fmt::format(
+              "lumora-creator: warning: pack {} map {}: no map of row {} has level starts the smart player clears in "
+              "{} of {}; {} ships with {}\n",
+              p, m, row->lvId, ShippedStartClears, ShippedStartSeeds, pick->path.filename().string(), clears);
+        }
         std::cout << fmt::format("pack {} map {}: {} (win rate {}%, target {}%)\n", p, m,
                                  pick->path.filename().string(), pick->winRate, std::lround(row->winRate * 100));
         shipped[p][m] = std::move(pick->map);

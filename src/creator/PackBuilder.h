@@ -53,18 +53,23 @@ struct PickedMap {
   MapData map;
   int winRate = 0;  // percent, from the file name
 };
-// Level starts tried per candidate, each with its own seed.
-constexpr int ShippedStartTries = 3;
+// The level starts tried per candidate are seeded 1 to ShippedStartSeeds, as `deal --seed S`
+// deals them; a map ships when the search finds a deal the smart player clears in at least
+// ShippedStartClears of them.
+constexpr int ShippedStartSeeds = 20;
+constexpr int ShippedStartClears = 19;
+// How many of those level starts find a deal the smart player clears (SearchFindsClearedDeal).
+int ClearedLevelStarts(const MapData& map);
 
 // The maps of "{generatedDir}/{lvId}" inside the row's target window, nearest the target first
-// (ties by file index), that pass FindShippingProblem: the first whose search finds a cleared
-// deal (SearchFindsClearedDeal) in each of ShippedStartTries tries (seeded seed, seed + 1e6,
-// ...), else the first with at least one such try, else nothing. The choice depends on the
-// seeded searches only, not on how fast this machine runs them, so a rebuild picks the same maps
-// (the shipped-map test checks every map against the game's time limit). rejected (may be null)
-// collects one line per map passed over.
-std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
-                                 std::vector<std::string>* rejected);
+// (ties by file index), that pass FindShippingProblem: the first whose level starts reach
+// ShippedStartClears, else the one with the most cleared starts (at least one; the first among
+// equals), else nothing. The choice depends on the seeded searches only, not on how fast this
+// machine runs them, so a rebuild picks the same maps (the shipped-map test checks every map
+// against the game's time limit). rejected (may be null) collects one line per map passed over;
+// clears (may be null) receives the picked map's count.
+std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir,
+                                 std::vector<std::string>* rejected, int* clears = nullptr);
 
 // The pack and map a row ships as: cells 1 and 4 of the sheet. Throws SpecRowError when they
 // are not positive whole numbers.
