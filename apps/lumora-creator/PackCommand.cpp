@@ -13,6 +13,7 @@
 #include "board/Config.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/PackBuilder.h"
+#include "creator/PackCurve.h"
 #include "creator/ProgressBar.h"
 #include "creator/Workers.h"
 #include "data/FileIO.h"
@@ -144,6 +145,20 @@ int Run(const Args& a) {
   std::string counts;
   for (auto& [p, maps] : shipped) counts += fmt::format("{}{}", counts.empty() ? "" : ",", maps.size());
   std::cout << fmt::format("{} packs, maps per pack: {}\n", shipped.size(), counts);
+  // Where each special arrives, as the sheet's notes should say it.
+  std::vector<CurvePoint> points;
+  for (auto& [p, maps] : shipped)
+    for (auto& [m, map] : maps) {
+      CurvePoint& point = points.emplace_back();
+      point.pack = p;
+      point.map = m;
+      point.specials = SpecialsOf(map);
+    }
+  MarkFirstAppearances(points);
+  for (const auto& point : points)
+    for (const auto& first : point.firsts)
+      std::cout << fmt::format("first {}: pack {} map {}{}\n", first, point.pack, point.map,
+                               point.firsts.size() > 1 ? " (not the only new thing)" : "");
   return ExitOk;
 }
 

@@ -13,7 +13,9 @@ std::vector<std::string> SpecialsOf(const MapData& map) {
   std::set<std::string> found;
   if (map.playMode == PlayMode::Collect) found.insert("Collect");
   for (const TileData& t : map.tiles) {
-    if (t.objectiveType != ObjectiveType::None) found.insert(std::string(ToString(t.objectiveType)));
+    // The fence is laid for the ostriches and arrives with them.
+    if (t.objectiveType != ObjectiveType::None && t.objectiveType != ObjectiveType::FenceTile)
+      found.insert(std::string(ToString(t.objectiveType)));
     if (t.blockerType != BlockerType::None) found.insert(std::string(ToString(t.blockerType)));
     if (t.powerupType != PowerupType::None) found.insert(std::string(ToString(t.powerupType)));
     if (t.width == Config::BigSize && t.objectiveType != ObjectiveType::FenceTile) found.insert("BigTile");

@@ -14,7 +14,8 @@
 namespace Mahjong {
 
 // What a map holds beyond plain tiles, by name: each objective and blocker and power-up kind
-// ("PandaTile", "Frozen", "Lightning"; the fence as "FenceTile"), "Collect" for the mode and
+// ("PandaTile", "Frozen", "Lightning"; the fence, laid for the ostriches, is not counted),
+// "Collect" for the mode and
 // "BigTile" for 4 x 4 tiles. Sorted, each once.
 std::vector<std::string> SpecialsOf(const MapData& map);
 

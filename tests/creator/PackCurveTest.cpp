@@ -28,13 +28,13 @@ TEST(PackCurve, FirstAppearancesFollowPackThenMapOrder) {
   frozenBig.tiles = {Rec(0, 0, 0, 0, ObjectiveType::None, BlockerType::Frozen, PowerupType::Lightning),
                      Rec(2, 0, 0, 0, ObjectiveType::ElephantTile, BlockerType::None, PowerupType::None, 4)};
   EXPECT_EQ(SpecialsOf(plain), std::vector<std::string>{});
-  EXPECT_EQ(SpecialsOf(panda), (std::vector<std::string>{"FenceTile", "PandaTile"}));
+  EXPECT_EQ(SpecialsOf(panda), std::vector<std::string>{"PandaTile"});
   EXPECT_EQ(SpecialsOf(frozenBig), (std::vector<std::string>{"BigTile", "ElephantTile", "Frozen", "Lightning"}));
   // Given out of order: pack 2 map 1 comes after pack 1 map 10, whatever the list's order.
   std::vector<CurvePoint> points = {Point(2, 1, collectPanda), Point(1, 10, panda), Point(1, 2, plain),
                                     Point(2, 2, frozenBig)};
   MarkFirstAppearances(points);
-  EXPECT_EQ(points[1].firsts, (std::vector<std::string>{"FenceTile", "PandaTile"}));
+  EXPECT_EQ(points[1].firsts, std::vector<std::string>{"PandaTile"});
   EXPECT_EQ(points[0].firsts, std::vector<std::string>{"Collect"});
   EXPECT_TRUE(points[2].firsts.empty());
   EXPECT_EQ(points[3].firsts.size(), 4u);
