@@ -24,15 +24,17 @@ struct Options {
   bool json = false;
 };
 
-// A map straight from the generator stores no faces: every tile holds the same kind.
+// A map straight from the generator stores no faces: every plain tile holds the same kind. (With
+// a single pair that is also every deal, so it says nothing.)
 bool IsUndealt(const Mahjong::MapData& map) {
-  int kind = -1;
+  int kind = -1, plain = 0;
   for (const Mahjong::TileData& t : map.tiles) {
     if (t.objectiveType != Mahjong::ObjectiveType::None) continue;
     if (kind >= 0 && t.type != kind) return false;
     kind = t.type;
+    ++plain;
   }
-  return kind >= 0;
+  return plain > 2;
 }
 
 struct Step {
