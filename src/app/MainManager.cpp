@@ -17,13 +17,14 @@
 #include "app/PackSelectionScreen.h"
 #include "app/PauseScreen.h"
 #include "app/RankAchievementPopup.h"
+#include "app/RatingPopup.h"
 #include "app/SettingScreen.h"
 #include "app/WaitingDailyPopup.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "board/Utils.h"
-#include "data/DataPaths.h"
+#include "data/AppDataFolder.h"
 #include "data/Database.h"
 #include "data/FileIO.h"
 #include "data/GameConfig.h"
@@ -37,7 +38,11 @@
 #include "services/AdmobManager.h"
 #include "services/GameServices.h"
 #include "services/LocalizeUtils.h"
+#include "services/RatingPrompt.h"
+#include "services/RemoteConfigManager.h"
+#include "services/ThreadManager.h"
 #include "services/TimeManager.h"
+#include "services/TrackingManager.h"
 
 namespace Mahjong {
 
@@ -143,8 +148,10 @@ void MainManager::Start() {
   isFirstOpen = userData.openGameCount == 0 && userData.playCount == 0;
   userData.openGameCount += 1;
   LoadLanguage();
+  const std::int64_t previousOpen = userData.lastTimeOpen;
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
   SaveProfile();
+  TrackingManager::Init([this, previousOpen](bool ok) { CheckOpenGame(ok, previousOpen); });
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);
@@ -177,12 +184,27 @@ void MainManager::Build() {
   settings = &SettingScreen::Build(screens, userData, hooks);
   pause = &PauseScreen::Build(screens, userData, hooks);
   Platform::GameObject& popups = flow->PopupCanvas();
-  flow->Ui().Init(
-      {home, settings, pause},
-      {&CollectAllStarsPopup::Build(popups), &CompletingPackPopup::Build(popups), &RankUpPopup::Build(popups),
-       &RankAchievementPopup::Build(popups), &QuitingPopup::Build(popups, [this] { Quit(); }),
-       // No ad service: no video is ever ready, so no extra play is given.
-       &WaitingDailyPopup::Build(popups, [](std::function<void()>) { return false; })});
+  auto& rating = RatingPopup::Build(popups, userData, nullptr);
+  std::vector<BasePopup*> popupList = {
+      &CollectAllStarsPopup::Build(popups),
+      &CompletingPackPopup::Build(popups),
+      &RankUpPopup::Build(popups),
+      &RankAchievementPopup::Build(popups),
+      &QuitingPopup::Build(popups, [this] { Quit(); }),
+      &rating,
+      &WaitingDailyPopup::Build(popups, [this](std::function<void()> onReward) { return ShowRewarded(onReward); })};
+  houseAds = std::make_unique<HouseAdScreens>(flow->Ui(), popups, popupList);
+  flow->Ui().Init({home, settings, pause}, popupList);
+  if (store) {
+    try {
+      services = std::make_unique<GameServices>(e, *store, EnsureAppDataFolder(),
+                                                GameServices::Presenters{houseAds.get(), houseAds.get()});
+      rating.SetReview(&services->Review());
+      services->Start();
+    } catch (const std::exception& ex) {
+      ErrorLog(fmt::format("MainManager: the outside services cannot start: {}", ex.what()));
+    }
+  }
   flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
 }
 
@@ -220,13 +242,17 @@ void MainManager::ShowPackSelection(std::function<void()> onCompletePack, std::f
                                     int packId) {
   auto param = std::make_shared<PackSelectionScreenParam>(
       packId, std::move(onCompletePack), [this] { ShowSetting(); },
-      [this](int p, int m, bool daily) { PlayGame(p, m, daily); },
+      [this](int p, int m, bool daily) {
+        OfferInterstitial(p, m, daily);
+        PlayGame(p, m, daily);
+      },
       [this](const LevelInfo& info, std::function<void()> resume) { ShowRankUpPopup(info, std::move(resume)); },
       [this] {
         flow->Ui().ShowPopup<RankAchievementPopup>(std::make_shared<RankAchievementPopupParam>(userData.currentStar));
       },
       [this] { ShowCollectAllStarsPopup(); }, [this] { ShowWaitingDailyPopup(); }, [this] { return GetDailyMap(); },
       [this] { flow->Ui().ShowPopup<QuitingPopup>(nullptr); }, std::move(onDailyPopup));
+  RatingPrompt::OnHomeShown(userData);
   flow->Ui().Show<PackSelectionScreen>(param);
 }
 
@@ -242,6 +268,7 @@ void MainManager::PlayGame(int packId, int mapId, bool isDaily) {
   isCurrentDaily = isDaily;
   if (isDaily) Guarded("daily play", [this] { userData.PlayDaily(General::TimeManager::GetCurrentUnixDeviceTime()); });
   if (home) home->gameObject().SetActive(false);
+  TrackStartLevel(packId, mapId);
   flow->PlayLevel(packId, mapId, isDaily);
 }
 
@@ -283,7 +310,23 @@ std::pair<int, int> MainManager::GetDailyMap() {
 void MainManager::PauseGame(const ResultInfo& result) {
   flow->Ui().Hide<GamePlayScreen>();
   flow->Ui().Show<PauseScreen>(std::make_shared<PauseScreenParam>(
-      [this] { ResumeGame(); }, result.isDaily, [this] { ReplayGame(); }, [this] { ToHome(nullptr, nullptr); },
+      [this, result] {
+        ResumeGame();
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+      },
+      result.isDaily,
+      [this, result] {
+        TrackingManager::PauseReplayLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ReplayGame();
+      },
+      [this, result] {
+        TrackingManager::PauseHomeLevel(result, userData.sessionCount);
+        userData.sessionCount = 0;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ToHome(nullptr, nullptr);
+      },
       [this](int step) { return ChangeSkin(step); }));
 }
 
@@ -295,8 +338,27 @@ void MainManager::ShowResult(const ResultInfo& result) {
   SaveProfile();
   CalculateStar(result);
   const float left = flow->Screen().Info().CurrentScore();
+  TrackingManager::EndLevel(result);
   flow->Ui().ShowPopup<WinningPopup>(std::make_shared<WinningPopupParam>(
-      [this] { ToHomeAfterWin(); }, [this] { ReplayGame(); }, [this] { NextGame(); }, result, isCurrentDaily, left));
+      [this, result] {
+        TrackingManager::HomeLevel(result, userData.sessionCount);
+        userData.sessionCount = 0;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ToHomeAfterWin();
+      },
+      [this, result] {
+        TrackingManager::ReplayLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ReplayGame();
+      },
+      [this, result] {
+        TrackingManager::NextLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        NextGame();
+      },
+      result, isCurrentDaily, left));
 }
 
 void MainManager::CalculateStar(const ResultInfo& result) {
@@ -377,10 +439,18 @@ int MainManager::ChangeSkin(int step) {
 
 void MainManager::ShowRankUpPopup(const LevelInfo& info, std::function<void()> resume) {
   flow->Ui().ShowPopup<RankUpPopup>(std::make_shared<RankUpPopupParam>(info, std::move(resume)));
+  TrackingManager::TrackRankUp(info.name);
+  if (RatingPrompt::RankUpOffers(info.level, GameConfigValues::RateUsLv)) ShowRatingPopup(RatingPrompt::RankUpTrigger);
+}
+
+void MainManager::ShowRatingPopup(const char* trigger) {
+  if (RatingPrompt::Request(userData)) flow->Ui().ShowPopup<RatingPopup>(std::make_shared<RatingPopupParam>(trigger));
 }
 
 void MainManager::ShowCollectAllStarsPopup() {
-  if (userData.CheckFullStars()) flow->Ui().ShowPopup<CollectAllStarsPopup>(nullptr);
+  if (!userData.CheckFullStars()) return;
+  flow->Ui().ShowPopup<CollectAllStarsPopup>(nullptr);
+  ShowRatingPopup(RatingPrompt::CollectAllStarsTrigger);
 }
 
 void MainManager::ShowWaitingDailyPopup() {
@@ -392,6 +462,74 @@ void MainManager::ShowCompletePackPopup() {
   const bool allDone = userData.currentPack >= GameConfigValues::TotalPack &&
                        userData.currentMap >= GameConfigValues::GetTotalMapInPack(userData.currentPack);
   flow->Ui().ShowPopup<CompletingPackPopup>(std::make_shared<CompletingPackPopupParam>(allDone));
+}
+
+void MainManager::CheckOpenGame(bool ok, std::int64_t previousOpen) {
+  if (!ok) {
+    if (isFirstOpen) ApplySettings();
+    return;
+  }
+  if (isFirstOpen) {
+    RemoteConfigManager::Init([this](bool fetched) {
+      if (fetched && store) RemoteConfigManager::ApplyFirstOpening(userData, *store, GameConfigValues::TotalTileset);
+      ApplySettings();
+    });
+  } else {
+    RemoteConfigManager::InitEveryTime();
+  }
+  if (previousOpen > 0) {
+    const General::LocalTime now = General::TimeManager::GetLocalDeviceTime();
+    const auto hour = std::chrono::hh_mm_ss(now - std::chrono::floor<std::chrono::days>(now)).hours().count();
+    TrackingManager::OpenGame(General::TimeManager::Convert(now) - previousOpen, int(hour));
+  }
+}
+
+void MainManager::ApplySettings() {
+  if (!flow) return;  // Build applies them
+  flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
+  flow->Audio().UpdateBgMusic(userData.bgmName);
+}
+
+void MainManager::TrackStartLevel(int packId, int mapId) {
+  int stars = 0, finished = 0;
+  if (Database::IsInit()) {
+    try {
+      Database::LoadMapDataOfPack(packId);
+      if (const LevelData* record = Database::GetMapData(mapId)) {
+        stars = record->Star;
+        finished = record->FinishedCount;
+      }
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("MainManager: the progress of pack {} cannot be read: {}", packId, e.what()));
+    }
+  }
+  TrackingManager::StartLevel(packId, mapId, stars, finished);
+}
+
+void MainManager::OfferInterstitial(int packId, int mapId, bool isDaily) {
+  if (!services || isDaily || GameConfigValues::IsTutorial(packId, mapId, isDaily)) return;
+  services->Ads().ShowInterstitial();
+}
+
+void MainManager::LateUpdate() {
+  if (!flow || !services) return;
+  // Checked after the frame's routines, so a level that starts or resumes under the card (its
+  // set-up ends with Play) is held before its clock takes a step.
+  GameManager& game = flow->Manager();
+  if (services->Ads().IsShowingInterstitial()) {
+    if (game.IsPlaying()) {
+      game.Pause();
+      clockHeld = true;
+    }
+  } else if (std::exchange(clockHeld, false) && game.IsReady()) {
+    game.Play();
+  }
+}
+
+bool MainManager::ShowRewarded(std::function<void()> onReward) {
+  if (!services || !services->HouseAds().IsReady(AdKind::Rewarded)) return false;
+  services->Ads().ShowRewardBasedVideo([onReward] { General::ThreadManager::AddActions(onReward); }, nullptr, nullptr);
+  return true;
 }
 
 }  // namespace Mahjong

@@ -46,6 +46,8 @@ class MainFlowTest : public ::testing::Test {
     setenv("LUMORA_ASSETS", assets.c_str(), 1);
     setenv("LUMORA_DATA_DIR", data.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No ad ever loads unless a test says otherwise: the flow runs as with no ad service.
+    WriteAds(R"({"banner":{"failLoads":-1},"interstitial":{"failLoads":-1},"rewarded":{"failLoads":-1}})");
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 2;
@@ -64,6 +66,11 @@ class MainFlowTest : public ::testing::Test {
     unsetenv("LUMORA_ASSETS");
     unsetenv("LUMORA_DATA_DIR");
     scratch.reset();
+  }
+
+  void WriteAds(const std::string& script) {
+    fs::create_directories(data);
+    std::ofstream(data / "ads.json") << script;
   }
 
   // A run of the app, as a start of the program: a new engine and profile on the same folder.
