@@ -30,6 +30,7 @@
 #include "data/GameConfig.h"
 #include "data/KeyValueStore.h"
 #include "data/UserData.h"
+#include "data/WinSaves.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TileSprites.h"
@@ -89,6 +90,16 @@ void MainManager::LoadProfile() {
     Database::Init();
   } catch (const std::exception& e) {
     ErrorLog(fmt::format("MainManager: the progress cannot be read, it starts empty: {}", e.what()));
+  }
+  if (Database::IsInit()) {
+    // A win whose saves were cut short left stars in the pack records that the profile has not
+    // counted yet.
+    try {
+      if (const int counted = ReconcileStars(userData); counted > 0)
+        DebugLog(fmt::format("MainManager: {} stars of a save cut short are counted", counted));
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("MainManager: the stars of the progress cannot be counted: {}", e.what()));
+    }
   }
   try {
     store = std::make_unique<KeyValueStore>(KeyValueStore::DefaultPath());
@@ -151,7 +162,10 @@ void MainManager::Start() {
   const std::int64_t previousOpen = userData.lastTimeOpen;
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
   SaveProfile();
-  TrackingManager::Init([this, previousOpen](bool ok) { CheckOpenGame(ok, previousOpen); });
+  // The answers come on a later frame, maybe after this manager is gone.
+  TrackingManager::Init([self = Platform::Weak<MainManager>(this), previousOpen](bool ok) {
+    if (MainManager* me = self.Get()) me->CheckOpenGame(ok, previousOpen);
+  });
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);
@@ -362,24 +376,20 @@ void MainManager::ShowResult(const ResultInfo& result) {
 }
 
 void MainManager::CalculateStar(const ResultInfo& result) {
-  int added = 0;
   if (result.isDaily) {
-    added = result.star;
-  } else if (Database::IsInit()) {
-    const PackData* before = Database::GetPackData(result.packId);
-    const int starsBefore = before ? before->TotalStar : 0;
-    Database::SaveResult saved;
-    const bool ok =
-        Guarded("progress", [&] { saved = Database::SaveMapData(result.packId, result.mapId, result.star); });
-    // A failed write keeps the new values in memory: the gain is read from them.
-    if (!ok) {
-      const PackData* after = Database::GetPackData(result.packId);
-      saved.addedStar = std::max(0, (after ? after->TotalStar : 0) - starsBefore);
-    }
-    added = saved.addedStar;
-    if (saved.isFullStars && added > 0) userData.SetFullStar();
+    // A daily challenge's stars are in no map record: they go to the total alone.
+    if (result.star > 0) Guarded("profile", [&] { userData.AddStar(result.star); });
+    return;
   }
-  if (!result.isDaily && result.packId == userData.currentPack) {
+  if (Database::IsInit()) {
+    // The level list, the pack list and the profile with the stars, in that order: a kill
+    // between them is counted once at the next start (ReconcileStars).
+    const WinSaveResult saved = SaveWin(userData, result.packId, result.mapId, result.star);
+    if (!saved.error.empty())
+      ErrorLog(fmt::format("MainManager: progress not saved, the game goes on: {}", saved.error));
+    if (saved.isFullStars && saved.addedStar > 0) userData.SetFullStar();
+  }
+  if (result.packId == userData.currentPack) {
     const int count = GameConfigValues::GetTotalMapInPack(result.packId);
     if (result.mapId < count && result.mapId == userData.currentMap) {
       Guarded("profile", [this] { userData.IncreaseMap(); });
@@ -391,7 +401,6 @@ void MainManager::CalculateStar(const ResultInfo& result) {
         allPacksDone = true;
     }
   }
-  if (added > 0) Guarded("profile", [&] { userData.AddStar(added); });
 }
 
 void MainManager::ReplayGame() { PlayGame(currentPackId, currentMapId, isCurrentDaily); }
@@ -470,9 +479,12 @@ void MainManager::CheckOpenGame(bool ok, std::int64_t previousOpen) {
     return;
   }
   if (isFirstOpen) {
-    RemoteConfigManager::Init([this](bool fetched) {
-      if (fetched && store) RemoteConfigManager::ApplyFirstOpening(userData, *store, GameConfigValues::TotalTileset);
-      ApplySettings();
+    RemoteConfigManager::Init([self = Platform::Weak<MainManager>(this)](bool fetched) {
+      MainManager* me = self.Get();
+      if (!me) return;
+      if (fetched && me->store)
+        RemoteConfigManager::ApplyFirstOpening(me->userData, *me->store, GameConfigValues::TotalTileset);
+      me->ApplySettings();
     });
   } else {
     RemoteConfigManager::InitEveryTime();
