@@ -433,7 +433,8 @@ void MainManager::ToHomeAfterWin() {
 }
 
 void MainManager::ToHome(std::function<void()> onCompletePack, std::function<void()> onDailyPopup) {
-  flow->Manager().Clear();
+  // Stop, not only Clear: a level left while its set-up still deals must not go on setting up.
+  flow->Manager().Stop();
   flow->Ui().Hide<GamePlayScreen>();
   ShowPackSelection(std::move(onCompletePack), std::move(onDailyPopup), isCurrentDaily ? -1 : currentPackId);
 }

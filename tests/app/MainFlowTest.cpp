@@ -370,6 +370,13 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   EXPECT_FALSE(RunUntil([&] { return manager->TopName() == "RatingPopup"; }, 3));
   EXPECT_EQ(user->rateCount, 1);
+  // The settings page closed without a change sends nothing; with the sound turned off it says so.
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("back"));
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("sound"));
+  ASSERT_TRUE(Press("back"));
+  ASSERT_TRUE(Top("PackSelectionScreen"));
   // The daily challenge's maps are drawn: only their events' names are compared.
   const std::vector<std::string> expected = {"start_level \"1_1\"",
                                              "end_level \"1_1\"",
@@ -386,14 +393,15 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
                                              "end_level",
                                              "home_level",
                                              "rank_up \"Tile Apprentice\"",
-                                             "no_rate 1"};
+                                             "no_rate 1",
+                                             "settings \"1_Classic\""};
   const auto sent = [&](const char* sink, bool texts) {
     std::vector<std::string> events;
     RunUntil([&] { return (events = Events(data / "analytics" / sink)).size() >= expected.size(); }, 3);
     for (size_t i = 0; i < events.size() && i < expected.size(); ++i)
       if (expected[i].find(' ') == std::string::npos) events[i].resize(events[i].find(' '));
     std::vector<std::string> want = expected;
-    if (texts) want.back() = "no_rate \"1\"";  // every value of the text sink is text
+    if (texts) want.end()[-2] = "no_rate \"1\"";  // every value of the text sink is text
     return events == want ? ::testing::AssertionSuccess()
                           : ::testing::AssertionFailure() << sink << ": " << ::testing::PrintToString(events);
   };
