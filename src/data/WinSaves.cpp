@@ -12,9 +12,13 @@ namespace Mahjong {
 
 WinSaveResult SaveWin(General::UserData& user, int packId, int mapId, int star) {
   const bool event = packId == Config::EventPackId;
-  const int packStarsBefore = Database::PackStars();
   WinSaveResult result;
+  int packStarsBefore = 0;
   try {
+    if (!event) {
+      Database::Init();  // the pack records are read before they are weighed
+      packStarsBefore = Database::PackStars();
+    }
     const Database::SaveResult saved = Database::SaveMapData(packId, mapId, star);
     result.addedStar = saved.addedStar;
     result.isFullStars = saved.isFullStars;
@@ -22,7 +26,7 @@ WinSaveResult SaveWin(General::UserData& user, int packId, int mapId, int star) 
     result.error = e.what();
     // The pack list's write failed after its record changed in memory: those stars are the
     // win's. A level list that failed changed no pack record, so nothing is gained yet.
-    if (event) return result;
+    if (event || !Database::IsInit()) return result;
     result.addedStar = std::max(0, Database::PackStars() - packStarsBefore);
     const PackData* pack = Database::GetPackData(packId);
     result.isFullStars =
