@@ -68,6 +68,8 @@ class GamePlayScreen : public BaseScreen {
   static StarLookup LoadStarInfo(int packId, int mapId);
 
   PlayInfo& Info() { return *playInfo; }
+  PlayInfoPanelUI& InfoPanel() { return playInfoPanel; }
+  HelpPanelUI& HelpPanel() { return helpPanel; }
   const StarInfo& Stars() const { return starInfo; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }

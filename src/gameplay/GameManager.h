@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/MapData.h"
 #include "board/PoolController.h"
@@ -86,6 +87,8 @@ class GameManager : public Platform::Component {
   Platform::Routine BoardShuffle();
   void GameOver(bool win);
   void OnMatch(Platform::GameObject* text, Platform::Vec3 position);
+  // The tiles left and the Collect goal, as the board holds them now.
+  void Recount();
   void Charge(float price);
 
   GameController& gameController;
@@ -104,6 +107,7 @@ class GameManager : public Platform::Component {
   PlayInfo* playInfo = &sparePlayInfo;
   StarInfo starInfo;
   MapData mapData;
+  std::vector<ObjectiveType> goalKinds;  // the Collect goal's animals, in map order
   int layer = 0;
   bool isPlaying = false;
   bool isTutorial1 = false;
