@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/BannerStandIn.h"
 #include "app/BaseScreen.h"
@@ -15,7 +16,9 @@
 
 namespace Platform {
 class Button;
-}
+class GameObject;
+class Text;
+}  // namespace Platform
 
 namespace Mahjong {
 
@@ -73,6 +76,11 @@ class GamePlayScreen : public BaseScreen {
   const StarInfo& Stars() const { return starInfo; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }
+  // The note shown while a board without moves waits for its reshuffle (empty when none shows).
+  std::string NoticeShown() const;
+
+  // How long the no-move note shows before the tiles fly off.
+  static constexpr float NoMoveNoticeSeconds = 1.2f;
 
  protected:
   void Init() override;
@@ -81,6 +89,8 @@ class GamePlayScreen : public BaseScreen {
  private:
   void OnGameOver(bool win);
   void OnTableTap();
+  // Says why, then reshuffles: the note shows from the no-move report until the tiles are back.
+  Platform::Routine ShuffleWithNotice(int level);
 
   GameManager& gameManager;
   PlayInfoPanelUI& playInfoPanel;
@@ -95,6 +105,10 @@ class GamePlayScreen : public BaseScreen {
   GamePlayScreenParam::ResultCallback onPause;
   std::function<void()> onCheat;
   GamePlayScreenParam::ResultCallback onGameOver;
+  Platform::GameObject* notice = nullptr;
+  Platform::Text* noticeText = nullptr;
+  Platform::RoutineHandle noticeRoutine;
+  int levelCount = 0;  // levels started; a note's routine belongs to one
 };
 
 }  // namespace Mahjong

@@ -263,7 +263,12 @@ void GameManager::GameOver(bool win) {
     OnGameOver.Raise(true);
     return;
   }
-  if (isTutorial1 && tutorialManager.ShowTutorial1Step3([this] { OnGameOver.Raise(false); })) return;
+  if (isTutorial1 && tutorialManager.ShowTutorial1Step3([this] {
+        noMoveExplained = true;
+        OnGameOver.Raise(false);
+        noMoveExplained = false;
+      }))
+    return;
   OnGameOver.Raise(false);
 }
 

@@ -66,6 +66,8 @@ class GameManager : public Platform::Component {
 
   bool IsInteractive() const;
   bool IsPlaying() const { return isPlaying; }
+  // True while a no-move report comes from the first tutorial's step, which has said why.
+  bool NoMoveExplained() const { return noMoveExplained; }
   // The level's deal has been laid and the falling-in animation has ended.
   bool IsReady() const { return ready; }
   // The level-start deal is running on its thread.
@@ -111,6 +113,7 @@ class GameManager : public Platform::Component {
   int layer = 0;
   bool isPlaying = false;
   bool isTutorial1 = false;
+  bool noMoveExplained = false;
   bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;

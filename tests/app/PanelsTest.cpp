@@ -49,6 +49,14 @@ TEST_F(PanelsTest, StarsFollowTheClockAndATableTapWithoutBannerChangesNothing) {
   Manager().Play();
   auto* help = engine->scene().Find("Footer")->GetComponent<HelpPanelUI>();
   ASSERT_NE(help, nullptr);
+  // The free-tile button shows the display's state: on from the level start, off after a press.
+  engine->Step();
+  EXPECT_TRUE(Board().CanSeeFreeTile);
+  EXPECT_TRUE(help->FreeTilesOnShown());
+  help->OnFreeTileDisplay.Raise();
+  engine->Step();
+  EXPECT_FALSE(Board().CanSeeFreeTile);
+  EXPECT_FALSE(help->FreeTilesOnShown());
   engine->input().InjectTap({270, 700});
   engine->StepFrames(3);
   EXPECT_TRUE(help->IsActive());
