@@ -109,6 +109,18 @@ void GamePlayScreen::Update() {
   if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
 }
 
+void GamePlayScreen::SetCheatButton(Platform::Button& button, std::function<void()> open) {
+  button.onClick.Join([this, open = std::move(open)] {
+    ToAction([this, open] {
+      gameManager.Pause();
+      if (onCheat)
+        onCheat();
+      else if (open)
+        open();
+    });
+  });
+}
+
 void GamePlayScreen::Pause() {
   gameManager.Pause();
   if (onPause) onPause(GetResult(false));

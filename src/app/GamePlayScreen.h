@@ -61,6 +61,9 @@ class GamePlayScreen : public BaseScreen {
   // before goes on under the error).
   LevelStart Play(std::shared_ptr<const GamePlayScreenParam> param);
   void Pause();
+  // The developers' button (built with --cheats only): pauses the level, then opens their panel
+  // (the param's onCheat when it has one).
+  void SetCheatButton(Platform::Button& button, std::function<void()> open);
   ResultInfo GetResult(bool finished) const;
   // The thresholds of a map from the pack's star table (normal packs and the daily challenge);
   // when the table has no usable line for the map, start says why (logged).
