@@ -25,8 +25,9 @@ using Localization::LocalizeUtils;
 namespace {
 constexpr float ButtonWidth = 236, ButtonHeight = 170, TextMargin = 20;
 constexpr float NameSize = 50, PriceSize = 36;
-constexpr float NameLift = 25;        // the names' box sits above the price line
-constexpr float MinNameShare = 0.6f;  // names never shrink below this share of their size
+constexpr float NameLift = 25;         // the names' box sits above the price line
+constexpr float MinNameShare = 0.6f;   // names never shrink below this share of their size
+constexpr float OneLineShare = 0.85f;  // down to this share a name stays on one line
 }  // namespace
 
 HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
@@ -104,9 +105,13 @@ void HelpPanelUI::Localize() {
   float size = NameSize;
   for (const Label& l : labels) {
     const std::string text = LocalizeUtils::GetText(l.key);
-    if (fonts.Measure(text, probe, true).x <= maxWidth) continue;
-    // Glyph widths do not scale exactly with the size: keep a little room.
-    size = std::min(size, 0.97f * NameSize * maxWidth / TwoLineWidth(fonts, text, probe));
+    const float oneLine = fonts.Measure(text, probe, true).x;
+    if (oneLine <= maxWidth) continue;
+    // A little smaller on one line reads better than two lines; glyph widths do not scale
+    // exactly with the size, so keep a little room.
+    const float shrunk = 0.97f * NameSize * maxWidth / oneLine;
+    const float wrapped = 0.97f * NameSize * maxWidth / TwoLineWidth(fonts, text, probe);
+    size = std::min(size, shrunk >= NameSize * OneLineShare ? shrunk : std::max(shrunk, wrapped));
   }
   size = std::max(size, NameSize * MinNameShare);
   for (const Label& l : labels) {
