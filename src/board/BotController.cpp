@@ -261,6 +261,7 @@ void BotController::BeginGame(const TileController& tileController) {
   slotWords_ = (n + 63) / 64;
   // Resync's work for slots 0 .. n-1 in order: the words are built in registers.
   bool flip = false;
+  flipCount_ = 0;
   for (int w = 0; w < slotWords_; ++w) {
     uint64_t choosable = 0;
     uint64_t objective = 0;
@@ -275,7 +276,10 @@ void BotController::BeginGame(const TileController& tileController) {
       choosable |= static_cast<uint64_t>(tile->CanChoose()) << bit;
       objective |= static_cast<uint64_t>(HasObjective(tile)) << bit;
       blocker |= static_cast<uint64_t>(HasBlocker(tile)) << bit;
-      flip |= tile->blockerType == BlockerType::Flip;
+      if (tile->blockerType == BlockerType::Flip) {
+        flip = true;
+        scratch_->flipSlots[flipCount_++] = i;
+      }
     }
     const size_t word = static_cast<size_t>(w);
     alive_[word] = end - w * 64 == 64 ? ~uint64_t{0} : (uint64_t{1} << (end - w * 64)) - 1;
@@ -295,6 +299,18 @@ void BotController::Resync(const TileController& tileController) {
     flip |= tile->blockerType == BlockerType::Flip;
   }
   hasFlip_ = flip;
+}
+
+// As the board's Flip after a move: every free flip tile turns over. Only their choosability
+// changes, so only they are read again.
+void BotController::TurnFlipTiles() {
+  for (int k = 0; k < flipCount_; ++k) {
+    const int slot = scratch_->flipSlots[k];
+    if (!HasBit(alive_, slot)) continue;
+    Tile* tile = scratch_->slotTiles[slot];
+    if (tile->blockerType == BlockerType::Flip && !tile->IsBlock()) tile->Flip(true);
+    SetBit(choosable_, slot, tile->CanChoose());
+  }
 }
 
 void BotController::Track(const Tile* tile) {
@@ -428,11 +444,7 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
 
   AffectedTilesInfo info = RemoveTracked(tileController, a, b);
   HandleTracked(tileController, info);
-  // Flipping walks every tile: skipped on the (usual) board without flip tiles.
-  if (hasFlip_) {
-    tileController.Flip(true);
-    Resync(tileController);
-  }
+  if (hasFlip_) TurnFlipTiles();
   return true;
 }
 

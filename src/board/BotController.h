@@ -56,6 +56,7 @@ class BotController {
   void Resync(const TileController& tileController);
   void Track(const Tile* tile);   // reads the tile's choosability, kinds and key again
   void Forget(const Tile* tile);  // the tile leaves the board
+  void TurnFlipTiles();
   int LiveIndex(int slot) const;  // the slot's place in the live list now
   bool AnyAvailable(const Bits& bits) const;
   void GatherTracked(bool reverse);
@@ -78,6 +79,7 @@ class BotController {
     int64_t keys[Capacity];      // the plain-match key of each available tile, same order
     Tile* slotTiles[Capacity];   // by slot
     int64_t slotKeys[Capacity];  // by slot
+    int flipSlots[Capacity];     // the flip tiles' slots at the game's start
   };
   std::unique_ptr<Scratch> scratch_;
   // Boards of plain tiles are played on compact data.
@@ -88,6 +90,7 @@ class BotController {
   Bits blocker_{};     // has a blocker
   int slotWords_ = 0;  // words of the bit sets in use
   bool hasFlip_ = false;
+  int flipCount_ = 0;
 };
 
 }  // namespace Mahjong

@@ -70,6 +70,7 @@ uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
     seenChameleon_.fill({0, 0});
+    walks_.fill({});
     stamp_ = 1;
   }
   return stamp_;
@@ -162,6 +163,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
   }
   for (int heir : heirs) {
     if (heir < 0) continue;
+    chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = static_cast<uint16_t>(heir);
     normal_[static_cast<size_t>(heir)] = 0;
     chameleon_[static_cast<size_t>(heir)] = 1;
     plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
@@ -254,35 +256,85 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
 bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   // The board's search reads the choosable tiles from the last slot to the first and takes the
   // first tile with a later partner, a pair holding a chameleon, and the first such partner:
-  // the highest slot with a lower partner, and of its partners the highest. One walk up keeps,
-  // per class, the highest choosable tile so far and the highest chameleon so far.
+  // the highest slot with a lower partner, and of its partners the highest. Frozen tiles and
+  // power-ups are no such partners. Only the classes of the free chameleons pair, and of each
+  // the highest free tile is the one that may: with a chameleon below it, or, being one, with
+  // the next tile of its class below. The walk goes down from the last slot and ends as soon
+  // as no class whose highest tile is higher than the best pair so far waits for a partner.
   const uint32_t stamp = NextStamp();
-  bool found = false;
-  for (int base = 0; base < count_; base += 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
-      const int slot = base + std::countr_zero(bits);
-      const uint8_t key = keys_[static_cast<size_t>(slot)];
-      // A frozen tile matches only another frozen one, which is no pair with a chameleon.
-      if (key == NeverMatches || frozen_[static_cast<size_t>(slot)] != 0) continue;
-      const bool chameleon = chameleon_[static_cast<size_t>(slot)] != 0;
-      const Seen& partner = chameleon ? seen_[key] : seenChameleon_[key];
-      if (partner.stamp == stamp) {
-        tile1 = slot;
-        tile2 = partner.at;
-        found = true;
+  bool any = false;
+  for (int k = 0; k < chameleonCount_; ++k) {
+    const size_t slot = chameleonSlots_[static_cast<size_t>(k)];
+    if (free_[slot] == 0 || keys_[slot] == NeverMatches || frozen_[slot] != 0) continue;
+    ClassWalk& walk = walks_[keys_[slot]];
+    if (walk.stamp != stamp) {
+      walk = {stamp, static_cast<int16_t>(slot), -1, ClassWalk::Open};
+    } else if (static_cast<int>(slot) > walk.highestChameleon) {
+      walk.highestChameleon = static_cast<int16_t>(slot);
+    }
+    any = true;
+  }
+  if (!any) return false;
+  int best = -1;
+  int bestPartner = -1;
+  int waiting = 0;  // chameleons met as their class's highest tile, higher than best, without a partner yet
+  for (int base = (count_ - 1) & ~63; base >= 0; base -= 64) {
+    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0;) {
+      const int top = 63 - std::countl_zero(bits);
+      bits &= ~(uint64_t{1} << top);
+      const int slot = base + top;
+      const size_t at = static_cast<size_t>(slot);
+      const uint8_t key = keys_[at];
+      if (key == NeverMatches || frozen_[at] != 0) continue;
+      ClassWalk& walk = walks_[key];
+      if (walk.stamp != stamp || walk.state == ClassWalk::Done) continue;
+      if (walk.state == ClassWalk::Waiting) {
+        // The next tile of the class below its highest, a chameleon: the pair of that tile.
+        walk.state = ClassWalk::Done;
+        --waiting;
+        if (walk.top > best) {
+          best = walk.top;
+          bestPartner = slot;
+        }
+      } else if (best >= 0) {
+        walk.state = ClassWalk::Done;  // lower than the best pair: it cannot win
+      } else if (chameleon_[at] != 0) {
+        walk.state = ClassWalk::Waiting;
+        walk.top = static_cast<int16_t>(slot);
+        ++waiting;
+      } else {
+        walk.state = ClassWalk::Done;
+        best = slot;
+        bestPartner = walk.highestChameleon;
       }
-      seen_[key] = {stamp, slot};
-      if (chameleon) seenChameleon_[key] = {stamp, slot};
+      if (best >= 0 && waiting == 0) {
+        tile1 = best;
+        tile2 = bestPartner;
+        return true;
+      }
     }
   }
-  return found;
+  if (best < 0) return false;
+  tile1 = best;
+  tile2 = bestPartner;
+  return true;
 }
 
 bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // The board's search takes the last pair of its list from the last slot to the first: the
   // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
   // or two tiles of one class without objectives or ice of which one turns over (a power-up
-  // matches nothing).
+  // matches nothing). A pair holds two free frozen tiles or a free one that pairs by kind:
+  // without them, no walk.
+  int freeFrozen = 0;
+  bool byKind = false;
+  for (int k = 0; k < blockerCount_ && !byKind && freeFrozen < 2; ++k) {
+    const size_t slot = blockerSlots_[static_cast<size_t>(k)];
+    if (free_[slot] == 0) continue;
+    freeFrozen += frozen_[slot] != 0 && powerup_[slot] == 0;
+    byKind = byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
+  }
+  if (!byKind && freeFrozen < 2) return false;
   const uint32_t stamp = NextStamp();
   int lowestFrozen = -1;
   for (int base = 0; base < count_; base += 64) {
@@ -315,9 +367,9 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
 }
 
 void PlainTrial::TurnFlipTiles() {
-  for (int i = 0; i < count_; ++i) {
-    const size_t slot = static_cast<size_t>(i);
-    if (flip_[slot] == 0 || (counts_[slot] & Gone) != 0) continue;
+  for (int k = 0; k < flipCount_; ++k) {
+    const size_t slot = flipSlots_[static_cast<size_t>(k)];
+    if ((counts_[slot] & Gone) != 0) continue;
     const uint8_t open = IsFree(counts_[slot]);
     up_[slot] ^= open;
     free_[slot] = open & up_[slot];

@@ -160,7 +160,15 @@ class PlainTrial {
   std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
   std::array<uint8_t, Capacity> wasWrap_;  // at Begin
   int wrapsLeft_ = 0;
-  std::array<uint8_t, Capacity> up_;         // face up
+  std::array<uint8_t, Capacity> up_;  // face up
+  // The slots that ever were chameleons (heirs join), that began with a blocker, that flip:
+  // the searches that need one of them free look there first.
+  std::array<uint16_t, Capacity> chameleonSlots_;
+  int chameleonCount_ = 0;
+  std::array<uint16_t, Capacity> blockerSlots_;
+  int blockerCount_ = 0;
+  std::array<uint16_t, Capacity> flipSlots_;
+  int flipCount_ = 0;
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
@@ -175,6 +183,15 @@ class PlainTrial {
   };
   std::array<Seen, 256> seen_{};
   std::array<Seen, 256> seenChameleon_{};
+  // A class in PickObjective's walk (valid at stamp_).
+  struct ClassWalk {
+    enum State : uint8_t { Open, Waiting, Done };
+    uint32_t stamp;
+    int16_t highestChameleon;
+    int16_t top;  // a chameleon waiting for its partner
+    uint8_t state;
+  };
+  std::array<ClassWalk, 256> walks_{};
   uint32_t stamp_ = 0;
 };
 

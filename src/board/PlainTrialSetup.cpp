@@ -76,6 +76,9 @@ void PlainTrial::ResetRoles() {
   frozenLeft_ = 0;
   wrapsLeft_ = 0;
   blockers_ = 0;
+  chameleonCount_ = 0;
+  blockerCount_ = 0;
+  flipCount_ = 0;
 }
 
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
@@ -105,6 +108,10 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   hasFlip_ |= flip;
   frozenLeft_ += frozen;
   blockers_ += blocker != BlockerType::None;
+  const uint16_t at = static_cast<uint16_t>(slot);
+  if (chameleon) chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = at;
+  if (frozen || byKind) blockerSlots_[static_cast<size_t>(blockerCount_++)] = at;
+  if (flip) flipSlots_[static_cast<size_t>(flipCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
   return (objective == ObjectiveType::None || (smart && chameleon)) &&
