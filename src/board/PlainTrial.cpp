@@ -70,7 +70,6 @@ uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
     seenChameleon_.fill({0, 0});
-    walks_.fill({});
     stamp_ = 1;
   }
   return stamp_;
@@ -258,61 +257,43 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   // first tile with a later partner, a pair holding a chameleon, and the first such partner:
   // the highest slot with a lower partner, and of its partners the highest. Frozen tiles and
   // power-ups are no such partners. Only the classes of the free chameleons pair, and of each
-  // the highest free tile is the one that may: with a chameleon below it, or, being one, with
-  // the next tile of its class below. The walk goes down from the last slot and ends as soon
-  // as no class whose highest tile is higher than the best pair so far waits for a partner.
+  // the highest free tile is the one that may: with the highest chameleon below it, or, being
+  // one, with the next tile of its class below.
   const uint32_t stamp = NextStamp();
-  bool any = false;
+  int classes = 0;
+  int kept = 0;
   for (int k = 0; k < chameleonCount_; ++k) {
-    const size_t slot = chameleonSlots_[static_cast<size_t>(k)];
+    const uint16_t slot = chameleonSlots_[static_cast<size_t>(k)];
+    if ((counts_[slot] & Gone) != 0) continue;  // gone for good
+    chameleonSlots_[static_cast<size_t>(kept++)] = slot;
     if (free_[slot] == 0 || keys_[slot] == NeverMatches || frozen_[slot] != 0) continue;
-    ClassWalk& walk = walks_[keys_[slot]];
-    if (walk.stamp != stamp) {
-      walk = {stamp, static_cast<int16_t>(slot), -1, ClassWalk::Open};
-    } else if (static_cast<int>(slot) > walk.highestChameleon) {
-      walk.highestChameleon = static_cast<int16_t>(slot);
+    Seen& highest = seenChameleon_[keys_[slot]];
+    if (highest.stamp != stamp) {
+      highest = {stamp, slot};
+      classes_[static_cast<size_t>(classes++)] = keys_[slot];
+    } else if (slot > highest.at) {
+      highest.at = slot;
     }
-    any = true;
   }
-  if (!any) return false;
+  chameleonCount_ = kept;
+  auto pairs = [this](int slot) {
+    return free_[static_cast<size_t>(slot)] != 0 && frozen_[static_cast<size_t>(slot)] == 0;
+  };
   int best = -1;
   int bestPartner = -1;
-  int waiting = 0;  // chameleons met as their class's highest tile, higher than best, without a partner yet
-  for (int base = (count_ - 1) & ~63; base >= 0; base -= 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0;) {
-      const int top = 63 - std::countl_zero(bits);
-      bits &= ~(uint64_t{1} << top);
-      const int slot = base + top;
-      const size_t at = static_cast<size_t>(slot);
-      const uint8_t key = keys_[at];
-      if (key == NeverMatches || frozen_[at] != 0) continue;
-      ClassWalk& walk = walks_[key];
-      if (walk.stamp != stamp || walk.state == ClassWalk::Done) continue;
-      if (walk.state == ClassWalk::Waiting) {
-        // The next tile of the class below its highest, a chameleon: the pair of that tile.
-        walk.state = ClassWalk::Done;
-        --waiting;
-        if (walk.top > best) {
-          best = walk.top;
-          bestPartner = slot;
-        }
-      } else if (best >= 0) {
-        walk.state = ClassWalk::Done;  // lower than the best pair: it cannot win
-      } else if (chameleon_[at] != 0) {
-        walk.state = ClassWalk::Waiting;
-        walk.top = static_cast<int16_t>(slot);
-        ++waiting;
-      } else {
-        walk.state = ClassWalk::Done;
-        best = slot;
-        bestPartner = walk.highestChameleon;
-      }
-      if (best >= 0 && waiting == 0) {
-        tile1 = best;
-        tile2 = bestPartner;
-        return true;
-      }
+  for (int c = 0; c < classes; ++c) {
+    const uint8_t key = classes_[static_cast<size_t>(c)];
+    int top = highestOfKey_[key];
+    while (!pairs(top)) top = nextOfKey_[static_cast<size_t>(top)];  // the chameleon is there
+    if (top <= best) continue;
+    int partner = seenChameleon_[key].at;
+    if (chameleon_[static_cast<size_t>(top)] != 0) {
+      partner = nextOfKey_[static_cast<size_t>(top)];
+      while (partner >= 0 && !pairs(partner)) partner = nextOfKey_[static_cast<size_t>(partner)];
+      if (partner < 0) continue;
     }
+    best = top;
+    bestPartner = partner;
   }
   if (best < 0) return false;
   tile1 = best;

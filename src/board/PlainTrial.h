@@ -76,9 +76,20 @@ class PlainTrial {
 
   // The neighbour lists and start counts of one layout, by slot. The arrays are written before
   // they are read (the object is made without zeroing them).
+  // The roles of a band's records at the start of its game, kept with its layout: the band's
+  // trials deal other kinds to the same records, so only the kinds are taken again.
+  struct Roles {
+    bool kept = false;
+    std::array<uint32_t, Capacity> key;  // RoleKey of each record
+    std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, plainable, up, free;
+    std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots;
+    int chameleonCount = 0, blockerCount = 0, flipCount = 0, frozenLeft = 0, wrapsLeft = 0, blockers = 0;
+    bool hasObjective = false, hasFlip = false;
+  };
   struct Layout {
     int count = -1;  // -1: nothing kept
     bool plain = false;
+    Roles roles;
     std::array<uint32_t, Capacity> key;  // x, y and layer packed
     std::array<uint32_t, Capacity> startCounts;
     std::array<uint16_t, Capacity + 1> firstEntry;
@@ -112,6 +123,12 @@ class PlainTrial {
   void TurnFlipTiles();
   void Thaw(int tile);
   void ResetRoles();  // before the slots are taken
+  // What of a record the roles depend on: a chameleon, the blocker, a power-up, the face.
+  static uint32_t RoleKey(const TileData& record);
+  void KeepRoles(Roles& roles, int n) const;
+  void TakeRoles(const Roles& roles, int n);
+  // The slot's kind alone, its roles taken before.
+  void TakeKind(size_t slot, int type);
   // The slot's kind and roles; false when the compact game does not play such a tile.
   bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
             bool viewless);
@@ -160,7 +177,9 @@ class PlainTrial {
   std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
   std::array<uint8_t, Capacity> wasWrap_;  // at Begin
   int wrapsLeft_ = 0;
-  std::array<uint8_t, Capacity> up_;  // face up
+  std::array<uint8_t, Capacity> up_;         // face up
+  std::array<uint8_t, Capacity> plainable_;  // neither chameleon nor blocker at the start
+  std::array<uint32_t, Capacity> roleKeys_;  // RoleKey of the records being taken
   // The slots that ever were chameleons (heirs join), that began with a blocker, that flip:
   // the searches that need one of them free look there first.
   std::array<uint16_t, Capacity> chameleonSlots_;
@@ -183,15 +202,11 @@ class PlainTrial {
   };
   std::array<Seen, 256> seen_{};
   std::array<Seen, 256> seenChameleon_{};
-  // A class in PickObjective's walk (valid at stamp_).
-  struct ClassWalk {
-    enum State : uint8_t { Open, Waiting, Done };
-    uint32_t stamp;
-    int16_t highestChameleon;
-    int16_t top;  // a chameleon waiting for its partner
-    uint8_t state;
-  };
-  std::array<ClassWalk, 256> walks_{};
+  std::array<uint8_t, Capacity> classes_;  // PickObjective's classes of the free chameleons
+  // The slots of each class from the highest down: the highest, then each one's next below
+  // (-1 after the lowest).
+  std::array<int16_t, 256> highestOfKey_;
+  std::array<int16_t, Capacity> nextOfKey_;
   uint32_t stamp_ = 0;
 };
 

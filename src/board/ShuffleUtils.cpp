@@ -113,26 +113,38 @@ void DealUnchecked(TileData* records, int total, GetType& getType) {
   }
 }
 
+// What a band's trial depends on besides the kinds, read once per deal: a deal changes only
+// the kinds of its records.
+struct BandTraits {
+  bool known = false;
+  bool clearable = false;
+  bool chameleon = false;
+  int maxLayer = INT_MIN;
+};
+
 // The smart player's trial of one band. A band holding a power-up (never matched) or an odd
 // number of frozen tiles (they thaw only in pairs) can never be cleared: its game is played
 // only as far as it may still draw random numbers, which only a chameleon's hand-over does,
 // so a band without a chameleon is not laid at all (nor the board cleared again when the
-// last trial left it cleared). An observer is told of every move, so
-// with one the game is played out. The trial board is empty afterwards.
-bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band, bool cleared) {
-  bool powerup = false;
-  bool chameleon = false;
-  int frozen = 0;
-  for (const TileData* record : band) {
-    powerup |= record->powerupType != PowerupType::None;
-    chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
-    frozen += record->blockerType == BlockerType::Frozen;
+// last trial left it cleared). An observer is told of every move, so with one the game is
+// played out. The trial board is empty afterwards.
+bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band, BandTraits& traits,
+             bool cleared) {
+  if (!traits.known) {
+    bool powerup = false;
+    int frozen = 0;
+    for (const TileData* record : band) {
+      powerup |= record->powerupType != PowerupType::None;
+      traits.chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
+      frozen += record->blockerType == BlockerType::Frozen;
+      traits.maxLayer = std::max(traits.maxLayer, record->gridL);
+    }
+    traits.clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
+    traits.known = true;
   }
-  const bool clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
-  if (clearable || chameleon) return bot.PlayBand(tileController, band.Data(), band.Count(), !clearable);
+  if (traits.clearable || traits.chameleon)
+    return bot.PlayBand(tileController, band.Data(), band.Count(), !traits.clearable);
   // The board as the trial would leave it: laid (in Classic mode, without objectives), cleared.
-  int maxLayer = INT_MIN;
-  for (const TileData* record : band) maxLayer = std::max(maxLayer, record->gridL);
   if (!cleared) tileController.Clear(true);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
@@ -140,7 +152,7 @@ bool TryBand(BotController& bot, TileController& tileController, const FixedList
   tileController.isFenceOpen = true;
   tileController.fence = nullptr;
   tileController.objectiveTileNb = 0;
-  tileController.maxLayer = maxLayer;
+  tileController.maxLayer = traits.maxLayer;
   return false;
 }
 
@@ -159,12 +171,14 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
   work.Load(bands[0]);
   int failures = 0;
   bool cleared = false;  // every trial leaves the board as Clear(true) does
+  std::array<BandTraits, BandCount> traits{};
   while (count > 0) {
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
     // board, which is won, and is passed over. The accepted bands' lists are emptied, so
     // resetGetType sees the rejected band and those above it whole, the ones below empty.
     while (work.Count() == 0) {
-      if (failures > ShuffleUtils::MaxFailedBands || TryBand(bot, tileController, bands[band], cleared)) {
+      if (failures > ShuffleUtils::MaxFailedBands ||
+          TryBand(bot, tileController, bands[band], traits[static_cast<size_t>(band)], cleared)) {
         bands[band].Clear();
         ++band;
       } else {
