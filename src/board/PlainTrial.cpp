@@ -123,8 +123,9 @@ void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
 
 uint8_t PlainTrial::FreeOf(size_t slot) const {
   const uint32_t counts = counts_[slot];
-  // A wrap needs both sides clear.
-  return wrap_[slot] != 0 ? static_cast<uint8_t>(counts == 0) : IsFree(counts);
+  // A wrap needs both sides clear, a four-sided one all four.
+  if (wrap_[slot] == 0) return IsFree(counts);
+  return static_cast<uint8_t>((counts & (fourSided_[slot] != 0 ? ~0u : ~TopAndBottom)) == 0);
 }
 
 void PlainTrial::HandOver(int tile1, int tile2) {

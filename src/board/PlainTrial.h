@@ -2,7 +2,7 @@
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
 // Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen,
-// flip, hidden and (two-sided) wrapped tiles.
+// flip, hidden and (two- and four-sided) wrapped tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -36,8 +36,8 @@ class PlainTrial {
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
   // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
-  // the smart player chameleons and frozen, flip (face down too), hidden and two-sided wrapped
-  // tiles, the wraps without views), has a fence, an observer or the free-tile display, or
+  // the smart player chameleons and frozen, flip (face down too), hidden and two- and
+  // four-sided wrapped tiles, the wraps without views), has a fence, an observer or the free-tile display, or
   // tiles that overlap: such a board is played the ordinary way.
   bool Begin(TileController& tileController, bool smart);
   // The players of BotController, on the board taken by Begin; each ends the game. With
@@ -55,15 +55,19 @@ class PlainTrial {
   // A 2 x 2 tile has 8 side cells and 4 cells below.
   static constexpr int MaxEntries = 12;
   static constexpr uint8_t NeverMatches = 255;
-  // A count word: the occupied cells above, to the left and to the right, and whether the tile
+  // A count word: the occupied cells above, to the left and to the right (a byte each), on the
+  // top and bottom sides (two bits each, read by four-sided wraps only), and whether the tile
   // has left.
   static constexpr uint32_t Above = 1;
   static constexpr uint32_t Left = 1u << 8;
   static constexpr uint32_t Right = 1u << 16;
+  static constexpr uint32_t Top = 1u << 24;
+  static constexpr uint32_t Bottom = 1u << 26;
+  static constexpr uint32_t TopAndBottom = 0x0F000000u;
   static constexpr uint32_t Gone = 0x80000000u;
   // The free rule on a count word: still there, nothing above, and one side open.
   static uint8_t IsFree(uint32_t counts) {
-    return static_cast<uint8_t>(((counts & 0xFF0000FFu) == 0) &
+    return static_cast<uint8_t>(((counts & 0x800000FFu) == 0) &
                                 (((counts & 0xFF00u) == 0) | ((counts & 0xFF0000u) == 0)));
   }
 
@@ -81,7 +85,8 @@ class PlainTrial {
   struct Roles {
     bool kept = false;
     std::array<uint32_t, Capacity> key;  // RoleKey of each record
-    std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, plainable, up, free;
+    std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, fourSided, plainable, up,
+        free;
     std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots;
     int chameleonCount = 0, blockerCount = 0, flipCount = 0, frozenLeft = 0, wrapsLeft = 0, blockers = 0;
     bool hasObjective = false, hasFlip = false;
@@ -173,9 +178,10 @@ class PlainTrial {
   int blockers_ = 0;  // frozen and flip tiles left
   bool hasFlip_ = false;
   std::array<uint8_t, Capacity> flip_;
-  std::array<uint8_t, Capacity> byKind_;   // a blocker that pairs by kind
-  std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
-  std::array<uint8_t, Capacity> wasWrap_;  // at Begin
+  std::array<uint8_t, Capacity> byKind_;     // a blocker that pairs by kind
+  std::array<uint8_t, Capacity> wrap_;       // a wrap still closed
+  std::array<uint8_t, Capacity> fourSided_;  // a wrap that also needs its top and bottom sides clear
+  std::array<uint8_t, Capacity> wasWrap_;    // at Begin
   int wrapsLeft_ = 0;
   std::array<uint8_t, Capacity> up_;         // face up
   std::array<uint8_t, Capacity> plainable_;  // neither chameleon nor blocker at the start

@@ -87,7 +87,8 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
-  const bool wrap = blocker == BlockerType::NormalWrap;
+  const bool fourSided = blocker == BlockerType::UpgradedWrap;
+  const bool wrap = blocker == BlockerType::NormalWrap || fourSided;
   // Blockers that pair by kind: they turn over (flip), stay hidden (the players never show a
   // hidden face) or open when both sides are clear (wrap).
   const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
@@ -105,6 +106,7 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   flip_[slot] = flip;
   byKind_[slot] = byKind;
   wrap_[slot] = wrap;
+  fourSided_[slot] = fourSided;
   wasWrap_[slot] = wrap;
   wrapsLeft_ += wrap;
   hasFlip_ |= flip;
@@ -147,7 +149,8 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
     // Take's answer for the smart player on view-less tiles.
     plain &= (r.objectiveType == ObjectiveType::None || chameleon) &&
              (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
-              blocker == BlockerType::NormalWrap || blocker == BlockerType::Hidden) &&
+              blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
+              blocker == BlockerType::Hidden) &&
              r.width == 2 && r.height == 2 && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
              r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
     places_[slot] =
@@ -242,6 +245,7 @@ void PlainTrial::KeepRoles(Roles& roles, int n) const {
   std::memcpy(roles.flip.data(), flip_.data(), bytes);
   std::memcpy(roles.byKind.data(), byKind_.data(), bytes);
   std::memcpy(roles.wrap.data(), wrap_.data(), bytes);
+  std::memcpy(roles.fourSided.data(), fourSided_.data(), bytes);
   std::memcpy(roles.up.data(), up_.data(), bytes);
   std::memcpy(roles.free.data(), free_.data(), bytes);
   std::memcpy(roles.plainable.data(), plainable_.data(), bytes);
@@ -271,6 +275,7 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
   std::memcpy(byKind_.data(), roles.byKind.data(), bytes);
   std::memcpy(wrap_.data(), roles.wrap.data(), bytes);
   std::memcpy(wasWrap_.data(), roles.wrap.data(), bytes);
+  std::memcpy(fourSided_.data(), roles.fourSided.data(), bytes);
   std::memcpy(plainable_.data(), roles.plainable.data(), bytes);
   std::copy_n(roles.chameleonSlots.begin(), roles.chameleonCount, chameleonSlots_.begin());
   std::copy_n(roles.blockerSlots.begin(), roles.blockerCount, blockerSlots_.begin());
@@ -389,6 +394,11 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
     known &= read(x - 1, y + 1, l, Left);
     known &= read(x + 2, y, l, Right);
     known &= read(x + 2, y + 1, l, Right);
+    // Only four-sided wraps read these, but the layout does not know the roles.
+    known &= read(x, y + 2, l, Top);
+    known &= read(x + 1, y + 2, l, Top);
+    known &= read(x, y - 1, l, Bottom);
+    known &= read(x + 1, y - 1, l, Bottom);
     if (!known) return false;
     layout.startCounts[static_cast<size_t>(i)] = counts;
   }
