@@ -20,8 +20,8 @@ bool IsFrozen(const Tile* t) { return t->blockerType == BlockerType::Frozen; }
 
 // The scan of one step visits every pair (a, b), a before b, and keeps: the first objective
 // pair, the last blocker pair, the last plain pair. The searches below find exactly those
-// without visiting every pair: the first objective pair by a forward scan, the last pair of a
-// sort by a backward scan that stops at its first hit. The cheap field tests come before
+// without visiting every pair: the first objective pair by a forward scan, the last blocker
+// pair by a backward scan that stops at its first hit. The cheap field tests come before
 // CanMatch, which has no side effects.
 
 bool IsObjectivePair(const Tile* a, const Tile* b) {
@@ -31,22 +31,6 @@ bool IsObjectivePair(const Tile* a, const Tile* b) {
 bool IsBlockerPair(const Tile* a, const Tile* b) {
   if (IsFrozen(a) && IsFrozen(b)) return true;
   return !HasObjective(a) && !HasObjective(b) && (HasBlocker(a) || HasBlocker(b));
-}
-
-template <typename Sort>
-bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Tile*& outA, Tile*& outB) {
-  for (int i = n - 2; i >= 0; --i) {
-    Tile* a = list[i];
-    for (int j = n - 1; j > i; --j) {
-      Tile* b = list[j];
-      if (sort(a, b) && tc.CanMatch(*a, *b)) {
-        outA = a;
-        outB = b;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // Between two choosable tiles with neither objective nor blocker, CanMatch comes down to the
@@ -399,6 +383,39 @@ AffectedTilesInfo BotController::RemoveTracked(TileController& tileController, T
   return info;
 }
 
+// The last blocker pair by a backward scan that stops at its first hit. A tile without a
+// blocker pairs here only with one that has: its partners are looked for among those alone,
+// in the same order.
+bool BotController::FindLastBlockerPair(const TileController& tc, Tile* const* list, int n, Tile*& outA, Tile*& outB) {
+  int* blockers = scratch_->listMarked;
+  int m = 0;
+  for (int k = 0; k < n; ++k)
+    if (HasBlocker(list[k])) blockers[m++] = k;
+  for (int i = n - 2; i >= 0; --i) {
+    Tile* a = list[i];
+    if (HasBlocker(a)) {
+      for (int j = n - 1; j > i; --j) {
+        Tile* b = list[j];
+        if (IsBlockerPair(a, b) && tc.CanMatch(*a, *b)) {
+          outA = a;
+          outB = b;
+          return true;
+        }
+      }
+    } else {
+      for (int k = m - 1; k >= 0 && blockers[k] > i; --k) {
+        Tile* b = list[blockers[k]];
+        if (IsBlockerPair(a, b) && tc.CanMatch(*a, *b)) {
+          outA = a;
+          outB = b;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 bool BotController::FindMatchedTiles(TileController& tileController, bool isDump) {
   if (isDump) ShuffleAvailable();
   const int n = availableTiles.Count();
@@ -409,18 +426,38 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
   Tile* b = nullptr;
   bool found = false;
   if (AnyAvailable(objective_)) {
+    // A tile without an objective pairs here only with one that has: its partners are looked
+    // for among those alone, in the same order.
+    int* objectives = scratch_->listMarked;
+    int m = 0;
+    for (int k = 0; k < n; ++k)
+      if (HasObjective(list[k])) objectives[m++] = k;
+    int next = 0;  // the first objective place after i
     for (int i = 0; i < n && !found; ++i) {
-      for (int j = i + 1; j < n; ++j) {
-        if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
-          a = list[i];
-          b = list[j];
-          found = true;
-          break;
+      while (next < m && objectives[next] <= i) ++next;
+      if (HasObjective(list[i])) {
+        for (int j = i + 1; j < n; ++j) {
+          if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
+            a = list[i];
+            b = list[j];
+            found = true;
+            break;
+          }
+        }
+      } else {
+        for (int k = next; k < m; ++k) {
+          Tile* other = list[objectives[k]];
+          if (IsObjectivePair(list[i], other) && tileController.CanMatch(*list[i], *other)) {
+            a = list[i];
+            b = other;
+            found = true;
+            break;
+          }
         }
       }
     }
   }
-  if (!found && AnyAvailable(blocker_) && FindLast(tileController, list, n, IsBlockerPair, a, b)) {
+  if (!found && AnyAvailable(blocker_) && FindLastBlockerPair(tileController, list, n, a, b)) {
     if (IsFrozen(a) && IsFrozen(b)) {
       // Thawing is a step of its own: both stay on the board and nothing flips.
       std::optional<AffectedTilesInfo> info = tileController.RemoveFrozen(a, b);

@@ -47,6 +47,7 @@ class BotController {
   void GatherAvailableReversed(const TileController& tileController);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
   bool FindLastPlain(const int64_t* keys, int n, int& outI, int& outJ);
+  bool FindLastBlockerPair(const TileController& tc, Tile* const* list, int n, Tile*& outA, Tile*& outB);
 
   // A game keeps the state of its tiles by slot (the place in the live list when the game
   // began) instead of reading every tile before each step: only the removed tiles, a
@@ -80,6 +81,7 @@ class BotController {
     Tile* slotTiles[Capacity];   // by slot
     int64_t slotKeys[Capacity];  // by slot
     int flipSlots[Capacity];     // the flip tiles' slots at the game's start
+    int listMarked[Capacity];    // places in availableTiles: of the objectives, then of the blockers
   };
   std::unique_ptr<Scratch> scratch_;
   // Boards of plain tiles are played on compact data.

@@ -37,20 +37,19 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  bool plain = true;
   ResetRoles();
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= IsPlain(*tile) &&
-             Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView());
+    if (!IsPlain(*tile) ||
+        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView()))
+      return false;
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
     up_[slot] = tile->IsUp();
     free_[slot] = !tile->isBlock_ && tile->IsUp();
   }
-  if (!plain) return false;
   // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
   // empty one), so a kept layout serves any grid.
   const BoardController& grid = tileController.board();
