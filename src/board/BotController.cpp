@@ -6,6 +6,7 @@
 
 #include "base/Extensions.h"
 #include "board/AffectedTilesInfo.h"
+#include "board/MapData.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileUtils.h"
@@ -199,6 +200,12 @@ bool BotController::PlayBand(TileController& tileController, TileData* const* re
     won = PlaySmart(tileController);
   tileController.Clear(true);
   return won;
+}
+
+bool BotController::PlayMap(TileController& tileController, const MapData& map, int length) {
+  if (std::optional<bool> won = plain_->PlayMap(tileController, map, length)) return *won;
+  tileController.Init(map, length, false, false);
+  return PlaySmart(tileController);
 }
 
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {

@@ -15,6 +15,7 @@ namespace Mahjong {
 class Tile;
 class TileController;
 struct AffectedTilesInfo;
+struct MapData;
 struct TileData;
 
 class BotController {
@@ -34,6 +35,11 @@ class BotController {
   // a trial board of the records (Init of records), which is empty afterwards (Clear(true)).
   // The compact game plays the records without laying them.
   bool PlayBand(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
+  // A trial of a whole deal: PlaySmart on the map's first length records laid by Init without
+  // views or undo; the board is left as that leaves it, or, played from the records without
+  // laying them, as clearing it afterwards (Clear(true)) leaves it. The board must be empty,
+  // with no history.
+  bool PlayMap(TileController& tileController, const MapData& map, int length);
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).

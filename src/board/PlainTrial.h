@@ -26,6 +26,7 @@ namespace Mahjong {
 class BoardController;
 class Tile;
 class TileController;
+struct MapData;
 struct TileData;
 
 class PlainTrial {
@@ -49,6 +50,9 @@ class PlainTrial {
   // is left as laying, playing and clearing the trial would leave it. Nothing when the
   // records are not for the compact game (then lay them and play the ordinary way).
   std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
+  // The same for the smart player's game on a whole map's first length records, as Init of the
+  // map without views or undo lays it (in the map's mode), played without laying it.
+  std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -104,6 +108,9 @@ class PlainTrial {
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
 
+  std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
+                               PlayMode mode);
+
   // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
   // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
   // tiles overlap.
@@ -155,7 +162,8 @@ class PlainTrial {
   std::array<Layout, KeptLayouts> layouts_;
   int nextLayout_ = 0;  // the kept layout to give up next
   const Layout* layout_ = nullptr;
-  std::array<uint32_t, Capacity> places_;  // the places of the tiles being taken
+  std::array<uint32_t, Capacity> places_;             // the places of the tiles being taken
+  std::array<const TileData*, Capacity> mapRecords_;  // PlayMap's records
   // The records' cells while their layout is built: a slot per cell and layer, -1 when empty.
   static constexpr int GridCells = Config::MaxWidth * Config::MaxHeight * Node::MaxLayers;
   std::array<int16_t, GridCells> grid_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/BoardController.h"
+#include "board/MapData.h"
 #include "board/Node.h"
 #include "board/PlainTrial.h"
 #include "board/Tile.h"
@@ -127,6 +128,24 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
                                             bool whileDrawing) {
+  return PlayFrom(tileController, records, n, whileDrawing, PlayMode::Classic);
+}
+
+std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
+  const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
+  if (n > Capacity) return std::nullopt;
+  for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode);
+  if (won) {
+    // What else Init of a map without views or undo sets.
+    tileController.isSupportUndo = false;
+    tileController.fenceDir = map.fenceDir;
+  }
+  return won;
+}
+
+std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const TileData* const* records, int n,
+                                         bool whileDrawing, PlayMode mode) {
   if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
       !tileController.RemoveTiles.empty())
     return std::nullopt;
@@ -192,7 +211,7 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   if (!layout->plain) return std::nullopt;
 
   board_ = nullptr;
-  playMode_ = PlayMode::Classic;
+  playMode_ = mode;
   objectives_ = chameleons;
   Roles& roles = layout->roles;
   if (roles.kept && std::memcmp(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
@@ -220,7 +239,7 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   const bool won = PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
-  tileController.playMode = PlayMode::Classic;
+  tileController.playMode = mode;
   tileController.isFenceOpen = true;
   tileController.fence = nullptr;
   tileController.objectiveTileNb = objectives_;
