@@ -145,7 +145,7 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 // power-ups (never matched) among plain tiles, in both modes; the smart player also as the
 // dealer plays a band, from its records and, when it cannot be won, until the last chameleon
 // has gone: again with other kinds, and with one record's role changed (the roles kept with
-// the band's layout must follow).
+// the band's layout must follow); and the search's trial of a whole deal.
 TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   // A band trial from records takes no tiles from the pool, so the pools of its tables part
@@ -225,6 +225,27 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       }
       EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
     }
+
+    // The search's trial of a whole deal, played from the map's records, then cleared.
+    MapData deal;
+    deal.tiles = records;
+    deal.playMode = mode;
+    deal.fenceDir = Direction::Top;
+    std::vector<int64_t> deals[2];
+    for (int side = 0; side < 2; ++side) {
+      Table& table = side == 0 ? bandCompact : bandOrdinary;
+      table.controller.observer = side == 0 ? nullptr : &listener;
+      table.controller.isSupportUndo = true;
+      Utils::Rand().Seed(seed);
+      const bool dealWon = table.bot.PlayMap(table.controller, deal, static_cast<int>(records.size()) - 1);
+      table.controller.Clear(true);
+      deals[side] = Outcome(table.controller, table.pool, dealWon, 0, false);
+      for (int v : {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+                    static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo)})
+        deals[side].push_back(v);
+      table.controller.observer = nullptr;
+    }
+    EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << " deal trial";
     if (HasFailure()) return;
   }
   EXPECT_GT(won, 2);  // some games end won
