@@ -2,6 +2,7 @@
 // renderer: buttons are clicked where the panels drew them and the board is clicked with the
 // modifier keys, all through SDL's event queue as a mouse and keyboard would.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -250,11 +251,12 @@ TEST_F(Session, ScreenshotOfAShippedMapIsATransparentPng) {
   EXPECT_GT(Creator().Amount(), 0);
   ClickButton("Shot 2: capture");
   Frames(2);
-  const fs::path shot = dir / "export" / "Screenshots" / "540x960" / "1" / "1.png";
+  const int w = EditorScene::BoardWidth, h = EditorScene::BoardHeight;
+  const fs::path shot = dir / "export" / "Screenshots" / fmt::format("{}x{}", w, h) / "1" / "1.png";
   ASSERT_TRUE(fs::exists(shot)) << Screen().Error();
   const Image image = ReadPng(shot);
-  ASSERT_EQ(image.width, 540);
-  ASSERT_EQ(image.height, 960);
+  ASSERT_EQ(image.width, w);
+  ASSERT_EQ(image.height, h);
   EXPECT_EQ(image.At(0, 0)[3], 0);  // no backdrop
   int opaque = 0;
   for (int y = 0; y < image.height; y += 8)

@@ -398,6 +398,7 @@ void LevelCreatorScreen::DropThumbnails() {
   for (auto& [path, texture] : thumbnails_)
     if (texture) SDL_DestroyTexture(texture);
   thumbnails_.clear();
+  ++thumbnailEpoch_;
 }
 
 }  // namespace Mahjong

@@ -59,8 +59,8 @@ class LevelCreatorScreen {
   // One frame: the panels (call inside an ImGui frame; x0 is where they start), the board's
   // input, then the board's own frame of dt seconds.
   void Frame(const BoardInput& input, float dt, float x0, float width, float height);
-  // The board's last frame.
-  Platform::SurfacePtr BoardPicture() { return scene_.Capture(); }
+  // The board's last frame (EditorScene::CopyPicture).
+  bool CopyBoardPicture(void* pixels, int pitch) { return scene_.CopyPicture(pixels, pitch); }
 
   // Actions (the panels' buttons call these; so does the command line).
   // A map file or a folder to browse; errors are shown, nothing is lost.
@@ -82,6 +82,8 @@ class LevelCreatorScreen {
   // Waits for a running job (the window closes only after it).
   void WaitForJob();
   const PlayInfo& Clock() const { return playInfo_; }
+  // Counts the times the browse list's thumbnails were dropped (their textures then change).
+  uint64_t ThumbnailEpoch() const { return thumbnailEpoch_; }
 
  private:
   using Work = BackgroundJob::Work;
@@ -143,6 +145,7 @@ class LevelCreatorScreen {
   bool discardPopup_ = false;
 
   std::map<std::filesystem::path, SDL_Texture*> thumbnails_;
+  uint64_t thumbnailEpoch_ = 0;
 };
 
 }  // namespace Mahjong
