@@ -55,9 +55,10 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
 
 if(LUMORA_TESTS)
-  # The Debian package of this build, unpacked into a scratch root: the game plays a level from
-  # there with no variable pointing at the build tree.
-  add_test(NAME lumora_package_autoplay
-           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPACKAGE=ON -P ${packaging}/CheckInstall.cmake)
-  set_tests_properties(lumora_package_autoplay PROPERTIES TIMEOUT 600)
+  # This build installed into a scratch root: the game plays a level from there with no variable
+  # pointing at the build tree. The Debian package is checked the same way by scripts/package.sh
+  # (packing this build's sanitizer binaries would cost the test command half a minute).
+  add_test(NAME lumora_install_autoplay
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -P ${packaging}/CheckInstall.cmake)
+  set_tests_properties(lumora_install_autoplay PROPERTIES TIMEOUT 600)
 endif()

@@ -31,7 +31,7 @@ endif()
 if(DEB)
   run(dpkg-deb -x ${DEB} ${root})
 else()
-  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${root}/usr)
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${root}/usr --strip)
 endif()
 
 set(usr ${root}/usr)

@@ -48,7 +48,11 @@ EditorWindow::EditorWindow(Options options) {
       io.Fonts->AddFontFromFileTTF(UiFont, 15.0f);
     }
     ImGui::StyleColorsDark();
-    ImGui::GetStyle().WindowRounding = 0;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0;
+    // Opaque: a see-through picker over the panels is hard to read.
+    style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+    style.Colors[ImGuiCol_PopupBg].w = 1.0f;
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
 

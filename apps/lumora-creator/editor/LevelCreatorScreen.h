@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,10 +88,25 @@ class LevelCreatorScreen {
 
  private:
   using Work = BackgroundJob::Work;
+  // The newest map of a generation with views, handed from the job's workers to the window.
+  struct LatestMap {
+    std::mutex mutex;
+    std::optional<MapData> map;
+    void Put(const MapData& m) {
+      std::lock_guard lock(mutex);
+      map = m;
+    }
+    std::optional<MapData> Take() {
+      std::lock_guard lock(mutex);
+      return std::exchange(map, std::nullopt);
+    }
+  };
   void StartJob(const std::string& name, long total, Work work, bool aiTest = false);
   void PollJob();
   void HandleBoard(const BoardInput& input, float dt);
   void AfterLoad();
+  // Fills the edit fields with the board's values.
+  void ShowValues();
   void Fail(const std::string& message);
   void SetStoreString(const char* key, const std::string& value);
   void SetStoreInt(const char* key, int64_t value);
@@ -112,6 +128,7 @@ class LevelCreatorScreen {
   void DrawBrowse();
   void DrawGeneration();
   void DrawExports();
+  void StartEventPack();
   void DrawJob();
 
   Options options_;
@@ -129,8 +146,12 @@ class LevelCreatorScreen {
   std::string status_;
   std::string testResult_;
   std::string exportFolderPath;
+  std::string pickerFolder_;
   std::filesystem::path sheetPath_;
   std::vector<MainMapInfo> rows_;
+  // Generation shows the maps it builds on the board (they are built on the workers all the same).
+  bool hasView = false;
+  std::shared_ptr<LatestMap> preview_;
 
   // The manual test.
   PlayInfo playInfo_;
