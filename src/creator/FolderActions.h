@@ -31,7 +31,7 @@ struct CollectRename {
 std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Workers& workers, int plays,
                                             uint64_t seed, const FileDoneFn& onFile);
 
-// The files of dir (and of its subfolders one level down) that get a thumbnail: every regular file
+// The files of dir (and of its level-id subfolders, as generate writes them) that get a thumbnail: every regular file
 // except pictures, sheets, star tables, logs, manifests and temporary files, by path.
 std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path& dir);
 // Called for a file passed over, with the reason.

@@ -89,6 +89,14 @@ std::optional<MapFileName> ParseMapFileName(std::string_view stem) {
   return n;
 }
 
+namespace {
+// generate's folders are named by level id; other folders (an editor's export packs) are not read.
+bool IsLevelFolder(const std::filesystem::path& p) {
+  const std::string name = p.filename().string();
+  return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+}
+}  // namespace
+
 std::vector<std::filesystem::path> ListMapFiles(const std::filesystem::path& dir) {
   return ListFilesOfFolder(dir, [](const std::filesystem::path& p) { return p.extension() == ".bytes"; });
 }
@@ -98,18 +106,23 @@ std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir.string()));
   std::vector<std::filesystem::path> files;
-  // generate writes {dir}/{lvId}/map_*.bytes: one level of subfolders is read as well.
+  // generate writes {dir}/{lvId}/map_*.bytes: those subfolders are read as well.
   std::function<void(const std::filesystem::path&, bool)> walk = [&](const std::filesystem::path& f, bool d) {
     std::error_code scanError;
     for (const auto& entry : std::filesystem::directory_iterator(f, scanError)) {
       std::error_code typeError;
       if (entry.is_regular_file(typeError) && keep(entry.path())) files.push_back(entry.path());
-      if (d && entry.is_directory(typeError)) walk(entry.path(), false);
+      if (d && entry.is_directory(typeError) && IsLevelFolder(entry.path())) walk(entry.path(), false);
     }
     if (scanError) throw std::runtime_error(fmt::format("{}: {}", f.string(), scanError.message()));
   };
   walk(dir, true);
-  std::sort(files.begin(), files.end());
+  // The folder's own files first, then each level folder's.
+  const std::filesystem::path top = (dir / "").parent_path();
+  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+    const bool aTop = a.parent_path() == top, bTop = b.parent_path() == top;
+    return aTop != bTop ? aTop : a < b;
+  });
   return files;
 }
 

@@ -33,10 +33,10 @@ struct MapFileName {
 };
 std::optional<MapFileName> ParseMapFileName(std::string_view stem);
 
-// The ".bytes" files of dir and of its subfolders one level down (generate's {lvId} folders), by
-// path. Throws std::runtime_error when dir is not a readable folder.
+// The ".bytes" files of dir and of its subfolders named by a level id (generate's {lvId}
+// folders), the folder's own first, by path. Throws std::runtime_error when dir is not a readable folder.
 std::vector<std::filesystem::path> ListMapFiles(const std::filesystem::path& dir);
-// The regular files of dir and of its subfolders one level down that keep(path) accepts, by path.
+// The regular files of dir and of its level-id subfolders that keep(path) accepts, the folder's own first, by path.
 std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path& dir,
                                                      const std::function<bool(const std::filesystem::path&)>& keep);
 // The same files ordered by the win rate in their names, ascending (ties by name); files whose
