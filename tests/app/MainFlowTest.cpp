@@ -348,7 +348,7 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   config.rateUsLv = 2;
   GameConfigValues::Apply(config);
   Boot();
-  user->seeSelectTutorial = true;  // the home hints would lead to pack 1's first map
+  user->seeSelectTutorial = true;  // the home hints would hold the pack list
   ASSERT_TRUE(Top("PackSelectionScreen", 5));
   ASSERT_TRUE(Press("pack-1"));
   ASSERT_TRUE(Press("map-1"));
@@ -418,7 +418,6 @@ TEST_F(MainFlowTest, AnInterstitialHoldsTheClockOfALevelThatStartsOrResumesUnder
   KeyValueStore(KeyValueStore::DefaultPath()).SetInt("config_inter_ad_interval", 0);
   user = std::make_unique<General::UserData>(TestNow);
   user->currentPack = 2;
-  user->seeSelectTutorial = true;  // the home hints would lead to pack 1's first map
   user->Save();
   Boot();
   ASSERT_TRUE(Top("PackSelectionScreen", 5));
