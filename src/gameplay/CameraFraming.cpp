@@ -12,8 +12,10 @@ void CameraFraming::ComputeOffsets(const Screen& screen, float orthoSize) {
   isCheckingOffset = true;
   const float a = screen.safeBottom;
   const float total = screen.canvasHeight + 2 * a;
-  screenOffsetY = 1 - (2 * uiOffset + (a + screen.header) + (a + screen.footer)) / total;
-  centerOffsetY = ((a + screen.header) - (a + screen.footer)) / total * orthoSize;
+  sideShare = screen.side > 0 && screen.canvasWidth > screen.side ? screen.side / screen.canvasWidth : 0;
+  const float header = sideShare > 0 ? 0 : screen.header, footer = sideShare > 0 ? 0 : screen.footer;
+  screenOffsetY = 1 - (2 * uiOffset + (a + header) + (a + footer)) / total;
+  centerOffsetY = ((a + header) - (a + footer)) / total * orthoSize;
 }
 
 std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float leftX, float rightX, float topY,
@@ -35,7 +37,8 @@ std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float left
   }
   preHeight = needH;
   preWidth = needW;
-  Move move{(leftX + rightX) / 2, (topY + bottomY) / 2 + centerOffsetY, camera.z, target, 0};
+  Move move{(leftX + rightX) / 2 - sideShare * camera.aspect * target, (topY + bottomY) / 2 + centerOffsetY, camera.z,
+            target, 0};
   if (hasAnim) {
     const float travel = std::hypot(move.x - camera.x, move.y - camera.y) + std::fabs(s - target);
     move.duration = std::clamp(travel * camSpeed, 0.5f, 1.6f);

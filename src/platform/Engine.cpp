@@ -53,6 +53,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     throw;
   }
   current = this;
+  lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
@@ -100,6 +101,18 @@ void Engine::PumpEvents() {
   }
 }
 
+void Engine::Resize(int width, int height) {
+  graphics_->Resize(width, height);
+  CheckResized();
+}
+
+void Engine::CheckResized() {
+  if (graphics_->Width() == lastW_ && graphics_->Height() == lastH_) return;
+  lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
+  batch_.Invalidate();
+  onResized.Raise(lastW_, lastH_);
+}
+
 void Engine::Run() {
   quit_ = false;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -135,6 +148,7 @@ void Engine::Frame(float dt, double realDt) {
   ++time_.frameCount;
 
   PumpEvents();
+  CheckResized();
   input_.BeginFrame();
   lifecycle_.BeginFrame();
   ui_->Layout();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/AppLifecycle.h"
+#include "platform/Event.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -77,6 +78,13 @@ class Engine {
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
+  // Headless and null: a new frame size at once. Window: asks the window for that size (the
+  // window manager may answer with another). onResized is raised either way once the size changed.
+  void Resize(int width, int height);
+  // Raised with the new drawing size in pixels, inside the frame that saw the change (before the
+  // UI is laid out), so layouts and the board's framing follow the resize itself.
+  Event<int, int> onResized;
+
   int ScreenWidth() const { return graphics_->Width(); }
   int ScreenHeight() const { return graphics_->Height(); }
   // The screen area free of notches and rounded corners, in pixels (y up); the whole screen
@@ -90,6 +98,7 @@ class Engine {
 
  private:
   void PumpEvents();
+  void CheckResized();
   void Frame(float dt, double realDt);
   void Render();
 
@@ -110,6 +119,7 @@ class Engine {
   bool hasSafeArea_ = false;
   bool quit_ = false;
   bool sdlVideo_ = false;
+  int lastW_ = 0, lastH_ = 0;
 };
 
 }  // namespace Platform

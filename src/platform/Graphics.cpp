@@ -124,6 +124,18 @@ void Graphics::Resized() {
   pixelRatio_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.f;
 }
 
+void Graphics::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (window_) {
+    SDL_SetWindowSize(window_, static_cast<int>(static_cast<float>(width) / pixelRatio_),
+                      static_cast<int>(static_cast<float>(height) / pixelRatio_));
+    Resized();
+    return;
+  }
+  width_ = width, height_ = height;
+  if (raster_) raster_ = std::make_unique<SoftwareRaster>(width, height);
+}
+
 std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
   if (raster_)
     return std::make_shared<Texture>(nullptr, surface.w, surface.h, life_, SoftwareRaster::ToPixels(surface));

@@ -46,6 +46,8 @@ class Graphics {
   float PixelRatio() const { return pixelRatio_; }
   // Re-reads the drawing size after the window changed.
   void Resized();
+  // Headless and null: the new frame size (the picture starts over). Window: asks for that size.
+  void Resize(int width, int height);
 
   // A texture with a copy of the surface's pixels (any format); alpha blending on.
   std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
