@@ -23,12 +23,15 @@ std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float left
   if (hasAnim && (!boardHasTiles || leftX == 2147483648.0f)) return std::nullopt;
   const float s = camera.orthoSize;
   const float needH = (topY - bottomY) / screenOffsetY;
-  const float needW = (rightX - leftX) / camera.aspect / 0.9f;
+  const float widthShare = 1 - sideShare;
+  const float needW = (rightX - leftX) / camera.aspect / 0.9f / widthShare;
   const float target = std::max(minOrthoSize, 0.5f * std::max(needH, needW));
-  const float halfW = camera.aspect * s * 0.9f;
+  // The board's part of the view stands right of the column: its centre is that far off the camera's.
+  const float halfW = camera.aspect * s * 0.9f * widthShare;
+  const float viewX = camera.x + sideShare * camera.aspect * s;
   const float halfH = screenOffsetY * s;
-  const bool sticksOut = camera.x + halfW + 0.75f < rightX || camera.y + halfH + 0.75f < topY ||
-                         camera.y - halfH - 0.75f > bottomY || camera.x - halfW - 0.75f > leftX;
+  const bool sticksOut = viewX + halfW + 0.75f < rightX || camera.y + halfH + 0.75f < topY ||
+                         camera.y - halfH - 0.75f > bottomY || viewX - halfW - 0.75f > leftX;
   if (hasAnim && !sticksOut) {
     if (std::fabs(s - target) < minOrthChange) return std::nullopt;
     if (std::fabs(needH - preHeight) < minMovement * Config::NodeHeight &&
