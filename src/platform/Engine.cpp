@@ -93,9 +93,23 @@ void Engine::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-      graphics_->Resized();
+    if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          graphics_->Resized();
+          graphics_->Invalidate();
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          hidden_ = false;
+          graphics_->Invalidate();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: graphics_->Invalidate(); break;
+        default: break;
+      }
     input_.HandleEvent(e, graphics_->Width(), graphics_->Height(), graphics_->PixelRatio());
     lifecycle_.HandleEvent(e);
   }
@@ -113,6 +127,19 @@ void Engine::CheckResized() {
   onResized.Raise(lastW_, lastH_);
 }
 
+void Engine::PaceFrame(std::uint64_t frameStart, double frequency) const {
+  if (!config_.vsync) {
+    SDL_Delay(1);
+    return;
+  }
+  // Not every renderer that says it waits for the display does (the software one): a frame that
+  // came back early sleeps what is left of its time, less a margin so that one whose present
+  // did wait does not miss the next refresh.
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double left = config_.frameTime - spent - 0.002;
+  if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
 void Engine::Run() {
   quit_ = false;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -123,7 +150,18 @@ void Engine::Run() {
     last = now;
     // A long stall (a dragged window, a breakpoint) must not make the game jump.
     Frame(static_cast<float>(std::min(real, 0.1)), real);
-    if (!config_.vsync) SDL_Delay(1);
+    // Nothing shown changed: no present waits for the display, so the loop waits for an event
+    // instead, a frame's time at first and longer once the screen has been still for a while
+    // (what moves again then starts at most that late). A hidden window only keeps time.
+    stillFrames_ = graphics_->LastFramePresented() && !hidden_ ? 0 : stillFrames_ + 1;
+    if (hidden_)
+      SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+    else if (stillFrames_ > kStillFramesBeforeLongWait)
+      SDL_WaitEventTimeout(nullptr, kStillWaitMs);
+    else if (stillFrames_ > 0)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(config_.frameTime * 1000));
+    else
+      PaceFrame(now, freq);
   }
 }
 
@@ -164,6 +202,10 @@ void Engine::Frame(float dt, double realDt) {
 void Engine::Render() {
   ui_->Layout();
   if (graphics_->Mode() == Backend::Null) return;
+  if (hidden_) {
+    graphics_->SkipFrame();
+    return;
+  }
   const Camera* cam = scene_->MainCamera();
   graphics_->BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
   if (cam && cam->IsActiveAndEnabled())

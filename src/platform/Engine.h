@@ -7,6 +7,7 @@
 // objects go (the frame's one destroy point); the world is drawn through the main camera, then the
 // canvases; the frame is presented (window) or kept for screenshots (headless).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,8 @@ class Engine {
   SpriteBatch& spriteBatch() { return batch_; }
 
   // Runs frames until Quit() or the window closes, with the measured frame time (at most 0.1 s).
+  // Frames that show nothing new are not presented, and the loop then sleeps until an event
+  // comes or a while passes; a minimised window is not drawn at all.
   void Run();
   // One frame of the fixed frame time (or of dt seconds).
   void Step();
@@ -99,6 +102,7 @@ class Engine {
  private:
   void PumpEvents();
   void CheckResized();
+  void PaceFrame(std::uint64_t frameStart, double frequency) const;
   void Frame(float dt, double realDt);
   void Render();
 
@@ -119,6 +123,10 @@ class Engine {
   bool hasSafeArea_ = false;
   bool quit_ = false;
   bool sdlVideo_ = false;
+  bool hidden_ = false;  // the window is minimised or hidden: nothing is drawn
+  int stillFrames_ = 0;  // frames in a row that showed nothing new
+  static constexpr int kStillFramesBeforeLongWait = 4;
+  static constexpr int kStillWaitMs = 100, kHiddenWaitMs = 250;
   int lastW_ = 0, lastH_ = 0;
 };
 
