@@ -48,6 +48,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   try {
     graphics_ =
         std::make_unique<Graphics>(config_.backend, config_.width, config_.height, config_.title, config_.vsync);
+    if (SDL_Window* w = graphics_->Window()) {
+      if (config_.x && config_.y) SDL_SetWindowPosition(w, *config_.x, *config_.y);
+      NoteWindowed();
+      if (config_.fullscreen) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      graphics_->Resized();
+    }
   } catch (...) {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
@@ -75,6 +81,41 @@ Engine::~Engine() {
   current = nullptr;
 }
 
+void Engine::NoteWindowed() {
+  SDL_Window* w = graphics_->Window();
+  if (!w || Fullscreen() || (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(w, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(w, &x, &y);
+  windowed_.x = x, windowed_.y = y;
+}
+
+WindowPlacement Engine::Placement() const {
+  if (!graphics_->Window()) {
+    WindowPlacement p;
+    p.width = ScreenWidth(), p.height = ScreenHeight();
+    return p;
+  }
+  WindowPlacement p = windowed_;
+  p.fullscreen = Fullscreen();
+  return p;
+}
+
+bool Engine::Fullscreen() const {
+  SDL_Window* w = graphics_->Window();
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Engine::SetFullscreen(bool on) {
+  SDL_Window* w = graphics_->Window();
+  if (!w || on == Fullscreen()) return;
+  if (on) NoteWindowed();
+  if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Mahjong::WarningLog(std::string("Fullscreen: ") + SDL_GetError());
+  graphics_->Resized();
+  graphics_->Invalidate();
+}
+
 Rect Engine::SafeArea() const {
   if (hasSafeArea_) return safeArea_;
   return {0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
@@ -93,12 +134,17 @@ void Engine::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;
+    // The window's own key, whatever screen is shown.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+      SetFullscreen(!Fullscreen());
     if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           graphics_->Resized();
           graphics_->Invalidate();
+          NoteWindowed();
           break;
+        case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
         case SDL_WINDOWEVENT_SHOWN:

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AppLifecycle.h"
@@ -21,6 +22,7 @@
 #include "platform/SpriteBatch.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/WindowPlacement.h"
 
 namespace Platform {
 
@@ -38,6 +40,9 @@ struct EngineConfig {
   float frameTime = 1.f / 60.f;  // the fixed frame time of Step() and of headless runs
   bool audio = true;             // false: no audio device is opened (every player stays silent)
   bool vsync = true;
+  // Window: where it opens (unset: centred) and whether it fills the screen (F11 toggles it).
+  std::optional<int> x, y;
+  bool fullscreen = false;
 };
 
 class Engine {
@@ -80,6 +85,12 @@ class Engine {
   void StepSeconds(float seconds);
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+
+  // Window: its size and place as the player left them (the size it had before it filled the
+  // screen, when it does), for the next start. Elsewhere: the frame size.
+  WindowPlacement Placement() const;
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
 
   // Headless and null: a new frame size at once. Window: asks the window for that size (the
   // window manager may answer with another). onResized is raised either way once the size changed.
@@ -128,6 +139,8 @@ class Engine {
   static constexpr int kStillFramesBeforeLongWait = 4;
   static constexpr int kStillWaitMs = 100, kHiddenWaitMs = 250;
   int lastW_ = 0, lastH_ = 0;
+  WindowPlacement windowed_;  // the window's place and size while it does not fill the screen
+  void NoteWindowed();
 };
 
 }  // namespace Platform

@@ -125,4 +125,30 @@ TEST(WindowTest, StillFramesAreNotDrawnAndChangedOnesMatchAWholeRedraw) {
   EXPECT_TRUE(engine.graphics().LastFramePresented()) << "restored: drawn again whole";
 }
 
+// F11 fills the screen and back; the placement kept is the window's own size either way.
+TEST(WindowTest, F11TogglesFullscreenAndThePlacementKeepsTheWindowedSize) {
+  const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  EngineConfig c;
+  c.backend = Backend::Window;
+  c.width = 300;
+  c.height = 500;
+  c.audio = false;
+  c.vsync = false;
+  Engine engine(c);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.scancode = SDL_SCANCODE_F11;
+  SDL_PushEvent(&k);
+  engine.Step();
+  EXPECT_TRUE(engine.Fullscreen());
+  WindowPlacement p = engine.Placement();
+  EXPECT_TRUE(p.fullscreen);
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 500);
+  SDL_PushEvent(&k);
+  engine.Step();
+  EXPECT_FALSE(engine.Fullscreen());
+  EXPECT_FALSE(engine.Placement().fullscreen);
+}
+
 }  // namespace
