@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CheatsHook.h"
 #include "app/Autoplayer.h"
 #include "app/BaseUIMain.h"
 #include "app/Languages.h"
@@ -109,6 +110,7 @@ class Runner {
     if (!o.language.empty()) m.language = Mahjong::FindLanguage(o.language)->language;
     m.seed = o.seed;
     manager = &Mahjong::MainManager::Create(*engine, user, m);
+    AddCheatsHook(*engine, *manager, o.cheats);
     engine->Step();
   }
 
@@ -215,6 +217,20 @@ class Runner {
       float x = 0, y = 0;
       if (!(args >> x >> y)) throw Failure{"tap-at needs X and Y"};
       Tap(x, y);
+      return "ok";
+    }
+    if (command == "tap-hole") {
+      int index = 0;
+      if (!(args >> index) || index < 0 || index > 1) throw Failure{"tap-hole needs 0 or 1"};
+      Mahjong::LevelFlow* flow = manager->Flow();
+      // The hole of a step shows after its pause.
+      const auto shown = [&] {
+        return flow && flow->Tutorial().OverlayShown() && !flow->Tutorial().Overlay().GetHole(index).Empty();
+      };
+      if (!RunUntil(shown, 2)) throw Failure{fmt::format("the tutorial shows no hole {}", index)};
+      const Platform::Hole& h = flow->Tutorial().Overlay().GetHole(index);
+      const float w = static_cast<float>(engine->ScreenWidth()), ht = static_cast<float>(engine->ScreenHeight());
+      Tap((h.left + h.right) * 0.5f * w, (1 - (h.top + h.bottom) * 0.5f) * ht);
       return "ok";
     }
     if (command == "key") {

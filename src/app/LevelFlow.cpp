@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/BaseUIMain.h"
+#include "app/CheatingPopup.h"
 #include "app/EffectTemplates.h"
 #include "app/GamePlayScreen.h"
 #include "app/HelpPanelUI.h"
@@ -103,7 +104,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   GameObject& header = screenObject.CreateChild("Header");
   header.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{1080, HeaderHeight}, Vec2{0.5f, 1});
   UiKit::Panel(header, Theme::HeaderBar);
-  headerBar = &header;
+  this->header = &header;
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
   Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
@@ -168,7 +169,7 @@ void LevelFlow::FitToScreen(bool reframe) {
   // A wide screen gives the board its whole height: the bars stand in a column at the left.
   const bool wide = size.x >= Theme::SideLayoutAspect * size.y;
   sideColumn->SetActive(wide);
-  RectTransform& header = UiKit::RectOf(*headerBar);
+  RectTransform& header = UiKit::RectOf(*this->header);
   RectTransform& footer = UiKit::RectOf(*footerBar);
   if (wide) {
     header.SetAnchors({0, 1}, {0, 1});
@@ -276,5 +277,27 @@ void LevelFlow::Resume() {
 }
 
 bool LevelFlow::Paused() const { return pauseOverlay->ActiveSelf(); }
+
+void LevelFlow::EnableCheats(std::function<void()> quit) {
+  if (cheats) return;
+  CheatingPopup::Hooks hooks{[this] { return camera->OrthographicSize(); }, std::move(quit)};
+  cheats = &CheatingPopup::Build(*popupCanvas, userData, std::move(hooks));
+  uiMain->Init({}, {cheats});
+  Button& button = UiKit::TextButton(*header, "cheat", {1, 1}, {-200, -70}, {110, 110}, "$", 56, Theme::ButtonQuit);
+  screen->SetCheatButton(button, [this] { ShowCheat(); });
+}
+
+void LevelFlow::ShowCheat() {
+  auto onWin = [this](int star) {
+    const ResultInfo played = screen->GetResult(true);
+    const ResultInfo result(played.packId, played.mapId, played.isDaily, star, -1, true, played.finishCount - 1);
+    if (routes)
+      routes->onResult(result);
+    else
+      OnResult(result);
+  };
+  uiMain->ShowPopup<CheatingPopup>(
+      std::make_shared<CheatingPopupParam>(std::move(onWin), [this] { gameManager->Play(); }));
+}
 
 }  // namespace Mahjong

@@ -30,6 +30,7 @@ namespace Mahjong {
 class AssetHolder;
 class AudioManager;
 class BaseUIMain;
+class CheatingPopup;
 class CrvPrefabPool;
 class GameController;
 class GameManager;
@@ -81,6 +82,11 @@ class LevelFlow {
   LevelErrorPopup& StartFailure() { return *errorPopup; }
   BaseUIMain& Ui() { return *uiMain; }
   Platform::Camera& Camera() { return *camera; }
+  // Developers only (lumora --cheats): a button on the level's header pauses the level and opens
+  // the developers' panel, whose win ends the level with the stars chosen there; quit runs after
+  // the panel wiped the saves.
+  void EnableCheats(std::function<void()> quit);
+  CheatingPopup* Cheats() { return cheats; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }
   bool Paused() const;
@@ -92,6 +98,7 @@ class LevelFlow {
   void Resume();
   // The board's share of the screen from the game canvas as it is now; frames the board again.
   void FitToScreen(bool reframe);
+  void ShowCheat();
 
   Platform::Engine& engine;
   General::UserData& userData;
@@ -108,6 +115,8 @@ class LevelFlow {
   WinningPopup* winningPopup = nullptr;
   LevelErrorPopup* errorPopup = nullptr;
   Platform::GameObject* pauseOverlay = nullptr;
+  Platform::GameObject* header = nullptr;
+  CheatingPopup* cheats = nullptr;
   Platform::GameObject* screenCanvas = nullptr;
   Platform::GameObject* popupCanvas = nullptr;
   std::optional<Routes> routes;
@@ -117,7 +126,6 @@ class LevelFlow {
   int packId = 1;
   int mapId = 1;
   Platform::GameObject* gameCanvas = nullptr;
-  Platform::GameObject* headerBar = nullptr;
   Platform::GameObject* footerBar = nullptr;
   Platform::GameObject* sideColumn = nullptr;  // behind the bars on a wide screen
   std::uint32_t resizeListener = 0;

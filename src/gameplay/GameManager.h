@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/MapData.h"
 #include "board/PoolController.h"
@@ -57,18 +58,22 @@ class GameManager : public Platform::Component {
   void Stop();
   void UpdateSkin(int id);
 
-  void DisplayFreeTile();
-  void ActivateHintHelp();
-  void ActivateUndoHelp();
-  void ActivateShuffleHelp();
+  // The helps, each charged its price unless it is one the tutorial makes the player press.
+  void DisplayFreeTile(bool charged = true);
+  void ActivateHintHelp(bool charged = true);
+  void ActivateUndoHelp(bool charged = true);
+  void ActivateShuffleHelp(bool charged = true);
   void ShowAddedPoint(Platform::GameObject* object, const std::string& text, Platform::Vec3 position, float animTime);
 
   bool IsInteractive() const;
   bool IsPlaying() const { return isPlaying; }
+  // True while a no-move report comes from the first tutorial's step, which has said why.
+  bool NoMoveExplained() const { return noMoveExplained; }
   // The level's deal has been laid and the falling-in animation has ended.
   bool IsReady() const { return ready; }
-  // The level-start deal is running on its thread.
-  bool Dealing() const { return deal != nullptr; }
+  // A deal is running on its thread: the level start's or an in-game shuffle's. Waits that count
+  // frames stop counting meanwhile, since the thread takes its time whatever the frames do.
+  bool Dealing() const { return deal != nullptr || shuffleDeal != nullptr; }
   TileController& Tiles() { return *tileController; }
   GameController& Controller() { return gameController; }
   const MapData& Map() const { return mapData; }
@@ -86,6 +91,8 @@ class GameManager : public Platform::Component {
   Platform::Routine BoardShuffle();
   void GameOver(bool win);
   void OnMatch(Platform::GameObject* text, Platform::Vec3 position);
+  // The tiles left and the Collect goal, as the board holds them now.
+  void Recount();
   void Charge(float price);
 
   GameController& gameController;
@@ -104,9 +111,11 @@ class GameManager : public Platform::Component {
   PlayInfo* playInfo = &sparePlayInfo;
   StarInfo starInfo;
   MapData mapData;
+  std::vector<ObjectiveType> goalKinds;  // the Collect goal's animals, in map order
   int layer = 0;
   bool isPlaying = false;
   bool isTutorial1 = false;
+  bool noMoveExplained = false;
   bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;

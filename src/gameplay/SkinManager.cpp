@@ -20,6 +20,10 @@ void SkinManager::Awake() {
   background = &bg.AddComponent<Platform::SpriteRenderer>();
   background->SetSortingOrder(-100);
   bg.SetActive(false);
+  // A child of the background: it follows its place and scale.
+  Platform::GameObject& light = bg.CreateChild("Glow");
+  glow = &light.AddComponent<Platform::SpriteRenderer>();
+  glow->SetSortingOrder(-99);
 }
 
 void SkinManager::SetPos(float leftX, float rightX, float topY, float bottomY) {
@@ -42,17 +46,23 @@ void SkinManager::LateUpdate() {
   const float viewH = cam->OrthographicSize(), viewW = viewH * cam->Aspect();
   const float cover = std::max((std::fabs(at.x - eye.x) + viewW) / halfW, (std::fabs(at.y - eye.y) + viewH) / halfH);
   const float s = std::max(boardScale, cover);
-  if (bg.LocalScale().x != s) bg.SetLocalScale({s, s, 1});
+  if (bg.LocalScale().x == s) return;
+  bg.SetLocalScale({s, s, 1});
+  // The glow keeps to the board's size.
+  glow->transform().SetLocalScale({boardScale / s, boardScale / s, 1});
 }
 
 void SkinManager::SetSkin(int id) {
-  const std::string path = fmt::format("Skins/Bg{}", id);
-  Platform::Sprite sprite = engine().assets().LoadSprite(path, BackgroundPixelsPerUnit);
-  if (!sprite.Valid()) {
-    ErrorLog("SkinManager: no background at " + path);
-    return;
-  }
-  background->SetSprite(std::move(sprite));
+  auto swap = [this](Platform::SpriteRenderer& renderer, const std::string& path) {
+    Platform::Sprite sprite = engine().assets().LoadSprite(path, BackgroundPixelsPerUnit);
+    if (!sprite.Valid()) {
+      ErrorLog("SkinManager: no picture at " + path);
+      return;
+    }
+    renderer.SetSprite(std::move(sprite));
+  };
+  swap(*background, fmt::format("Skins/Bg{}", id));
+  swap(*glow, fmt::format("Skins/Glow{}", id));
 }
 
 }  // namespace Mahjong
