@@ -46,10 +46,10 @@ void SkinManager::LateUpdate() {
   const float viewH = cam->OrthographicSize(), viewW = viewH * cam->Aspect();
   const float cover = std::max((std::fabs(at.x - eye.x) + viewW) / halfW, (std::fabs(at.y - eye.y) + viewH) / halfH);
   const float s = std::max(boardScale, cover);
-  if (bg.LocalScale().x == s) return;
-  bg.SetLocalScale({s, s, 1});
+  if (bg.LocalScale().x != s) bg.SetLocalScale({s, s, 1});
   // The glow keeps to the board's size.
-  glow->transform().SetLocalScale({boardScale / s, boardScale / s, 1});
+  const float g = boardScale / s;
+  if (glow->transform().LocalScale().x != g) glow->transform().SetLocalScale({g, g, 1});
 }
 
 void SkinManager::SetSkin(int id) {
