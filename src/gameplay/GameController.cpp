@@ -468,6 +468,14 @@ void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float t
   cameraTweens_.push_back(Tweens::OrthoSize(*cam_, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
 }
 
+void GameController::Reframe(const CameraFraming::Screen& screen) {
+  screenLayout_ = screen;
+  framing_.isCheckingOffset = false;
+  if (!cam_ || !tileController_ || tileController_->GetTiles().Count() == 0) return;
+  StopCamera();
+  MoveCamera(false);
+}
+
 float GameController::PixelsPerUnit() const {
   if (!cam_ || cam_->OrthographicSize() <= 0) return 0;
   return cam_->ScreenSize().y / (2 * cam_->OrthographicSize());

@@ -66,6 +66,8 @@ class GameController : public Platform::Component {
   UserInput* Input() { return userInput_.get(); }
   // The bars and safe area that the board must leave free (canvas units).
   void SetScreenLayout(const CameraFraming::Screen& screen) { screenLayout_ = screen; }
+  // The screen changed shape: the board's share is worked out again and the board framed at once.
+  void Reframe(const CameraFraming::Screen& screen);
 
   Platform::Event<Platform::GameObject*, Platform::Vec3> OnMatchingTiles;
   Platform::Event<bool> OnGameOver;
