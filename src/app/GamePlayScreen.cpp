@@ -9,6 +9,7 @@
 #include "data/Database.h"
 #include "data/StarTable.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayKeys.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 
@@ -83,7 +84,22 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 }
 
 void GamePlayScreen::Update() {
-  if (gameManager.IsInteractive() && gameManager.IsPlaying() && BackKeyDown()) Pause();
+  if (!gameManager.IsInteractive() || !gameManager.IsPlaying()) return;
+  if (BackKeyDown()) {
+    Pause();
+    return;
+  }
+  // The keys press the bar's own buttons, so they cost and sound the same as a tap.
+  Platform::Button* pressed = nullptr;
+  switch (ReadPlayKey(engine().input())) {
+    case PlayKey::Pause: Pause(); return;
+    case PlayKey::FreeTiles: pressed = helpPanel.helpLightBtn; break;
+    case PlayKey::Hint: pressed = helpPanel.helpHintBtn; break;
+    case PlayKey::Undo: pressed = helpPanel.helpUndoBtn; break;
+    case PlayKey::Shuffle: pressed = helpPanel.helpShuffleBtn; break;
+    case PlayKey::None: break;
+  }
+  if (pressed) pressed->Click();
 }
 
 void GamePlayScreen::Pause() {

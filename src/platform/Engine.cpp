@@ -53,6 +53,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     throw;
   }
   current = this;
+  if (sdlVideo_) input_.EnableGamepads();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
