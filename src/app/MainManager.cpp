@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/BaseUIMain.h"
+#include "app/ButtonFocus.h"
 #include "app/GamePlayScreen.h"
 #include "app/HouseAdScreens.h"
 #include "app/LandingScreen.h"
@@ -145,6 +146,7 @@ void MainManager::Start() {
   LoadLanguage();
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
   SaveProfile();
+  ButtonFocus::Create(engine().scene());
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);

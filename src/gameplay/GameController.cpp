@@ -122,16 +122,22 @@ void GameController::MUpdate() {
 }
 
 bool GameController::ReadKeys() {
-  const auto& in = engine().input();
+  auto& in = engine().input();
   using Platform::Key;
+  in.ClaimArrows();
   constexpr std::pair<Key, FocusDirection> arrows[] = {{Key::Left, FocusDirection::Left},
                                                        {Key::Right, FocusDirection::Right},
                                                        {Key::Up, FocusDirection::Up},
                                                        {Key::Down, FocusDirection::Down}};
   for (auto [key, dir] : arrows)
-    if (in.GetKeyDown(key)) focus_.Move(*tileController_, dir, currentTile_);
+    if (in.GetKeyDown(key)) {
+      focus_.Move(*tileController_, dir, currentTile_);
+      in.SetButtonFocusShown(false);  // back on the board
+    }
   focus_.Follow(*tileController_);
-  return in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter) || in.GetKeyDown(Key::Space);
+  // Return presses a button while the button focus shows; Space always selects.
+  return (!in.ButtonFocusShown() && (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))) ||
+         in.GetKeyDown(Key::Space);
 }
 
 void GameController::SelectFocused() {

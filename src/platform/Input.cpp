@@ -170,6 +170,7 @@ Input::~Input() = default;
 bool Input::EnableGamepads() { return gamepads_->Start(); }
 
 void Input::BeginFrame() {
+  arrowsClaimed_ = false;
   pressed_.fill(false);
   released_.fill(false);
   text_.clear();

@@ -69,6 +69,14 @@ class Input {
   // UTF-8 text typed this frame.
   const std::string& TextTyped() const { return text_; }
 
+  // The two keyboard focuses share the arrows and Return. The board claims the arrows in each
+  // frame it plays (the UI's button focus then leaves them alone); the button focus says when its
+  // ring shows (Return then presses the button, not the board's tile).
+  void ClaimArrows() { arrowsClaimed_ = true; }
+  bool ArrowsClaimed() const { return arrowsClaimed_; }
+  void SetButtonFocusShown(bool shown) { buttonFocusShown_ = shown; }
+  bool ButtonFocusShown() const { return buttonFocusShown_; }
+
   // Synthetic input for headless runs and tests; applied at the next frame's start.
   void InjectTouchDown(int fingerId, Vec2 screen);
   void InjectTouchMove(int fingerId, Vec2 screen);
@@ -118,6 +126,7 @@ class Input {
   float wheel_ = 0;
   std::string text_;
   std::unique_ptr<Gamepads> gamepads_;
+  bool arrowsClaimed_ = false, buttonFocusShown_ = false;
 };
 
 }  // namespace Platform

@@ -1,7 +1,9 @@
 #include "app/LevelFixture.h"
 
+#include "app/ButtonFocus.h"
 #include "gameplay/KeyboardFocus.h"
 #include "platform/Input.h"
+#include "platform/Selectable.h"
 
 namespace TestSupport {
 namespace {
@@ -84,6 +86,29 @@ TEST_F(KeyboardPlayTest, ArrowsAndReturnPlayTheLevelAndKeysRunTheHelps) {
   Press(Key::F);
   EXPECT_NE(Board().CanSeeFreeTile, freeShown);
   Press(Key::P);
+  EXPECT_FALSE(Manager().IsPlaying());
+}
+
+// Tab takes Return to the buttons (the board's tile is left alone); an arrow gives it back.
+TEST_F(KeyboardPlayTest, TabLendsReturnToTheButtonsAndAnArrowTakesItBack) {
+  Begin("tab_on_board");
+  using Platform::Key;
+  auto& buttons = ButtonFocus::Create(engine->scene());
+  Press(Key::Left);
+  Tile* focused = Controller().Focus().Focused();
+  ASSERT_NE(focused, nullptr);
+  Press(Key::Tab);
+  ASSERT_NE(buttons.Focused(), nullptr);
+  const std::string first = buttons.Focused()->gameObject().Name();
+  Press(Key::Right);
+  EXPECT_EQ(buttons.Focused(), nullptr) << "the board claims the arrows";
+  Press(Key::Tab);
+  EXPECT_EQ(buttons.Focused()->gameObject().Name(), first);
+  // The first button in reading order is the pause button at the top right.
+  EXPECT_EQ(first, "pause");
+  Press(Key::Return);
+  EXPECT_EQ(Controller().CurrentTile(), nullptr);
+  engine->StepFrames(8);  // the press-to-action delay
   EXPECT_FALSE(Manager().IsPlaying());
 }
 
