@@ -70,8 +70,9 @@ TEST(LumoraArguments, BadArgumentsExitTwoWithOneLine) {
     // One line: the last error line is the only one (the level's own log lines come before it).
     const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
     EXPECT_NE(last.find(c.says), std::string::npos) << c.args << ": " << run.err;
-    if (std::string(c.args).find("--autoplay") == std::string::npos)
+    if (std::string(c.args).find("--autoplay") == std::string::npos) {
       EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args << ": " << run.err;
+    }
   }
 }
 
