@@ -49,10 +49,14 @@ TileAssetHolder& TileAssetHolder::CreateTile(Platform::Transform& parent) {
   holder.backRenderer = MakeRenderer(pics.transform(), "Back", OverlayZ);
   static const char* const sides[] = {"WrapLeft", "WrapRight", "WrapTop", "WrapBottom"};
   for (int i = 0; i < 4; ++i) holder.blockerRenderer[i] = MakeRenderer(pics.transform(), sides[i], OverlayZ);
+  holder.blockedPattern = MakeRenderer(pics.transform(), "BlockedPattern", OverlayZ);
+  holder.hintMark = MakeRenderer(pics.transform(), "HintMark", GlowZ);
   holder.highlightEffect = MakeRenderer(pics.transform(), "Glow", GlowZ);
   holder.shadow->SetSprite(TileSprites::Shadow);
   holder.highlightEffect->SetSprite(TileSprites::Glow);
   Show(holder.highlightEffect, false);
+  Show(holder.blockedPattern, false);
+  Show(holder.hintMark, false);
   return holder;
 }
 
@@ -105,6 +109,10 @@ void TileAssetHolder::Refresh(int type, ObjectiveType objective, BlockerType blo
   for (SpriteRenderer* r : {artRenderer, viewRenderer, shadow, coverRenderer, iceRenderer, backRenderer})
     r->SetColor(TileSprites::NormalColor);
   Show(highlightEffect, false);
+  Show(blockedPattern, false);
+  Show(hintMark, false);
+  blockedPattern->SetSprite(TileSprites::BlockedPattern);
+  hintMark->SetSprite(TileSprites::HintMark);
   Show(viewRenderer, blocker != BlockerType::Hidden);
   Show(shadow, objective != ObjectiveType::FenceTile);
   shadow->SetSprite(TileSprites::Shadow);
@@ -166,7 +174,13 @@ bool TileAssetHolder::BackShown() const { return Shown(backRenderer); }
 void TileAssetHolder::ToggleBlockView(bool isBlock) {
   const Color c = isBlock ? TileSprites::BlockedColor : TileSprites::NormalColor;
   for (SpriteRenderer* r : {artRenderer, viewRenderer, coverRenderer, iceRenderer, backRenderer}) Tint(r, c);
+  // The fence is no tile to free: it keeps its look.
+  Show(blockedPattern, isBlock && shownObjective != ObjectiveType::FenceTile);
 }
+
+bool TileAssetHolder::IsBlockedLook() const { return Shown(blockedPattern); }
+
+bool TileAssetHolder::IsHintedLook() const { return Shown(hintMark); }
 
 void TileAssetHolder::ShowAsRef(bool active) {
   Tint(artRenderer, active ? TileSprites::SelectedColor : TileSprites::NormalColor);
@@ -276,6 +290,14 @@ void TileAssetHolder::RotShake() {
     for (float angle : {20.0f, -18.0f, 16.0f, -14.0f, 0.0f}) seq.Append(Tweens::Rotate(root, angle, 0.1f));
     seq.Append(Tweens::Rotate(root, 0, 0.2f));
   }
+  // The brackets tell the shaken tiles apart in a still picture too, and without colour.
+  Show(hintMark, true);
+  Platform::Weak<TileAssetHolder> self(this);
+  const int shake = ++hintShake;
+  seq.OnKill([self, shake] {
+    // Only the last shake's end takes them away: an earlier one may end after it began.
+    if (auto* s = self.Get(); s && s->hintShake == shake) Show(s->hintMark, false);
+  });
   StartAnim(seq);
 }
 

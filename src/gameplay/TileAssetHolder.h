@@ -40,6 +40,8 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   // The fence's gate swings open (fence tiles only).
   void ShowFenceOpen(bool open);
   bool IsSelectedLook() const;
+  bool IsBlockedLook() const;
+  bool IsHintedLook() const;
   bool FaceShown() const;
   bool BackShown() const;
   bool IsTweening() const { return anim.IsActive(); }
@@ -81,6 +83,8 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   Platform::SpriteRenderer* iceRenderer = nullptr;             // frozen tile
   Platform::SpriteRenderer* coverRenderer = nullptr;           // hidden face
   Platform::SpriteRenderer* highlightEffect = nullptr;         // selection glow
+  Platform::SpriteRenderer* blockedPattern = nullptr;          // hatching while shown blocked
+  Platform::SpriteRenderer* hintMark = nullptr;                // corner brackets while hinted
 
  private:
   void StartAnim(Platform::Tween tween);
@@ -96,6 +100,7 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   ObjectiveType shownObjective = ObjectiveType::None;
   BlockerType shownBlocker = BlockerType::None;
   int shownType = 0;
+  int hintShake = 0;  // counts the rotation shakes, whose end takes the hint brackets away
   float width = 2, height = 2;
 };
 
