@@ -67,8 +67,9 @@ class GameManager : public Platform::Component {
   bool IsPlaying() const { return isPlaying; }
   // The level's deal has been laid and the falling-in animation has ended.
   bool IsReady() const { return ready; }
-  // The level-start deal is running on its thread.
-  bool Dealing() const { return deal != nullptr; }
+  // A deal is running on its thread: the level start's or an in-game shuffle's. Waits that count
+  // frames stop counting meanwhile, since the thread takes its time whatever the frames do.
+  bool Dealing() const { return deal != nullptr || shuffleDeal != nullptr; }
   TileController& Tiles() { return *tileController; }
   GameController& Controller() { return gameController; }
   const MapData& Map() const { return mapData; }
