@@ -9,6 +9,7 @@
 #include "app/ButtonFocus.h"
 #include "app/GamePlayScreen.h"
 #include "app/HouseAdScreens.h"
+#include "app/InterfaceSettings.h"
 #include "app/LandingScreen.h"
 #include "app/Languages.h"
 #include "app/LevelErrorPopup.h"
@@ -147,6 +148,7 @@ void MainManager::Start() {
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
   SaveProfile();
   ButtonFocus::Create(engine().scene());
+  gameObject().AddComponent<InterfaceSettings>(userData);
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);

@@ -1,5 +1,7 @@
 #include "gameplay/TileAssetHolder.h"
 
+#include <algorithm>
+
 #include "board/Tile.h"
 #include "board/TileUtils.h"
 #include "gameplay/TileSprites.h"
@@ -273,6 +275,7 @@ void TileAssetHolder::ToggleAnim() {
 
 void TileAssetHolder::PosShake(float time) {
   if (anim.IsActive()) anim.Kill(true);
+  if (ReduceMotion) return;
   Platform::Transform& root = Root();
   const float x = root.Position().x;
   auto seq = Tweens::NewSequence();
@@ -287,6 +290,10 @@ void TileAssetHolder::RotShake() {
   Platform::Transform& root = Root();
   auto seq = Tweens::NewSequence();
   for (int round = 0; round < 3; ++round) {
+    if (ReduceMotion) {
+      seq.AppendInterval(0.7f);  // as long, standing still: the brackets alone show it
+      continue;
+    }
     for (float angle : {20.0f, -18.0f, 16.0f, -14.0f, 0.0f}) seq.Append(Tweens::Rotate(root, angle, 0.1f));
     seq.Append(Tweens::Rotate(root, 0, 0.2f));
   }
@@ -306,6 +313,7 @@ void TileAssetHolder::StopShake() {
 }
 
 Platform::Sequence TileAssetHolder::GetFadeOutSequence(float time) {
+  if (ReduceMotion) time = std::min(time, ShortFade);
   auto seq = Tweens::NewSequence();
   seq.Append(Tweens::ColorTo(*artRenderer, Color::Clear(), time));
   seq.Join(Tweens::ColorTo(*viewRenderer, Color::Clear(), time));

@@ -33,6 +33,9 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   static TileAssetHolder* Of(const Tile& tile);
   // The door of the board's fence, for fence tiles drawn from now on.
   static inline Direction FenceDoor = Direction::Left;
+  // Reduced motion (a player's setting): no shakes, fades of at most ShortFade seconds.
+  static inline bool ReduceMotion = false;
+  static constexpr float ShortFade = 0.1f;
 
   Platform::Transform& Root() const;
   // Three fades (body, face, shadow) to transparent white, for the caller's own sequence.
