@@ -217,6 +217,20 @@ class Runner {
       Tap(x, y);
       return "ok";
     }
+    if (command == "tap-hole") {
+      int index = 0;
+      if (!(args >> index) || index < 0 || index > 1) throw Failure{"tap-hole needs 0 or 1"};
+      Mahjong::LevelFlow* flow = manager->Flow();
+      // The hole of a step shows after its pause.
+      const auto shown = [&] {
+        return flow && flow->Tutorial().OverlayShown() && !flow->Tutorial().Overlay().GetHole(index).Empty();
+      };
+      if (!RunUntil(shown, 2)) throw Failure{fmt::format("the tutorial shows no hole {}", index)};
+      const Platform::Hole& h = flow->Tutorial().Overlay().GetHole(index);
+      const float w = static_cast<float>(engine->ScreenWidth()), ht = static_cast<float>(engine->ScreenHeight());
+      Tap((h.left + h.right) * 0.5f * w, (1 - (h.top + h.bottom) * 0.5f) * ht);
+      return "ok";
+    }
     if (command == "key") {
       std::string name;
       if (!(args >> name)) throw Failure{"key needs a key name"};

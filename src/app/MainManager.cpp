@@ -177,7 +177,7 @@ void MainManager::Build() {
                                 [this](const std::string& bgm) { flow->Audio().UpdateBgMusic(bgm); },
                                 [this] { flow->Audio().UpdateMusic(); }};
   Platform::GameObject& screens = flow->ScreenCanvas();
-  home = &PackSelectionScreen::Build(screens, userData);
+  home = &PackSelectionScreen::Build(screens, userData, &flow->Tutorial());
   settings = &SettingScreen::Build(screens, userData, hooks);
   pause = &PauseScreen::Build(screens, userData, hooks);
   Platform::GameObject& popups = flow->PopupCanvas();

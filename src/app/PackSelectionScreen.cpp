@@ -13,6 +13,7 @@
 #include "data/GameConfig.h"
 #include "data/UserData.h"
 #include "gameplay/AudioManager.h"
+#include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -69,10 +70,12 @@ std::string StarLine(int stars) {
 
 }  // namespace
 
-PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::UserData& userData) {
+PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::UserData& userData,
+                                                TutorialManager* tutorial) {
   GameObject& root = UiKit::Fill(canvas, "PackSelectionScreen");
   auto& screen = root.AddComponent<PackSelectionScreen>();
   screen.userData = &userData;
+  screen.tutorial = tutorial;
   UiKit::Panel(root, Theme::HomeBg);
 
   GameObject& top = UiKit::Rect(root, "Top", {0.5f, 1}, {0, 0}, {1080, TopHeight});
@@ -159,12 +162,13 @@ void PackSelectionScreen::Init() {
       [](GameObject& c) -> GameObject& {
         GameObject& row = CreateUiObject(c, "row");
         const float start = -(MapsPerRow * MapCell + (MapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
+        // One slot per map, its frame drawn behind its cell: the selection hint points at slot 0.
         for (int i = 0; i < MapsPerRow; ++i) {
-          GameObject& frame = UiKit::Rect(row, "Frame" + std::to_string(i), {0.5f, 0.5f},
-                                          {start + i * (MapCell + MapGap), 0}, {MapCell + 16, MapCell + 16});
+          GameObject& slot = UiKit::Rect(row, "Slot" + std::to_string(i), {0.5f, 0.5f},
+                                         {start + i * (MapCell + MapGap), 0}, {MapCell, MapCell});
+          GameObject& frame = UiKit::Rect(slot, "Frame", {0.5f, 0.5f}, {0, 0}, {MapCell + 16, MapCell + 16});
           UiKit::Panel(frame, Theme::CellCurrent).SetRaycastTarget(false);
-          GameObject& cell =
-              UiKit::Rect(row, "map", {0.5f, 0.5f}, {start + i * (MapCell + MapGap), 0}, {MapCell, MapCell});
+          GameObject& cell = UiKit::Rect(slot, "map", {0.5f, 0.5f}, {0, 0}, {MapCell, MapCell});
           Image& bg = cell.AddComponent<Image>(Theme::Cell);
           cell.AddComponent<Button>().SetTargetGraphic(&bg);
           GameObject& number = UiKit::Rect(cell, "Number", {0.5f, 0.5f}, {0, 24}, {MapCell, 110});
@@ -202,10 +206,11 @@ void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
   const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
   for (int i = 0; i < MapsPerRow; ++i) {
     const int map = rowIndex * MapsPerRow + i + 1;
-    GameObject& frame = Child(row, "Frame" + std::to_string(i));
-    GameObject& cell = row.transform().Children()[static_cast<size_t>(2 * i + 1)]->gameObject();
+    GameObject& slot = Child(row, "Slot" + std::to_string(i));
+    GameObject& frame = Child(slot, "Frame");
+    GameObject& cell = slot.transform().Children()[1]->gameObject();
     const bool exists = map <= count;
-    cell.SetActive(exists);
+    slot.SetActive(exists);
     frame.SetActive(false);
     if (!exists) continue;
     cell.SetName(fmt::format("map-{}", map));
@@ -301,6 +306,13 @@ void PackSelectionScreen::ShowPack(bool hasToggle) {
   scrollRect->SetCount(0);
   scrollRect->SetCount(std::max(0, GameConfigValues::TotalPack));
   Localize();
+  // The hints hold the screen until the player's first map starts.
+  if (!tutorial || userData->seeSelectTutorial) return;
+  tutorial->Show();
+  tutorial->ShowPackInstruction(*scrollRect->Content(), [this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    ShowMap(1, true);
+  });
 }
 
 void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
@@ -326,6 +338,22 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
   if (focus > MapsPerRow * 3)
     StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / MapsPerRow - 1) * MapRowHeight));
   Localize();
+  // Only on the way the pack hint began (the tutorial does nothing while it is not active).
+  if (tutorial && tutorial->Type() == TutorialType::Selection)
+    if (GameObject* firstRow = mapRect->ItemAt(0)) tutorial->ShowMapInstruction(*firstRow, [this] { PlayFirstMap(); });
+}
+
+void PackSelectionScreen::PlayFirstMap() {
+  PlaySfx(&AssetHolder::clickBtn);
+  tutorial->Hide();
+  Hide();
+  userData->seeSelectTutorial = true;
+  try {
+    userData->Save();
+  } catch (const std::exception& e) {
+    ErrorLog(fmt::format("PackSelectionScreen: profile not saved, the game goes on: {}", e.what()));
+  }
+  if (current && current->onPlay) current->onPlay(1, 1, false);
 }
 
 Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
@@ -372,7 +400,7 @@ void PackSelectionScreen::CheckDailyTime() {
 }
 
 void PackSelectionScreen::Update() {
-  if (BackKeyDown() && CanBack()) {
+  if (BackKeyDown() && CanBack() && !(tutorial && tutorial->IsActive())) {
     PlaySfx(&AssetHolder::clickBtn);
     if (!OnPackPage())
       Toggle(true);

@@ -24,6 +24,7 @@ namespace Mahjong {
 
 class FlipElementUI;
 class TotalStarProgressUI;
+class TutorialManager;
 
 class PackSelectionScreenParam : public BaseScreenParam {
  public:
@@ -60,7 +61,10 @@ class PackSelectionScreenParam : public BaseScreenParam {
 
 class PackSelectionScreen : public BaseScreen {
  public:
-  static PackSelectionScreen& Build(Platform::GameObject& canvas, General::UserData& userData);
+  // With a tutorial manager, a player who has not seen the selection hints is led by them from
+  // the pack list to pack 1's first map.
+  static PackSelectionScreen& Build(Platform::GameObject& canvas, General::UserData& userData,
+                                    TutorialManager* tutorial = nullptr);
 
   // With a param: the daily check, the star bar's animation, then the list asked for. Without
   // one (back from the settings): only the daily check.
@@ -90,8 +94,10 @@ class PackSelectionScreen : public BaseScreen {
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
   void Localize();
+  void PlayFirstMap();
 
   General::UserData* userData = nullptr;
+  TutorialManager* tutorial = nullptr;
   std::shared_ptr<const PackSelectionScreenParam> current;
   Platform::GameObject* packListRoot = nullptr;
   Platform::GameObject* mapListRoot = nullptr;

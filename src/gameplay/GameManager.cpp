@@ -136,8 +136,8 @@ Platform::Routine GameManager::SetupPlay(bool tutorial1, bool tutorial2, bool tu
   if (tutorial1)
     tutorialManager.ShowGameTutorial1();
   else if (tutorial2)
-    tutorialManager.ShowGameTutorial2({[this] { DisplayFreeTile(); }, [this] { ActivateHintHelp(); },
-                                       [this] { ActivateUndoHelp(); }, [this] { ActivateShuffleHelp(); }});
+    tutorialManager.ShowGameTutorial2({[this] { DisplayFreeTile(false); }, [this] { ActivateHintHelp(false); },
+                                       [this] { ActivateUndoHelp(false); }, [this] { ActivateShuffleHelp(false); }});
   else if (tutorialDaily)
     tutorialManager.ShowChallegeTutorial1();
   Play();
@@ -187,30 +187,30 @@ void GameManager::Update() {
 
 void GameManager::Charge(float price) { playInfo->Charge(price); }
 
-void GameManager::DisplayFreeTile() {
+void GameManager::DisplayFreeTile(bool charged) {
   if (!isPlaying) return;
   PlaySfx(&AssetHolder::clickBtn);
   tileController->ToggleFreeTile();
   gameController.CheckCurrentTile();
-  Charge(static_cast<float>(GameConfigValues::DisplayCost));
+  if (charged) Charge(static_cast<float>(GameConfigValues::DisplayCost));
 }
 
-void GameManager::ActivateHintHelp() {
+void GameManager::ActivateHintHelp(bool charged) {
   if (!isPlaying) return;
   if (!gameController.ActivateHintHelp()) return;
   PlaySfx(&AssetHolder::hint);
-  Charge(static_cast<float>(GameConfigValues::HintCost));
+  if (charged) Charge(static_cast<float>(GameConfigValues::HintCost));
 }
 
-void GameManager::ActivateUndoHelp() {
+void GameManager::ActivateUndoHelp(bool charged) {
   if (!isPlaying) return;
   if (!gameController.Undo()) return;
   PlaySfx(&AssetHolder::undo);
-  Charge(static_cast<float>(GameConfigValues::UndoCost));
+  if (charged) Charge(static_cast<float>(GameConfigValues::UndoCost));
   playInfo->TileLeft(playInfo->TileLeft() + 2);
 }
 
-void GameManager::ActivateShuffleHelp() {
+void GameManager::ActivateShuffleHelp(bool charged) {
   if (!isPlaying) return;
   PlaySfx(&AssetHolder::clickBtn);
   Pause();
@@ -228,7 +228,7 @@ void GameManager::ActivateShuffleHelp() {
         m->gameController.ClearCurrentTile();
         m->Play();
       }));
-  Charge(static_cast<float>(GameConfigValues::ShuffleCost));
+  if (charged) Charge(static_cast<float>(GameConfigValues::ShuffleCost));
 }
 
 Platform::Routine GameManager::BoardShuffle() {

@@ -57,10 +57,11 @@ class GameManager : public Platform::Component {
   void Stop();
   void UpdateSkin(int id);
 
-  void DisplayFreeTile();
-  void ActivateHintHelp();
-  void ActivateUndoHelp();
-  void ActivateShuffleHelp();
+  // The helps, each charged its price unless it is one the tutorial makes the player press.
+  void DisplayFreeTile(bool charged = true);
+  void ActivateHintHelp(bool charged = true);
+  void ActivateUndoHelp(bool charged = true);
+  void ActivateShuffleHelp(bool charged = true);
   void ShowAddedPoint(Platform::GameObject* object, const std::string& text, Platform::Vec3 position, float animTime);
 
   bool IsInteractive() const;

@@ -66,7 +66,17 @@ TileAssetHolder* TileAssetHolder::Of(const Tile& tile) { return dynamic_cast<Til
 
 Platform::Transform& TileAssetHolder::Root() const { return *transform().Parent(); }
 
-void TileAssetHolder::SetActive(bool active) { Root().gameObject().SetActive(active); }
+void TileAssetHolder::SetActive(bool active) {
+  // Hidden, the tile has left the board (for the pool, or until its level's entry). An animation
+  // left running would go on moving it, and one completed when the pool hands it out again (its
+  // refresh does) would put it back where it stood on the last board.
+  if (!active) {
+    if (anim.IsActive()) anim.Kill(false);
+    if (flipAnim.IsActive()) flipAnim.Kill(false);
+    Tweens::Kill(Root().gameObject());
+  }
+  Root().gameObject().SetActive(active);
+}
 
 void TileAssetHolder::SetRootScale(float x, float y, float z) {
   Root().SetLocalScale({x, y, z});

@@ -88,7 +88,7 @@ TutorialManager& TutorialManager::Build(GameObject& canvasObject, General::UserD
   m.tutorialTxt->SetBold(true);
   m.tutorialTxt->SetRaycastTarget(false);
 
-  GameObject& button = Platform::CreateUiObject(*m.root, "Button");
+  GameObject& button = Platform::CreateUiObject(*m.root, "tutorial-next");
   auto& buttonRect = *button.GetComponent<RectTransform>();
   buttonRect.SetAnchors({0, 1}, {0, 1});
   buttonRect.SetPivot({0, 1});

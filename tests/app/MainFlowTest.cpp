@@ -196,6 +196,7 @@ TEST_F(MainFlowTest, FromTheFirstStartThroughTheLastPackWithProgressThatLasts) {
 
 TEST_F(MainFlowTest, TheDailyChallengeUntilItsPlaysRunOutAndAgainTheNextDay) {
   Boot();
+  user->seeSelectTutorial = true;  // the home hints would lead to pack 1's first map
   ASSERT_TRUE(Top("PackSelectionScreen", 5));
   EXPECT_EQ(manager->Home()->DailyCountShown(), "Plays left today 3");
   ASSERT_TRUE(Press("daily"));

@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/LevelFixture.h"
+#include "app/PackSelectionScreen.h"
 #include "app/TutorialFollower.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
 #include "gameplay/PlayInfo.h"
+#include "gameplay/TileAssetHolder.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -276,7 +279,7 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
     Tap(*c);
     Tap(*d);
 
-    // The helps, each on the button it names, each charged as in play.
+    // The helps, each on the button it names; the presses the tutorial asks for are free.
     const auto& e = Tut().GetElements();
     ASSERT_TRUE(ButtonShown());
     const float clock = Info().CurrentScore();
@@ -285,15 +288,16 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
     ExpectButtonOver(*e.highlightHelp);
     EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_1_1"));
     Shot("step3");
-    const bool lit = Board().CanSeeFreeTile;  // a level starts with the free tiles shown
+    // The level started with the blocked tiles shaded: the first press turns that off, as the text says.
+    EXPECT_TRUE(Board().CanSeeFreeTile);
     TapButton();
-    EXPECT_NE(Board().CanSeeFreeTile, lit);
+    EXPECT_FALSE(Board().CanSeeFreeTile);
     ASSERT_TRUE(ButtonShown());
     EXPECT_EQ(Tut().Step(), 4);
     EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_1_2"));
     TapButton();
-    EXPECT_EQ(Board().CanSeeFreeTile, lit);
-    EXPECT_NEAR(Info().CurrentScore(), clock - 2.0f * float(GameConfigValues::DisplayCost), 0.01f);
+    EXPECT_TRUE(Board().CanSeeFreeTile);
+    EXPECT_FLOAT_EQ(Info().CurrentScore(), clock);
     ASSERT_TRUE(ButtonShown());
     EXPECT_EQ(Tut().Step(), 5);
     ExpectHoleCovers(0, *e.hintHelp);
@@ -303,8 +307,11 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
     TapButton();
     EXPECT_EQ(Tut().Step(), 6);
     EXPECT_FALSE(Tut().IsActive());
-    EXPECT_NEAR(Info().CurrentScore(),
-                clock - 2.0f * float(GameConfigValues::DisplayCost) - float(GameConfigValues::HintCost), 0.2f);
+    int shaken = 0;  // the hint shakes the pair it found
+    for (int i = 0; i < Board().GetTiles().Count(); ++i)
+      if (TileAssetHolder::Of(*Board().GetTiles()[i])->IsTweening()) ++shaken;
+    EXPECT_EQ(shaken, 2);
+    EXPECT_NEAR(Info().CurrentScore(), clock, 0.2f);  // only the frames the clock ran since
 
     // The next pair the player makes brings undo and shuffle.
     ASSERT_TRUE(Settle());
@@ -318,6 +325,7 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
     EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_3"));
     Shot("step6");
     const int left = Board().GetTiles().Count();
+    const float beforeUndo = Info().CurrentScore();
     TapButton();
     EXPECT_EQ(Board().GetTiles().Count(), left + 2);
     ASSERT_TRUE(ButtonShown());
@@ -326,10 +334,10 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
     ExpectButtonOver(*e.shuffleHelp);
     EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_4"));
     Shot("step7");
-    const float beforeShuffle = Info().CurrentScore();
+    EXPECT_FLOAT_EQ(Info().CurrentScore(), beforeUndo);
     TapButton();
     EXPECT_FALSE(Tut().IsActive());
-    EXPECT_NEAR(Info().CurrentScore(), beforeShuffle - float(GameConfigValues::ShuffleCost), 0.2f);
+    EXPECT_NEAR(Info().CurrentScore(), beforeUndo, 0.2f);
     ASSERT_TRUE(Settle());
     // Later pairs move nothing on.
     Tut().ShowTutorial2NextStep();
@@ -460,6 +468,66 @@ TEST_F(TutorialTest, SelectionHintsPointAtTheFirstCellWhileATutorialIsActive) {
     EXPECT_FALSE(Tut().OverlayShown());
   }
   EXPECT_EQ(ran, 2);
+}
+
+// The home screen of a player who has not seen the hints: the pack hint on pack 1's cell, its tap
+// opens pack 1 with the map hint on map 1's cell, whose tap starts map 1 and is remembered; the
+// back key does nothing meanwhile. At 540 x 960 and in a wide window.
+TEST_F(TutorialTest, HomeHintsLeadFromThePackListToTheFirstMap) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(w);
+    Begin("home_hints", {{1, {{1, ShippedMap(1)}}}}, w, h);
+    user.seeSelectTutorial = false;
+    auto& home = PackSelectionScreen::Build(flow->ScreenCanvas(), user, &Tut());
+    std::vector<std::tuple<int, int, bool>> played;
+    auto param = std::make_shared<PackSelectionScreenParam>(
+        -1, nullptr, nullptr, [&](int p, int m, bool d) { played.emplace_back(p, m, d); }, nullptr, nullptr, nullptr,
+        nullptr, nullptr, [] { ADD_FAILURE() << "the quit popup was asked for"; }, nullptr);
+    home.Show(param);
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Tut().Type(), TutorialType::Selection);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_select_pack"));
+    auto cell = [&](const char* name) -> const Platform::RectTransform& {
+      Platform::GameObject* o = engine->scene().Find(name);
+      EXPECT_NE(o, nullptr) << name;
+      return *o->GetComponent<Platform::RectTransform>();
+    };
+    // The hole holds the cell and no more than a frame's width around it.
+    auto expectHoleOnCell = [&](const Platform::RectTransform& element) {
+      ExpectHoleCovers(0, element);
+      const Platform::Rect hole = HoleRect(0), e = element.ScreenRect();
+      EXPECT_LT(hole.w, e.w * 1.2f);
+      EXPECT_LT(hole.h, e.h * 1.2f);
+      ExpectButtonOver(element);
+    };
+    expectHoleOnCell(cell("pack-1"));
+    Shot("pack");
+    PressBack();
+    EXPECT_TRUE(home.OnPackPage());
+
+    TapButton();
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_FALSE(home.OnPackPage());
+    EXPECT_EQ(home.MapPackId(), 1);
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_select_map"));
+    expectHoleOnCell(cell("map-1"));
+    Shot("map");
+    PressBack();
+    EXPECT_FALSE(home.OnPackPage());
+
+    TapButton();
+    EXPECT_EQ(played, (std::vector<std::tuple<int, int, bool>>{{1, 1, false}}));
+    EXPECT_FALSE(Tut().IsActive());
+    EXPECT_FALSE(home.gameObject().ActiveSelf());
+    EXPECT_TRUE(Saved().seeSelectTutorial);
+
+    // Seen: the next visit home shows no hint.
+    home.Show(param);
+    engine->StepFrames(5);
+    EXPECT_FALSE(Tut().IsActive());
+    TearDown();
+    SetUp();
+  }
 }
 
 // A new player through both game tutorials and a first daily challenge, following the highlights
