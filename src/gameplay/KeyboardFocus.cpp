@@ -17,7 +17,6 @@ namespace {
 
 // Drawn over every tile, the matched ones included.
 constexpr int RingOrder = 50;
-const Platform::Color RingColor{0.1f, 0.55f, 1.0f, 1};
 
 bool IsFree(const Tile& t) { return !t.IsBlock() && t.IsUp() && !t.isMarkedForDestroy; }
 
@@ -79,10 +78,7 @@ int FirstFocus(std::span<const FocusPoint> points) {
 
 void KeyboardFocus::Init(Platform::Scene& scene) {
   ring_ = &scene.CreateObject("KeyboardFocus");
-  auto& r = ring_->AddComponent<Platform::SpriteRenderer>(TileSprites::Glow, RingOrder);
-  r.SetColor(RingColor);
-  // A little wider than the selection glow, so the two read apart by size as well as colour.
-  ring_->transform().SetLocalScale({1.15f, 1.15f, 1});
+  ring_->AddComponent<Platform::SpriteRenderer>(TileSprites::FocusRing, RingOrder);
   ring_->SetActive(false);
 }
 
@@ -135,7 +131,7 @@ void KeyboardFocus::ShowRing(bool on) {
   if (!on) return;
   const Vec3 p = focused_->Pos();
   ring_->transform().SetPosition({p.x, p.y, p.z - 0.5f});
-  ring_->GetComponent<Platform::SpriteRenderer>()->SetSprite(TileSprites::Glow);
+  ring_->GetComponent<Platform::SpriteRenderer>()->SetSprite(TileSprites::FocusRing);  // the set may have changed
 }
 
 void KeyboardFocus::Clear() {

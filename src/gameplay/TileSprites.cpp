@@ -118,6 +118,7 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     Glow = sprite(config.at("glow"));
     BlockedPattern = config.contains("blockedPattern") ? sprite(config.at("blockedPattern")) : Platform::Sprite{};
     HintMark = config.contains("hintMark") ? sprite(config.at("hintMark")) : Platform::Sprite{};
+    FocusRing = config.contains("focusRing") ? sprite(config.at("focusRing")) : Glow;
     Background = Platform::Engine::Current().assets().LoadSprite(config.at("background").get<std::string>(), 50);
 
     tileDict = std::move(dict);

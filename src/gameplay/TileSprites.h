@@ -46,6 +46,8 @@ class TileSprites {
   // State marks beside the tints (empty for a set that has none): hatching on blocked tiles,
   // corner brackets on hinted ones.
   static inline Platform::Sprite BlockedPattern, HintMark;
+  // The keyboard's focus around a tile (the glow for a set that has none).
+  static inline Platform::Sprite FocusRing;
 
  private:
   static inline std::unordered_map<int, Platform::Sprite> tileDict;

@@ -238,4 +238,18 @@ Image DrawHintMark(const Canvas& canvas, Color ink, const Detail& detail) {
   return out;
 }
 
+Image DrawFocusRing(const Canvas& canvas, const Detail& detail) {
+  const TileShape& shape = ShapeOf(canvas);
+  Image out(canvas.width, canvas.height);
+  const float gap = 3.5f, white = detail.Line(2.0f, 1.0f), dark = white + detail.Line(1.5f, 1.0f);
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const float d = std::abs(shape.Silhouette(x, y) - gap - dark);
+      out.Blend(x, y, {0.02f, 0.02f, 0.05f, 1.0f}, Coverage(d - dark));
+      out.Blend(x, y, {1.0f, 1.0f, 1.0f, 1.0f}, Coverage(d - white));
+    }
+  }
+  return out;
+}
+
 }  // namespace AssetGen

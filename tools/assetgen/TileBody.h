@@ -52,5 +52,8 @@ Image DrawGlow(const Canvas& canvas, Color glow, const Detail& detail);
 // and bold corner brackets on a hinted one (dark strokes lined in `ink`).
 Image DrawBlockedHatch(const Canvas& canvas, const Detail& detail);
 Image DrawHintMark(const Canvas& canvas, Color ink, const Detail& detail);
+// The keyboard's focus: a crisp white line with dark borders a little outside the block, unlike
+// the selection glow's soft halo.
+Image DrawFocusRing(const Canvas& canvas, const Detail& detail);
 
 }  // namespace AssetGen

@@ -74,6 +74,7 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   add("glow", tile, EveryLevel([&](const Detail& d) { return DrawGlow(tile, style.glow, d); }));
   add("blockedHatch", tile, EveryLevel([&](const Detail& d) { return DrawBlockedHatch(tile, d); }));
   add("hintMark", tile, EveryLevel([&](const Detail& d) { return DrawHintMark(tile, style.glow, d); }));
+  add("focusRing", tile, EveryLevel([&](const Detail& d) { return DrawFocusRing(tile, d); }));
   add("blank", tile, EveryLevel([&](const Detail& d) {
         return DrawBlankTile(DrawBody(tile, style, d, style.blank), tile, art.emoji, d);
       }));
@@ -165,6 +166,7 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   config["glow"] = path("glow");
   config["blockedPattern"] = path("blockedHatch");
   config["hintMark"] = path("hintMark");
+  config["focusRing"] = path("focusRing");
   config["fenceSprites"] = paths(fences);
   config["fenceOpenSprites"] = paths(openFences);
   config["background"] = "Skins/Bg" + set;
