@@ -99,6 +99,9 @@ put() {
 }
 put "$SHEET" "$dir/sheet.csv"
 put "$creator" "$dir/lumora-creator"
+# The game's settings travel with the creator, which finds them in the assets folder beside it.
+mkdir -p "$dir/assets/Config"
+put "$repo/assets/Config/GameConfig.json" "$dir/assets/Config/GameConfig.json"
 
 declare -A rows key
 line=1
@@ -112,7 +115,7 @@ while IFS=, read -r id _ || [[ -n $id ]]; do
   rows[$k]+=${rows[$k]:+,}$id
 done < <(tail -n +2 "$dir/sheet.csv")
 
-creator_hash=$(sha256sum <"$dir/lumora-creator" | cut -d' ' -f1)
+creator_hash=$(cat "$dir/lumora-creator" "$dir/assets/Config/GameConfig.json" | sha256sum | cut -d' ' -f1)
 plan=()
 for ((k = 0; k < shards; ++k)); do
   [[ -n ${rows[$k]:-} ]] || continue
@@ -180,6 +183,7 @@ if [[ $stage == all ]] && ((${#todo[@]})); then
     # Jobs run in the same folder relative to the home folder on every host; the returned shard
     # folders stay there too (GNU parallel cleans up files, not folders).
     run+=(--sshloginfile "$hosts" --workdir . --basefile lumora-creator --basefile sheet.csv)
+    run+=(--basefile assets/Config/GameConfig.json)
     run+=(--transferfile {}.sh --return {} --cleanup)
   fi
   (cd "$dir" && "${run[@]}" bash {}.sh ::: "${todo[@]}") || true

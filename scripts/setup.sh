@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-symbola fonts-noto-color-emoji fonts-dejavu-core
   parallel rsync
+  libimgui-dev xvfb xdotool dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

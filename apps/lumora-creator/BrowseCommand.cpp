@@ -17,15 +17,18 @@ int Run(const std::string& dir) {
   }
   for (const auto& f : files) {
     auto name = Mahjong::ParseMapFileName(f.stem().string());
-    std::cout << (name ? std::to_string(name->winRate) : std::string("-")) << '\t' << f.filename().string() << '\n';
+    std::cout << (name ? std::to_string(name->winRate) : std::string("-")) << '\t'
+              << std::filesystem::relative(f, dir).string() << '\n';
   }
   return ExitOk;
 }
 
 const CommandRegistration registration(22, [](CLI::App& app) {
   auto dir = std::make_shared<std::string>();
-  auto* cmd = app.add_subcommand("browse", "List the .bytes maps of a folder ordered by the win rate in their names");
-  cmd->add_option("dir", *dir, "Folder of map files")->required();
+  auto* cmd = app.add_subcommand("browse",
+                                 "List the .bytes maps of a folder and of its subfolders (generate's output) ordered "
+                                 "by the win rate in their names");
+  cmd->add_option("dir", *dir, "Folder of map files (generate --out)")->required();
   return [dir] { return Run(*dir); };
 });
 

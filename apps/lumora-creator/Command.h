@@ -46,6 +46,10 @@ inline const CLI::Validator SeedNumber(
     },
     "SEED");
 
+// Loads the game's GameConfig (seconds a pair, power-up counts) as the game does, for commands
+// that play or rate maps: their figures must follow the game's rules. Throws when it is missing.
+void UseGameConfig();
+
 struct CommandRegistration {
   // Adds the subcommand to the app; the returned function runs it after parsing.
   using Setup = std::function<std::function<int()>(CLI::App& app)>;

@@ -29,7 +29,7 @@ struct FolderTestArgs {
 inline void AddFolderTestOptions(CLI::App* cmd, FolderTestArgs& args, const char* dirHelp) {
   cmd->add_option("dir", args.dir, dirHelp)->required();
   cmd->add_option("--plays", args.plays, "Plays per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args.seed, "Seed of the plays (default 1)")->check(SeedNumber);
+  cmd->add_option("--seed", args.seed, "Seed of the plays")->check(SeedNumber);
   AddThreadsOption(cmd, args.threads);
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <random>
 #include <set>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -29,6 +30,7 @@ struct GenerateArgs {
   std::vector<int> rows;
   bool noThumbnails = false;
   bool verbose = false;
+  bool append = false;
 };
 
 int Run(const GenerateArgs& a) {
@@ -36,6 +38,11 @@ int Run(const GenerateArgs& a) {
     Mahjong::SetLogSink([](Mahjong::LogLevel level, std::string_view line) {
       if (level == Mahjong::LogLevel::Error) std::cerr << line << '\n';
     });
+  std::error_code ec;
+  if (std::filesystem::exists(a.out, ec) && !std::filesystem::is_directory(a.out, ec))
+    throw BadInput(fmt::format("{}: not a folder", a.out));
+  if (!a.append && std::filesystem::is_directory(a.out, ec) && !std::filesystem::is_empty(a.out, ec))
+    throw BadInput(fmt::format("{}: the folder is not empty (give --append to add to its maps)", a.out));
   std::vector<Mahjong::MainMapInfo> rows;
   try {
     rows = Mahjong::GetDataFrom(a.spec);
@@ -101,7 +108,11 @@ const CommandRegistration registration(20, [](CLI::App& app) {
   cmd->add_option("--rows", args->rows, "Only the rows with these level ids")->delimiter(',');
   cmd->add_flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
   cmd->add_flag("--verbose", args->verbose, "Show the generator's debug log");
-  return [args] { return Run(*args); };
+  cmd->add_flag("--append", args->append, "Add to the maps of a folder that is not empty (else refused)");
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

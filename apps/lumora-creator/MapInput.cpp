@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <set>
@@ -47,12 +49,43 @@ int IntAt(const json& object, const char* key, const std::string& where) {
 
 }  // namespace
 
+bool IsStdStream(const std::string& path) { return path == "-"; }
+
+std::vector<uint8_t> ReadInput(const std::string& path) {
+  if (!IsStdStream(path)) {
+    try {
+      return Mahjong::DataUtils::LoadFile(path);
+    } catch (const Mahjong::DataUtils::FileError& e) {
+      throw BadInput(e.what());
+    }
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  if (std::cin.bad()) throw BadInput("standard input: cannot be read");
+  return bytes;
+}
+
+void WriteOutput(const std::string& path, std::span<const uint8_t> bytes) {
+  if (!IsStdStream(path)) {
+    try {
+      Mahjong::DataUtils::WriteToFile(path, bytes);
+    } catch (const Mahjong::DataUtils::FileError& e) {
+      throw BadInput(e.what());
+    }
+    return;
+  }
+  std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::cout.flush();
+  if (!std::cout) throw std::runtime_error("standard output: cannot be written");
+}
+
 Mahjong::MapData ReadMapArgument(const std::string& path) {
   try {
+    if (IsStdStream(path)) return Mahjong::DataUtils::LoadMap(std::span<const uint8_t>(ReadInput(path)));
     return Mahjong::DataUtils::LoadMap(std::filesystem::path(path));
   } catch (const Mahjong::DataUtils::FileError& e) {
     throw BadInput(e.what());
   } catch (const Mahjong::DataUtils::MapFileError& e) {
+    if (IsStdStream(path)) throw BadInput(fmt::format("standard input: {}", e.reason()));
     throw BadInput(e.what());
   }
 }

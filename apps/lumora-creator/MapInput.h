@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "board/BoardController.h"
 #include "board/Config.h"
@@ -15,7 +17,14 @@
 
 namespace Creator {
 
-// The map file at path; throws BadInput "<path>: <reason>" when it cannot be read or is not a
+// "-" names standard input or output where a command reads or writes one file.
+bool IsStdStream(const std::string& path);
+// The bytes of the file at path, or of standard input for "-"; throws BadInput naming the file.
+std::vector<uint8_t> ReadInput(const std::string& path);
+// Writes bytes to the file at path (replaced whole), or to standard output for "-".
+void WriteOutput(const std::string& path, std::span<const uint8_t> bytes);
+
+// The map file at path (standard input for "-"); throws BadInput "<path>: <reason>" when it cannot be read or is not a
 // map (the reader's checks included).
 Mahjong::MapData ReadMapArgument(const std::string& path);
 

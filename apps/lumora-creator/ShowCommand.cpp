@@ -33,7 +33,7 @@ int Run(const Options& options) {
 const CommandRegistration registration(10, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
   CLI::App* sub = app.add_subcommand("show", "Print a map file as the game reads it (tiles ordered by layer)");
-  sub->add_option("MAP", options->map, "map file")->required();
+  sub->add_option("MAP", options->map, "map file (- for standard input)")->required();
   sub->add_flag("--json", options->json,
                 "one JSON object: mapId, playMode, fenceDir, moveLimit, timeLimit, reward, star1..star3 and "
                 "tiles [{x, y, l, w, h, type, objective, blocker, powerup}], special types by number (-1 none)");

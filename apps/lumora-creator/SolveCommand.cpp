@@ -20,8 +20,20 @@ namespace {
 struct Options {
   std::string map;
   std::optional<uint64_t> seed;
+  std::optional<uint64_t> deal;
   bool json = false;
 };
+
+// A map straight from the generator stores no faces: every tile holds the same kind.
+bool IsUndealt(const Mahjong::MapData& map) {
+  int kind = -1;
+  for (const Mahjong::TileData& t : map.tiles) {
+    if (t.objectiveType != Mahjong::ObjectiveType::None) continue;
+    if (kind >= 0 && t.type != kind) return false;
+    kind = t.type;
+  }
+  return kind >= 0;
+}
 
 struct Step {
   enum class Op { Pair, Single, Thaw } op;
@@ -72,9 +84,20 @@ int Run(const Options& options) {
   const uint64_t seed = SeedOrRandom(options.seed);
   ViewlessBoard board;
 
-  // Laid as a level without a deal is laid: stored faces, the map's mode and fence side.
-  Mahjong::LevelStartDeal start(map, board.tiles, &board.pool, false);
-  start.Start();
+  std::string undealt;
+  if (!options.deal && IsUndealt(map)) {
+    undealt = fmt::format(
+        "note: every stored face is the same kind, so the map is not dealt; give --deal S to play the deal the game "
+        "would start with (as deal --seed S)\n");
+  }
+  // Laid as a level without a deal is laid: stored faces, the map's mode and fence side; with
+  // --deal, dealt as the level start deals it (seeded).
+  Mahjong::LevelStartDeal start(map, board.tiles, &board.pool, options.deal.has_value());
+  if (options.deal) {
+    start.Start(Mahjong::GameUtils::MaxTimeCheck, *options.deal);
+  } else {
+    start.Start();
+  }
   while (!start.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   start.Finish();
 
@@ -93,7 +116,7 @@ int Run(const Options& options) {
                                      seed)
                                : "";
   if (options.json) {
-    std::cerr << note;
+    std::cerr << undealt << note;
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const Step& step : recorder.steps) {
       nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
@@ -103,10 +126,12 @@ int Run(const Options& options) {
     std::cout << nlohmann::ordered_json{{"won", won}, {"steps", std::move(steps)}}.dump() << "\n";
     return ExitOk;
   }
+  std::cerr << undealt;
   std::cout << note;
-  std::cout << fmt::format("{}: {} tiles, {} mode, fence door {}, stored faces\n", options.map, map.tiles.size(),
+  std::cout << fmt::format("{}: {} tiles, {} mode, fence door {}, {}\n", options.map, map.tiles.size(),
                            map.playMode == Mahjong::PlayMode::Collect ? "Collect" : "Classic",
-                           Mahjong::ToString(map.fenceDir));
+                           Mahjong::ToString(map.fenceDir),
+                           options.deal ? fmt::format("dealt with seed {}", *options.deal) : "stored faces");
   for (size_t i = 0; i < recorder.steps.size(); ++i) {
     const Step& step = recorder.steps[i];
     std::string tiles;
@@ -125,15 +150,21 @@ const CommandRegistration registration(40, [](CLI::App& app) -> std::function<in
   auto options = std::make_shared<Options>();
   CLI::App* sub =
       app.add_subcommand("solve",
-                         "Lay the map with its stored faces (no deal) and let the smart automatic player play it to "
+                         "Lay the map with its stored faces (with --deal S: as the level start deals it) and let the "
+                         "smart automatic player play it to "
                          "the end; print every pair taken (in the order found), every tile that leaves by itself and "
                          "every frozen pair thawed, then whether it won");
   sub->add_option("MAP", options->map, "map file")->required();
   sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)")
       ->check(SeedNumber);
+  sub->add_option("--deal", options->deal, "deal the faces first as the level start does, with this seed")
+      ->check(SeedNumber);
   sub->add_flag("--json", options->json,
                 "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
-  return [options] { return Run(*options); };
+  return [options] {
+    UseGameConfig();
+    return Run(*options);
+  };
 });
 
 }  // namespace

@@ -203,10 +203,13 @@ const CommandRegistration registration(41, [](CLI::App& app) {
       "stats", "Players' plays, wins, stars and speed per map from the analytics file, beside each map's rating");
   cmd->add_option("data_dir", args->dataDir, "The game's data folder (default: LUMORA_DATA_DIR or the per-user one)");
   cmd->add_option("--plays", args->plays, "Plays of the automatic player per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays (default 1)")->check(SeedNumber);
+  cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays")->check(SeedNumber);
   AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "One JSON object per map, in a JSON array");
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

@@ -88,10 +88,13 @@ const CommandRegistration registration(21, [](CLI::App& app) {
   auto* cmd = app.add_subcommand("test", "AI test of map files: win rate of the random player, time and move figures");
   cmd->add_option("maps", args->maps, "Map files")->required();
   cmd->add_option("--plays", args->plays, "Plays per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the plays (default 1)")->check(SeedNumber);
+  cmd->add_option("--seed", args->seed, "Seed of the plays")->check(SeedNumber);
   AddThreadsOption(cmd, args->threads);
   cmd->add_flag("--json", args->json, "Write the results as JSON");
-  return [args] { return Run(*args); };
+  return [args] {
+    UseGameConfig();
+    return Run(*args);
+  };
 });
 
 }  // namespace

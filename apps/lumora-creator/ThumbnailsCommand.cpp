@@ -14,7 +14,16 @@ namespace {
 int Run(const std::string& dir) {
   size_t count = 0;
   try {
-    count = CheckedMapFiles(Mahjong::ThumbnailSources(dir)).size();
+    // A damaged .bytes map is bad input; any other file that is not a map is passed over.
+    for (const auto& file : Mahjong::ThumbnailSources(dir)) {
+      try {
+        Mahjong::DataUtils::LoadMap(file);
+        ++count;
+      } catch (const Mahjong::DataUtils::MapFileError& e) {
+        if (file.extension() == ".bytes") throw BadInput(e.what());
+        std::cerr << "lumora-creator: warning: " << file.string() << ": not a map, skipped\n";
+      }
+    }
   } catch (const std::runtime_error& e) {
     throw BadInput(e.what());
   }
@@ -23,7 +32,8 @@ int Run(const std::string& dir) {
     Mahjong::ProgressBar bar("thumbnails", static_cast<long>(count), std::cerr,
                              Mahjong::ProgressBar::IsTerminal(std::cerr));
     try {
-      drawn = Mahjong::DrawThumbnails(dir, [&] { bar.Advance(); });
+      drawn = Mahjong::DrawThumbnails(
+          dir, [&] { bar.Advance(); }, [](const auto&, const auto&) {});
     } catch (const Mahjong::DataUtils::MapFileError& e) {
       throw BadInput(e.what());
     }
@@ -34,8 +44,11 @@ int Run(const std::string& dir) {
 
 const CommandRegistration registration(25, [](CLI::App& app) {
   auto dir = std::make_shared<std::string>();
-  auto* cmd = app.add_subcommand("thumbnails", "Draw {file}.png beside every map file of a folder");
-  cmd->add_option("dir", *dir, "Folder of map files")->required();
+  auto* cmd = app.add_subcommand(
+      "thumbnails",
+      "Draw {file}.png beside every map file of a folder and of its subfolders (generate's output); other files are "
+      "skipped with a warning");
+  cmd->add_option("dir", *dir, "Folder of map files (generate --out)")->required();
   return [dir] { return Run(*dir); };
 });
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
 #include <system_error>
 
@@ -23,6 +24,15 @@ int Run(const FolderTestArgs& a) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(thumb, ec))
           throw BadInput(fmt::format("{}: no thumbnail (draw thumbnails first)", thumb.string()));
+        const Mahjong::MapData map = Mahjong::DataUtils::LoadMap(file);
+        const bool animals = std::any_of(map.tiles.begin(), map.tiles.end(), [](const Mahjong::TileData& t) {
+          return t.objectiveType != Mahjong::ObjectiveType::None &&
+                 t.objectiveType != Mahjong::ObjectiveType::FenceTile;
+        });
+        if (!animals) {
+          std::cerr << "lumora-creator: warning: " << file.string()
+                    << ": no animals, so as a Collect map it is won at once\n";
+        }
       });
   for (const auto& m : moves) std::cout << m.from.filename().string() << " -> " << m.to.filename().string() << '\n';
   return ExitOk;

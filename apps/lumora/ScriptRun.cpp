@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CheatsHook.h"
 #include "app/Autoplayer.h"
 #include "app/BaseUIMain.h"
 #include "app/Languages.h"
@@ -109,6 +110,7 @@ class Runner {
     if (!o.language.empty()) m.language = Mahjong::FindLanguage(o.language)->language;
     m.seed = o.seed;
     manager = &Mahjong::MainManager::Create(*engine, user, m);
+    AddCheatsHook(*engine, *manager, o.cheats);
     engine->Step();
   }
 

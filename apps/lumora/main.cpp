@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "CheatsHook.h"
 #include "HeadlessRun.h"
 #include "ScriptRun.h"
 #include "app/Autoplayer.h"
@@ -40,6 +41,7 @@ int RunWindow(const Options& o) {
   if (!o.language.empty()) m.language = Mahjong::FindLanguage(o.language)->language;
   m.seed = o.seed;
   auto& manager = Mahjong::MainManager::Create(engine, user, m);
+  Lumora::AddCheatsHook(engine, manager, o.cheats);
   if (o.autoplay) {
     engine.Step();  // the manager builds the game on its first frame (at once with --level)
     if (auto* flow = manager.Flow()) {
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
   auto* seedOpt = app.add_option("--seed", seed, "seed of the deals, 0 to 2^64-1 (repeatable runs)");
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
+  app.add_flag("--cheats", o.cheats, "developers: a button on the level's header opens their panel");
   app.add_option("--script", o.script, "headless: run the commands of FILE (- for standard input)");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
   app.add_option("--shots", o.shots,

@@ -1,14 +1,21 @@
 #pragma once
-// Stand-in for the ad placement until the ads service exists: there is never a banner, so
-// its height is 0 and the help bar keeps the bottom of the gameplay screen.
+// The gameplay screen's way to the banner: the ad manager's when one runs, else none (height 0,
+// so the help bar keeps the bottom of the screen).
+
+#include "services/AdmobManager.h"
 
 namespace Mahjong {
 
 class BannerStandIn {
  public:
-  // Shows the banner and answers its height in pixels: 0, as there is none.
-  float ShowBanner() { return 0; }
-  void HideBanner() {}
+  // Shows the banner and answers its height in pixels (0 while no banner is shown).
+  float ShowBanner() {
+    AdmobManager* ads = AdmobManager::Instance();
+    return ads ? ads->ShowBanner() : 0;
+  }
+  void HideBanner() {
+    if (AdmobManager* ads = AdmobManager::Instance()) ads->HideBanner();
+  }
 };
 
 }  // namespace Mahjong

@@ -4,14 +4,22 @@
 
 #include "app/HelpPanelUI.h"
 #include "app/PlayInfoPanelUI.h"
+#include "app/Theme.h"
+#include "app/UiKit.h"
 #include "base/Log.h"
 #include "board/Config.h"
+#include "board/TileController.h"
 #include "data/Database.h"
 #include "data/StarTable.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayKeys.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
@@ -30,6 +38,15 @@ void GamePlayScreen::Init() {
   gameManager.OnGameOver.Join([this](bool win) { OnGameOver(win); });
   gameManager.OnScreenTap.Join([this] { OnTableTap(); });
   pauseBtn.onClick.Join([this] { ToAction([this] { Pause(); }); });
+  notice = &UiKit::Rect(gameObject(), "NoMoveNotice", {0.5f, 0.5f}, {0, 0}, {900, 150});
+  UiKit::Panel(*notice, Theme::HeaderBar).SetRaycastTarget(false);
+  noticeText = &UiKit::Label(*notice, "Text", "", 56);
+  noticeText->SetWrap(true);
+  notice->SetActive(false);
+}
+
+std::string GamePlayScreen::NoticeShown() const {
+  return notice && notice->ActiveSelf() ? noticeText->GetText() : std::string();
 }
 
 GamePlayScreen::StarLookup GamePlayScreen::LoadStarInfo(int pack, int map) {
@@ -64,6 +81,9 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
   mapId = p->mapId;
   isDaily = p->isDaily;
   playInfo->Clear();
+  ++levelCount;
+  if (noticeRoutine.IsRunning()) StopRoutine(noticeRoutine);
+  notice->SetActive(false);
   if (packId == Config::EventPackId) {
     const char* why = "the event pack has no star values in this build";
     ErrorLog(std::string("GamePlayScreen: ") + why);
@@ -84,6 +104,9 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 }
 
 void GamePlayScreen::Update() {
+  // The tutorial and the level start switch the display too, not only the button.
+  const bool freeTilesOn = gameManager.Tiles().CanSeeFreeTile;
+  if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
   if (!gameManager.IsInteractive() || !gameManager.IsPlaying()) return;
   if (BackKeyDown()) {
     Pause();
@@ -100,6 +123,18 @@ void GamePlayScreen::Update() {
     case PlayKey::None: break;
   }
   if (pressed) pressed->Click();
+}
+
+void GamePlayScreen::SetCheatButton(Platform::Button& button, std::function<void()> open) {
+  button.onClick.Join([this, open = std::move(open)] {
+    ToAction([this, open] {
+      gameManager.Pause();
+      if (onCheat)
+        onCheat();
+      else if (open)
+        open();
+    });
+  });
 }
 
 void GamePlayScreen::Pause() {
@@ -121,7 +156,25 @@ void GamePlayScreen::OnGameOver(bool win) {
     return;
   }
   // No move left: the level is never lost, the board is reshuffled for its price.
+  if (noticeRoutine.IsRunning()) return;
+  if (gameManager.NoMoveExplained()) {
+    gameManager.ActivateShuffleHelp();  // the tutorial's own step has said why
+    return;
+  }
+  noticeRoutine = StartRoutine(ShuffleWithNotice(levelCount));
+}
+
+Platform::Routine GamePlayScreen::ShuffleWithNotice(int level) {
+  // Held while the note shows: the clock stands and the board and the helps take no touch.
+  gameManager.Pause();
+  UiKit::SetFitted(*noticeText, Localization::LocalizeUtils::GetText("game_no_moves"), 56, 860);
+  notice->SetActive(true);
+  co_await Platform::WaitForSeconds{NoMoveNoticeSeconds};
+  if (level != levelCount) co_return;
+  gameManager.Play();
   gameManager.ActivateShuffleHelp();
+  co_await Platform::WaitUntil{[this] { return gameManager.IsPlaying(); }};
+  notice->SetActive(false);
 }
 
 void GamePlayScreen::OnTableTap() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/BannerStandIn.h"
 #include "app/BaseScreen.h"
@@ -15,7 +16,9 @@
 
 namespace Platform {
 class Button;
-}
+class GameObject;
+class Text;
+}  // namespace Platform
 
 namespace Mahjong {
 
@@ -58,6 +61,9 @@ class GamePlayScreen : public BaseScreen {
   // before goes on under the error).
   LevelStart Play(std::shared_ptr<const GamePlayScreenParam> param);
   void Pause();
+  // The developers' button (built with --cheats only): pauses the level, then opens their panel
+  // (the param's onCheat when it has one).
+  void SetCheatButton(Platform::Button& button, std::function<void()> open);
   ResultInfo GetResult(bool finished) const;
   // The thresholds of a map from the pack's star table (normal packs and the daily challenge);
   // when the table has no usable line for the map, start says why (logged).
@@ -68,9 +74,16 @@ class GamePlayScreen : public BaseScreen {
   static StarLookup LoadStarInfo(int packId, int mapId);
 
   PlayInfo& Info() { return *playInfo; }
+  PlayInfoPanelUI& InfoPanel() { return playInfoPanel; }
+  HelpPanelUI& HelpPanel() { return helpPanel; }
   const StarInfo& Stars() const { return starInfo; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }
+  // The note shown while a board without moves waits for its reshuffle (empty when none shows).
+  std::string NoticeShown() const;
+
+  // How long the no-move note shows before the tiles fly off.
+  static constexpr float NoMoveNoticeSeconds = 1.2f;
 
  protected:
   void Init() override;
@@ -79,6 +92,8 @@ class GamePlayScreen : public BaseScreen {
  private:
   void OnGameOver(bool win);
   void OnTableTap();
+  // Says why, then reshuffles: the note shows from the no-move report until the tiles are back.
+  Platform::Routine ShuffleWithNotice(int level);
 
   GameManager& gameManager;
   PlayInfoPanelUI& playInfoPanel;
@@ -93,6 +108,10 @@ class GamePlayScreen : public BaseScreen {
   GamePlayScreenParam::ResultCallback onPause;
   std::function<void()> onCheat;
   GamePlayScreenParam::ResultCallback onGameOver;
+  Platform::GameObject* notice = nullptr;
+  Platform::Text* noticeText = nullptr;
+  Platform::RoutineHandle noticeRoutine;
+  int levelCount = 0;  // levels started; a note's routine belongs to one
 };
 
 }  // namespace Mahjong

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Tween.h"
 
 namespace Platform {
@@ -22,8 +23,16 @@ class HelpPanelUI : public Platform::Component {
   // Builds the bar inside footer and connects each button to its event.
   static HelpPanelUI& Build(Platform::GameObject& footer);
 
-  // The button and price texts in the current language.
+  // The button and price texts in the current language; the four names share one size, the
+  // largest at which each fits its button on at most two lines.
   void Localize();
+  // The free-tile button's lamp: lit while the free tiles are shown.
+  void ShowFreeTilesOn(bool on);
+  bool FreeTilesOnShown() const { return freeTilesOn; }
+  // The font size of name `index`, and the box it must fit in (canvas units).
+  float NameSizeShown(int index) const;
+  Platform::Vec2 NameDrawnSize(int index) const;
+  Platform::Vec2 NameBox() const;
   void Show(bool anim);
   void Hide();
   bool IsActive() const { return isActive; }
@@ -48,8 +57,10 @@ class HelpPanelUI : public Platform::Component {
   };
   Label labels[4];
   Platform::RectTransform* panel = nullptr;
+  Platform::Text* lamp = nullptr;
   Platform::Tween move;
   bool isActive = true;
+  bool freeTilesOn = false;
 };
 
 }  // namespace Mahjong

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/BaseUIMain.h"
+#include "app/CheatingPopup.h"
 #include "app/EffectTemplates.h"
 #include "app/GamePlayScreen.h"
 #include "app/HelpPanelUI.h"
@@ -101,6 +102,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   UiKit::RectOf(header).SetAnchors({0, 1}, {1, 1});
   UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
   UiKit::Panel(header, Theme::HeaderBar);
+  this->header = &header;
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
   Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
@@ -243,5 +245,27 @@ void LevelFlow::Resume() {
 }
 
 bool LevelFlow::Paused() const { return pauseOverlay->ActiveSelf(); }
+
+void LevelFlow::EnableCheats(std::function<void()> quit) {
+  if (cheats) return;
+  CheatingPopup::Hooks hooks{[this] { return camera->OrthographicSize(); }, std::move(quit)};
+  cheats = &CheatingPopup::Build(*popupCanvas, userData, std::move(hooks));
+  uiMain->Init({}, {cheats});
+  Button& button = UiKit::TextButton(*header, "cheat", {1, 1}, {-200, -70}, {110, 110}, "$", 56, Theme::ButtonQuit);
+  screen->SetCheatButton(button, [this] { ShowCheat(); });
+}
+
+void LevelFlow::ShowCheat() {
+  auto onWin = [this](int star) {
+    const ResultInfo played = screen->GetResult(true);
+    const ResultInfo result(played.packId, played.mapId, played.isDaily, star, -1, true, played.finishCount - 1);
+    if (routes)
+      routes->onResult(result);
+    else
+      OnResult(result);
+  };
+  uiMain->ShowPopup<CheatingPopup>(
+      std::make_shared<CheatingPopupParam>(std::move(onWin), [this] { gameManager->Play(); }));
+}
 
 }  // namespace Mahjong

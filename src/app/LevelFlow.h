@@ -29,6 +29,7 @@ namespace Mahjong {
 class AssetHolder;
 class AudioManager;
 class BaseUIMain;
+class CheatingPopup;
 class CrvPrefabPool;
 class GameController;
 class GameManager;
@@ -80,6 +81,11 @@ class LevelFlow {
   LevelErrorPopup& StartFailure() { return *errorPopup; }
   BaseUIMain& Ui() { return *uiMain; }
   Platform::Camera& Camera() { return *camera; }
+  // Developers only (lumora --cheats): a button on the level's header pauses the level and opens
+  // the developers' panel, whose win ends the level with the stars chosen there; quit runs after
+  // the panel wiped the saves.
+  void EnableCheats(std::function<void()> quit);
+  CheatingPopup* Cheats() { return cheats; }
   int PackId() const { return packId; }
   int MapId() const { return mapId; }
   bool Paused() const;
@@ -89,6 +95,7 @@ class LevelFlow {
   void OnStartFailed(int pack, int map, const std::string& reason);
   void OnPause();
   void Resume();
+  void ShowCheat();
 
   Platform::Engine& engine;
   General::UserData& userData;
@@ -105,6 +112,8 @@ class LevelFlow {
   WinningPopup* winningPopup = nullptr;
   LevelErrorPopup* errorPopup = nullptr;
   Platform::GameObject* pauseOverlay = nullptr;
+  Platform::GameObject* header = nullptr;
+  CheatingPopup* cheats = nullptr;
   Platform::GameObject* screenCanvas = nullptr;
   Platform::GameObject* popupCanvas = nullptr;
   std::optional<Routes> routes;

@@ -19,18 +19,20 @@
 #include "app/PackSelectionScreen.h"
 #include "app/PauseScreen.h"
 #include "app/RankAchievementPopup.h"
+#include "app/RatingPopup.h"
 #include "app/SettingScreen.h"
 #include "app/WaitingDailyPopup.h"
 #include "app/WinningPopup.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "board/Utils.h"
-#include "data/DataPaths.h"
+#include "data/AppDataFolder.h"
 #include "data/Database.h"
 #include "data/FileIO.h"
 #include "data/GameConfig.h"
 #include "data/KeyValueStore.h"
 #include "data/UserData.h"
+#include "data/WinSaves.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TileSprites.h"
@@ -39,7 +41,11 @@
 #include "services/AdmobManager.h"
 #include "services/GameServices.h"
 #include "services/LocalizeUtils.h"
+#include "services/RatingPrompt.h"
+#include "services/RemoteConfigManager.h"
+#include "services/ThreadManager.h"
 #include "services/TimeManager.h"
+#include "services/TrackingManager.h"
 
 namespace Mahjong {
 
@@ -86,6 +92,16 @@ void MainManager::LoadProfile() {
     Database::Init();
   } catch (const std::exception& e) {
     ErrorLog(fmt::format("MainManager: the progress cannot be read, it starts empty: {}", e.what()));
+  }
+  if (Database::IsInit()) {
+    // A win whose saves were cut short left stars in the pack records that the profile has not
+    // counted yet.
+    try {
+      if (const int counted = ReconcileStars(userData); counted > 0)
+        DebugLog(fmt::format("MainManager: {} stars of a save cut short are counted", counted));
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("MainManager: the stars of the progress cannot be counted: {}", e.what()));
+    }
   }
   try {
     store = std::make_unique<KeyValueStore>(KeyValueStore::DefaultPath());
@@ -145,8 +161,13 @@ void MainManager::Start() {
   isFirstOpen = userData.openGameCount == 0 && userData.playCount == 0;
   userData.openGameCount += 1;
   LoadLanguage();
+  const std::int64_t previousOpen = userData.lastTimeOpen;
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
   SaveProfile();
+  // The answers come on a later frame, maybe after this manager is gone.
+  TrackingManager::Init([self = Platform::Weak<MainManager>(this), previousOpen](bool ok) {
+    if (MainManager* me = self.Get()) me->CheckOpenGame(ok, previousOpen);
+  });
   ButtonFocus::Create(engine().scene());
   gameObject().AddComponent<InterfaceSettings>(userData);
   if (options.level) {
@@ -181,12 +202,27 @@ void MainManager::Build() {
   settings = &SettingScreen::Build(screens, userData, hooks);
   pause = &PauseScreen::Build(screens, userData, hooks);
   Platform::GameObject& popups = flow->PopupCanvas();
-  flow->Ui().Init(
-      {home, settings, pause},
-      {&CollectAllStarsPopup::Build(popups), &CompletingPackPopup::Build(popups), &RankUpPopup::Build(popups),
-       &RankAchievementPopup::Build(popups), &QuitingPopup::Build(popups, [this] { Quit(); }),
-       // No ad service: no video is ever ready, so no extra play is given.
-       &WaitingDailyPopup::Build(popups, [](std::function<void()>) { return false; })});
+  auto& rating = RatingPopup::Build(popups, userData, nullptr);
+  std::vector<BasePopup*> popupList = {
+      &CollectAllStarsPopup::Build(popups),
+      &CompletingPackPopup::Build(popups),
+      &RankUpPopup::Build(popups),
+      &RankAchievementPopup::Build(popups),
+      &QuitingPopup::Build(popups, [this] { Quit(); }),
+      &rating,
+      &WaitingDailyPopup::Build(popups, [this](std::function<void()> onReward) { return ShowRewarded(onReward); })};
+  houseAds = std::make_unique<HouseAdScreens>(flow->Ui(), popups, popupList);
+  flow->Ui().Init({home, settings, pause}, popupList);
+  if (store) {
+    try {
+      services = std::make_unique<GameServices>(e, *store, EnsureAppDataFolder(),
+                                                GameServices::Presenters{houseAds.get(), houseAds.get()});
+      rating.SetReview(&services->Review());
+      services->Start();
+    } catch (const std::exception& ex) {
+      ErrorLog(fmt::format("MainManager: the outside services cannot start: {}", ex.what()));
+    }
+  }
   flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
 }
 
@@ -224,13 +260,17 @@ void MainManager::ShowPackSelection(std::function<void()> onCompletePack, std::f
                                     int packId) {
   auto param = std::make_shared<PackSelectionScreenParam>(
       packId, std::move(onCompletePack), [this] { ShowSetting(); },
-      [this](int p, int m, bool daily) { PlayGame(p, m, daily); },
+      [this](int p, int m, bool daily) {
+        OfferInterstitial(p, m, daily);
+        PlayGame(p, m, daily);
+      },
       [this](const LevelInfo& info, std::function<void()> resume) { ShowRankUpPopup(info, std::move(resume)); },
       [this] {
         flow->Ui().ShowPopup<RankAchievementPopup>(std::make_shared<RankAchievementPopupParam>(userData.currentStar));
       },
       [this] { ShowCollectAllStarsPopup(); }, [this] { ShowWaitingDailyPopup(); }, [this] { return GetDailyMap(); },
       [this] { flow->Ui().ShowPopup<QuitingPopup>(nullptr); }, std::move(onDailyPopup));
+  RatingPrompt::OnHomeShown(userData);
   flow->Ui().Show<PackSelectionScreen>(param);
 }
 
@@ -246,6 +286,7 @@ void MainManager::PlayGame(int packId, int mapId, bool isDaily) {
   isCurrentDaily = isDaily;
   if (isDaily) Guarded("daily play", [this] { userData.PlayDaily(General::TimeManager::GetCurrentUnixDeviceTime()); });
   if (home) home->gameObject().SetActive(false);
+  TrackStartLevel(packId, mapId);
   flow->PlayLevel(packId, mapId, isDaily);
 }
 
@@ -287,7 +328,23 @@ std::pair<int, int> MainManager::GetDailyMap() {
 void MainManager::PauseGame(const ResultInfo& result) {
   flow->Ui().Hide<GamePlayScreen>();
   flow->Ui().Show<PauseScreen>(std::make_shared<PauseScreenParam>(
-      [this] { ResumeGame(); }, result.isDaily, [this] { ReplayGame(); }, [this] { ToHome(nullptr, nullptr); },
+      [this, result] {
+        ResumeGame();
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+      },
+      result.isDaily,
+      [this, result] {
+        TrackingManager::PauseReplayLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ReplayGame();
+      },
+      [this, result] {
+        TrackingManager::PauseHomeLevel(result, userData.sessionCount);
+        userData.sessionCount = 0;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ToHome(nullptr, nullptr);
+      },
       [this](int step) { return ChangeSkin(step); }));
 }
 
@@ -299,29 +356,44 @@ void MainManager::ShowResult(const ResultInfo& result) {
   SaveProfile();
   CalculateStar(result);
   const float left = flow->Screen().Info().CurrentScore();
+  TrackingManager::EndLevel(result);
   flow->Ui().ShowPopup<WinningPopup>(std::make_shared<WinningPopupParam>(
-      [this] { ToHomeAfterWin(); }, [this] { ReplayGame(); }, [this] { NextGame(); }, result, isCurrentDaily, left));
+      [this, result] {
+        TrackingManager::HomeLevel(result, userData.sessionCount);
+        userData.sessionCount = 0;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ToHomeAfterWin();
+      },
+      [this, result] {
+        TrackingManager::ReplayLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        ReplayGame();
+      },
+      [this, result] {
+        TrackingManager::NextLevel(result);
+        userData.sessionCount += 1;
+        OfferInterstitial(result.packId, result.mapId, result.isDaily);
+        NextGame();
+      },
+      result, isCurrentDaily, left));
 }
 
 void MainManager::CalculateStar(const ResultInfo& result) {
-  int added = 0;
   if (result.isDaily) {
-    added = result.star;
-  } else if (Database::IsInit()) {
-    const PackData* before = Database::GetPackData(result.packId);
-    const int starsBefore = before ? before->TotalStar : 0;
-    Database::SaveResult saved;
-    const bool ok =
-        Guarded("progress", [&] { saved = Database::SaveMapData(result.packId, result.mapId, result.star); });
-    // A failed write keeps the new values in memory: the gain is read from them.
-    if (!ok) {
-      const PackData* after = Database::GetPackData(result.packId);
-      saved.addedStar = std::max(0, (after ? after->TotalStar : 0) - starsBefore);
-    }
-    added = saved.addedStar;
-    if (saved.isFullStars && added > 0) userData.SetFullStar();
+    // A daily challenge's stars are in no map record: they go to the total alone.
+    if (result.star > 0) Guarded("profile", [&] { userData.AddStar(result.star); });
+    return;
   }
-  if (!result.isDaily && result.packId == userData.currentPack) {
+  if (Database::IsInit()) {
+    // The level list, the pack list and the profile with the stars, in that order: a kill
+    // between them is counted once at the next start (ReconcileStars).
+    const WinSaveResult saved = SaveWin(userData, result.packId, result.mapId, result.star);
+    if (!saved.error.empty())
+      ErrorLog(fmt::format("MainManager: progress not saved, the game goes on: {}", saved.error));
+    if (saved.isFullStars && saved.addedStar > 0) userData.SetFullStar();
+  }
+  if (result.packId == userData.currentPack) {
     const int count = GameConfigValues::GetTotalMapInPack(result.packId);
     if (result.mapId < count && result.mapId == userData.currentMap) {
       Guarded("profile", [this] { userData.IncreaseMap(); });
@@ -333,7 +405,6 @@ void MainManager::CalculateStar(const ResultInfo& result) {
         allPacksDone = true;
     }
   }
-  if (added > 0) Guarded("profile", [&] { userData.AddStar(added); });
 }
 
 void MainManager::ReplayGame() { PlayGame(currentPackId, currentMapId, isCurrentDaily); }
@@ -366,7 +437,8 @@ void MainManager::ToHomeAfterWin() {
 }
 
 void MainManager::ToHome(std::function<void()> onCompletePack, std::function<void()> onDailyPopup) {
-  flow->Manager().Clear();
+  // Stop, not only Clear: a level left while its set-up still deals must not go on setting up.
+  flow->Manager().Stop();
   flow->Ui().Hide<GamePlayScreen>();
   ShowPackSelection(std::move(onCompletePack), std::move(onDailyPopup), isCurrentDaily ? -1 : currentPackId);
 }
@@ -381,10 +453,18 @@ int MainManager::ChangeSkin(int step) {
 
 void MainManager::ShowRankUpPopup(const LevelInfo& info, std::function<void()> resume) {
   flow->Ui().ShowPopup<RankUpPopup>(std::make_shared<RankUpPopupParam>(info, std::move(resume)));
+  TrackingManager::TrackRankUp(info.name);
+  if (RatingPrompt::RankUpOffers(info.level, GameConfigValues::RateUsLv)) ShowRatingPopup(RatingPrompt::RankUpTrigger);
+}
+
+void MainManager::ShowRatingPopup(const char* trigger) {
+  if (RatingPrompt::Request(userData)) flow->Ui().ShowPopup<RatingPopup>(std::make_shared<RatingPopupParam>(trigger));
 }
 
 void MainManager::ShowCollectAllStarsPopup() {
-  if (userData.CheckFullStars()) flow->Ui().ShowPopup<CollectAllStarsPopup>(nullptr);
+  if (!userData.CheckFullStars()) return;
+  flow->Ui().ShowPopup<CollectAllStarsPopup>(nullptr);
+  ShowRatingPopup(RatingPrompt::CollectAllStarsTrigger);
 }
 
 void MainManager::ShowWaitingDailyPopup() {
@@ -396,6 +476,77 @@ void MainManager::ShowCompletePackPopup() {
   const bool allDone = userData.currentPack >= GameConfigValues::TotalPack &&
                        userData.currentMap >= GameConfigValues::GetTotalMapInPack(userData.currentPack);
   flow->Ui().ShowPopup<CompletingPackPopup>(std::make_shared<CompletingPackPopupParam>(allDone));
+}
+
+void MainManager::CheckOpenGame(bool ok, std::int64_t previousOpen) {
+  if (!ok) {
+    if (isFirstOpen) ApplySettings();
+    return;
+  }
+  if (isFirstOpen) {
+    RemoteConfigManager::Init([self = Platform::Weak<MainManager>(this)](bool fetched) {
+      MainManager* me = self.Get();
+      if (!me) return;
+      if (fetched && me->store)
+        RemoteConfigManager::ApplyFirstOpening(me->userData, *me->store, GameConfigValues::TotalTileset);
+      me->ApplySettings();
+    });
+  } else {
+    RemoteConfigManager::InitEveryTime();
+  }
+  if (previousOpen > 0) {
+    const General::LocalTime now = General::TimeManager::GetLocalDeviceTime();
+    const auto hour = std::chrono::hh_mm_ss(now - std::chrono::floor<std::chrono::days>(now)).hours().count();
+    TrackingManager::OpenGame(General::TimeManager::Convert(now) - previousOpen, int(hour));
+  }
+}
+
+void MainManager::ApplySettings() {
+  if (!flow) return;  // Build applies them
+  flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
+  flow->Audio().UpdateBgMusic(userData.bgmName);
+}
+
+void MainManager::TrackStartLevel(int packId, int mapId) {
+  int stars = 0, finished = 0;
+  if (Database::IsInit()) {
+    try {
+      Database::LoadMapDataOfPack(packId);
+      if (const LevelData* record = Database::GetMapData(mapId)) {
+        stars = record->Star;
+        finished = record->FinishedCount;
+      }
+    } catch (const std::exception& e) {
+      ErrorLog(fmt::format("MainManager: the progress of pack {} cannot be read: {}", packId, e.what()));
+    }
+  }
+  TrackingManager::StartLevel(packId, mapId, stars, finished);
+}
+
+void MainManager::OfferInterstitial(int packId, int mapId, bool isDaily) {
+  if (!services || isDaily || GameConfigValues::IsTutorial(packId, mapId, isDaily)) return;
+  services->Ads().ShowInterstitial();
+}
+
+void MainManager::LateUpdate() {
+  if (!flow || !services) return;
+  // Checked after the frame's routines, so a level that starts or resumes under the card (its
+  // set-up ends with Play) is held before its clock takes a step.
+  GameManager& game = flow->Manager();
+  if (services->Ads().IsShowingInterstitial()) {
+    if (game.IsPlaying()) {
+      game.Pause();
+      clockHeld = true;
+    }
+  } else if (std::exchange(clockHeld, false) && game.IsReady()) {
+    game.Play();
+  }
+}
+
+bool MainManager::ShowRewarded(std::function<void()> onReward) {
+  if (!services || !services->HouseAds().IsReady(AdKind::Rewarded)) return false;
+  services->Ads().ShowRewardBasedVideo([onReward] { General::ThreadManager::AddActions(onReward); }, nullptr, nullptr);
+  return true;
 }
 
 }  // namespace Mahjong

@@ -69,6 +69,8 @@ class MainManager : public Platform::Component {
 
  protected:
   void Start() override;
+  // An interstitial on screen holds the game clock of the level in play until it closes.
+  void LateUpdate() override;
 
  private:
   void LoadProfile();
@@ -98,13 +100,22 @@ class MainManager : public Platform::Component {
   void ShowWaitingDailyPopup();
   void ShowCompletePackPopup();
   bool PackJustDone();
+  // The outside services: the opening check's answer, the settings a first opening takes from
+  // remote configuration, the level-start event, an interstitial offer (none after a daily
+  // challenge or in the tutorial levels), a rewarded video for the daily-wait popup.
+  void CheckOpenGame(bool ok, std::int64_t previousOpen);
+  void ApplySettings();
+  void TrackStartLevel(int packId, int mapId);
+  void OfferInterstitial(int packId, int mapId, bool isDaily);
+  bool ShowRewarded(std::function<void()> onReward);
+  void ShowRatingPopup(const char* trigger);
 
   General::UserData& userData;
   Options options;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<LevelFlow> flow;
-  std::unique_ptr<HouseAdScreens> adScreens;
-  std::unique_ptr<GameServices> services;  // none when the settings store cannot be read
+  std::unique_ptr<HouseAdScreens> houseAds;
+  std::unique_ptr<GameServices> services;  // after houseAds: the services show on its cards
   LandingScreen* landing = nullptr;
   LocalizeManager* localizer = nullptr;
   PackSelectionScreen* home = nullptr;
@@ -115,6 +126,7 @@ class MainManager : public Platform::Component {
   bool isCurrentDaily = false;
   bool isFirstOpen = false;
   bool allPacksDone = false;  // the last shipped pack was just finished
+  bool clockHeld = false;     // the level was paused for an interstitial
   int wins = 0;
 };
 

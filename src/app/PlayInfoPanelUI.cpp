@@ -6,8 +6,9 @@
 
 #include "app/Theme.h"
 #include "app/UiKit.h"
-#include "gameplay/PlayInfo.h"
+#include "board/Types.h"
 #include "gameplay/StarInfo.h"
+#include "gameplay/TileSprites.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -21,6 +22,9 @@ namespace Tweens = Platform::Tweens;
 
 namespace {
 constexpr float BarHeight = 34;
+// The Collect goal's row under the star bar: one slot per animal kind, at most nine kinds.
+constexpr float GoalSlotWidth = 150, GoalIconHeight = 66;
+constexpr int GoalKinds = 9;
 }  // namespace
 
 std::string PlayInfoPanelUI::ClockText(float seconds) {
@@ -62,6 +66,21 @@ PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
     UiKit::Label(star, "Icon", "\u2605", 66, Theme::Gold);
     panel.stars[i] = &star;
   }
+  GameObject& goal = UiKit::Rect(header, "Goal", {0, 0.5f}, {330, -122}, {panel.progressBarMaxWidth, 70});
+  UiKit::RectOf(goal).SetPivot({0, 0.5f});
+  for (int i = 0; i < GoalKinds; ++i) {
+    GameObject& slot = UiKit::Rect(goal, fmt::format("Goal{}", i + 1), {0, 0.5f}, {0, 0}, {GoalSlotWidth, 70});
+    UiKit::RectOf(slot).SetPivot({0, 0.5f});
+    GameObject& icon = UiKit::Rect(slot, "Icon", {0, 0.5f}, {0, 0}, {GoalIconHeight * 0.76f, GoalIconHeight});
+    UiKit::RectOf(icon).SetPivot({0, 0.5f});
+    auto& image = icon.AddComponent<Image>();
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    GameObject& count = UiKit::Rect(slot, "Count", {0, 0.5f}, {GoalIconHeight * 0.76f + 6, 0}, {90, 70});
+    UiKit::RectOf(count).SetPivot({0, 0.5f});
+    panel.goalSlots.push_back({&slot, &image, &UiKit::Label(count, "Text", "", 44, Color::White(), TextAlign::Left)});
+    slot.SetActive(false);
+  }
   return panel;
 }
 
@@ -71,6 +90,8 @@ void PlayInfoPanelUI::Init(PlayInfo& info) {
   info.OnStarProgressChange.Join([this](float p) { UpdateProgressBar(p); });
   info.OnStarChange.Join([this](int n) { OnStarChange(n); });
   info.OnTileLeftChange.Join([this](int n) { tileLeftTxt->SetText(fmt::format("x{}", n)); });
+  info.OnGoalChange.Join([this](const PlayInfo::Goal& goal) { ShowGoal(goal); });
+  ShowGoal(info.GoalLeft());
   Tweens::Fade(*flare, 0.5f, 0.8f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
 }
 
@@ -107,6 +128,32 @@ void PlayInfoPanelUI::OnStarChange(int n) {
     for (int i = 2; i >= n && i >= 0; --i) stars[i]->SetActive(false);
   }
   currentStar = n;
+}
+
+void PlayInfoPanelUI::ShowGoal(const PlayInfo::Goal& goal) {
+  goalShown = goal;
+  const int n = std::min<int>(static_cast<int>(goal.size()), GoalKinds);
+  // More kinds than fit side by side close up; the row never grows past the star bar.
+  const float step = n > 0 ? std::min(GoalSlotWidth, progressBarMaxWidth / static_cast<float>(n)) : GoalSlotWidth;
+  for (int i = 0; i < GoalKinds; ++i) {
+    GoalSlot& slot = goalSlots[i];
+    slot.root->SetActive(i < n);
+    if (i >= n) continue;
+    UiKit::RectOf(*slot.root).SetAnchoredPosition({step * static_cast<float>(i), 0});
+    slot.icon->SetSprite(TileSprites::GetSprite(goal[i].first));
+    slot.count->SetText(fmt::format("x{}", goal[i].second));
+    // A kind all freed stays in the row, dimmed, so the goal keeps its shape.
+    const Color tint = goal[i].second > 0 ? Color::White() : Color{1, 1, 1, 0.35f};
+    slot.icon->SetColor(tint);
+    slot.count->SetColor(goal[i].second > 0 ? Color::White() : tint);
+  }
+}
+
+std::vector<std::string> PlayInfoPanelUI::GoalShown() const {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < goalShown.size() && i < goalSlots.size(); ++i)
+    shown.push_back(fmt::format("{} {}", ToString(goalShown[i].first), goalSlots[i].count->GetText()));
+  return shown;
 }
 
 bool PlayInfoPanelUI::StarShown(int i) const { return stars[i]->ActiveSelf(); }

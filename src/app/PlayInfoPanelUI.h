@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "gameplay/PlayInfo.h"
 #include "platform/Component.h"
 #include "platform/Tween.h"
 
@@ -17,7 +19,6 @@ class Text;
 
 namespace Mahjong {
 
-class PlayInfo;
 struct StarInfo;
 
 class PlayInfoPanelUI : public Platform::Component {
@@ -38,6 +39,8 @@ class PlayInfoPanelUI : public Platform::Component {
   const std::string& ClockShown() const;
   const std::string& TilesShown() const;
   float BarWidth() const;
+  // The Collect goal as shown: "kind xN" per animal, e.g. "PandaTile x2"; empty in the Classic mode.
+  std::vector<std::string> GoalShown() const;
 
   Platform::Text* pointTxt = nullptr;
   Platform::Text* tileLeftTxt = nullptr;
@@ -48,7 +51,16 @@ class PlayInfoPanelUI : public Platform::Component {
   std::array<Platform::RectTransform*, 3> marks{};
 
  private:
+  struct GoalSlot {
+    Platform::GameObject* root = nullptr;
+    Platform::Image* icon = nullptr;
+    Platform::Text* count = nullptr;
+  };
   void OnStarChange(int n);
+  void ShowGoal(const PlayInfo::Goal& goal);
+
+  std::vector<GoalSlot> goalSlots;
+  PlayInfo::Goal goalShown;
 
   PlayInfo* playInfo = nullptr;
   int currentStar = 0;

@@ -20,6 +20,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "services/LocalizeUtils.h"
+#include "services/TrackingManager.h"
 
 namespace Mahjong {
 
@@ -152,7 +153,7 @@ bool SettingElementUI::SettingsChanged() const {
 }
 
 void SettingElementUI::Hide() {
-  // The "settings" event would go to the analytics service here; without one it is dropped.
+  if (SettingsChanged()) TrackingManager::TrackSettings(soundToggle->IsOn(), userData->currentSkin, userData->bgmName);
   if (hooks.save) hooks.save();
   engine().assets().UnloadUnused();
 }

@@ -8,7 +8,9 @@
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "services/GameServices.h"
 #include "services/LocalizeUtils.h"
+#include "services/RatingPrompt.h"
 
 namespace Mahjong {
 
@@ -68,9 +70,12 @@ void SettingScreen::Hide() {
 }
 
 void SettingScreen::RateUs() {
+  if (GameServices* services = GameServices::Instance()) {
+    RatingPrompt::OnSettingsRate(*userData, services->Review());
+    return;
+  }
   userData->isRated = true;
   userData->rateBtnPress += 1;
-  // The review flow belongs to the rating service; without one the press is only counted.
   if (hooks.save) hooks.save();
 }
 

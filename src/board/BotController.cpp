@@ -6,6 +6,7 @@
 
 #include "base/Extensions.h"
 #include "board/AffectedTilesInfo.h"
+#include "board/MapData.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileUtils.h"
@@ -20,8 +21,8 @@ bool IsFrozen(const Tile* t) { return t->blockerType == BlockerType::Frozen; }
 
 // The scan of one step visits every pair (a, b), a before b, and keeps: the first objective
 // pair, the last blocker pair, the last plain pair. The searches below find exactly those
-// without visiting every pair: the first objective pair by a forward scan, the last pair of a
-// sort by a backward scan that stops at its first hit. The cheap field tests come before
+// without visiting every pair: the first objective pair by a forward scan, the last blocker
+// pair by a backward scan that stops at its first hit. The cheap field tests come before
 // CanMatch, which has no side effects.
 
 bool IsObjectivePair(const Tile* a, const Tile* b) {
@@ -31,22 +32,6 @@ bool IsObjectivePair(const Tile* a, const Tile* b) {
 bool IsBlockerPair(const Tile* a, const Tile* b) {
   if (IsFrozen(a) && IsFrozen(b)) return true;
   return !HasObjective(a) && !HasObjective(b) && (HasBlocker(a) || HasBlocker(b));
-}
-
-template <typename Sort>
-bool FindLast(const TileController& tc, Tile* const* list, int n, Sort sort, Tile*& outA, Tile*& outB) {
-  for (int i = n - 2; i >= 0; --i) {
-    Tile* a = list[i];
-    for (int j = n - 1; j > i; --j) {
-      Tile* b = list[j];
-      if (sort(a, b) && tc.CanMatch(*a, *b)) {
-        outA = a;
-        outB = b;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // Between two choosable tiles with neither objective nor blocker, CanMatch comes down to the
@@ -217,6 +202,12 @@ bool BotController::PlayBand(TileController& tileController, TileData* const* re
   return won;
 }
 
+bool BotController::PlayMap(TileController& tileController, const MapData& map, int length) {
+  if (std::optional<bool> won = plain_->PlayMap(tileController, map, length)) return *won;
+  tileController.Init(map, length, false, false);
+  return PlaySmart(tileController);
+}
+
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
   availableTiles.Clear();
   GatherAvailableReversed(tileController);
@@ -261,6 +252,7 @@ void BotController::BeginGame(const TileController& tileController) {
   slotWords_ = (n + 63) / 64;
   // Resync's work for slots 0 .. n-1 in order: the words are built in registers.
   bool flip = false;
+  flipCount_ = 0;
   for (int w = 0; w < slotWords_; ++w) {
     uint64_t choosable = 0;
     uint64_t objective = 0;
@@ -275,7 +267,10 @@ void BotController::BeginGame(const TileController& tileController) {
       choosable |= static_cast<uint64_t>(tile->CanChoose()) << bit;
       objective |= static_cast<uint64_t>(HasObjective(tile)) << bit;
       blocker |= static_cast<uint64_t>(HasBlocker(tile)) << bit;
-      flip |= tile->blockerType == BlockerType::Flip;
+      if (tile->blockerType == BlockerType::Flip) {
+        flip = true;
+        scratch_->flipSlots[flipCount_++] = i;
+      }
     }
     const size_t word = static_cast<size_t>(w);
     alive_[word] = end - w * 64 == 64 ? ~uint64_t{0} : (uint64_t{1} << (end - w * 64)) - 1;
@@ -295,6 +290,18 @@ void BotController::Resync(const TileController& tileController) {
     flip |= tile->blockerType == BlockerType::Flip;
   }
   hasFlip_ = flip;
+}
+
+// As the board's Flip after a move: every free flip tile turns over. Only their choosability
+// changes, so only they are read again.
+void BotController::TurnFlipTiles() {
+  for (int k = 0; k < flipCount_; ++k) {
+    const int slot = scratch_->flipSlots[k];
+    if (!HasBit(alive_, slot)) continue;
+    Tile* tile = scratch_->slotTiles[slot];
+    if (tile->blockerType == BlockerType::Flip && !tile->IsBlock()) tile->Flip(true);
+    SetBit(choosable_, slot, tile->CanChoose());
+  }
 }
 
 void BotController::Track(const Tile* tile) {
@@ -383,6 +390,39 @@ AffectedTilesInfo BotController::RemoveTracked(TileController& tileController, T
   return info;
 }
 
+// The last blocker pair by a backward scan that stops at its first hit. A tile without a
+// blocker pairs here only with one that has: its partners are looked for among those alone,
+// in the same order.
+bool BotController::FindLastBlockerPair(const TileController& tc, Tile* const* list, int n, Tile*& outA, Tile*& outB) {
+  int* blockers = scratch_->listMarked;
+  int m = 0;
+  for (int k = 0; k < n; ++k)
+    if (HasBlocker(list[k])) blockers[m++] = k;
+  for (int i = n - 2; i >= 0; --i) {
+    Tile* a = list[i];
+    if (HasBlocker(a)) {
+      for (int j = n - 1; j > i; --j) {
+        Tile* b = list[j];
+        if (IsBlockerPair(a, b) && tc.CanMatch(*a, *b)) {
+          outA = a;
+          outB = b;
+          return true;
+        }
+      }
+    } else {
+      for (int k = m - 1; k >= 0 && blockers[k] > i; --k) {
+        Tile* b = list[blockers[k]];
+        if (IsBlockerPair(a, b) && tc.CanMatch(*a, *b)) {
+          outA = a;
+          outB = b;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 bool BotController::FindMatchedTiles(TileController& tileController, bool isDump) {
   if (isDump) ShuffleAvailable();
   const int n = availableTiles.Count();
@@ -393,18 +433,38 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
   Tile* b = nullptr;
   bool found = false;
   if (AnyAvailable(objective_)) {
+    // A tile without an objective pairs here only with one that has: its partners are looked
+    // for among those alone, in the same order.
+    int* objectives = scratch_->listMarked;
+    int m = 0;
+    for (int k = 0; k < n; ++k)
+      if (HasObjective(list[k])) objectives[m++] = k;
+    int next = 0;  // the first objective place after i
     for (int i = 0; i < n && !found; ++i) {
-      for (int j = i + 1; j < n; ++j) {
-        if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
-          a = list[i];
-          b = list[j];
-          found = true;
-          break;
+      while (next < m && objectives[next] <= i) ++next;
+      if (HasObjective(list[i])) {
+        for (int j = i + 1; j < n; ++j) {
+          if (IsObjectivePair(list[i], list[j]) && tileController.CanMatch(*list[i], *list[j])) {
+            a = list[i];
+            b = list[j];
+            found = true;
+            break;
+          }
+        }
+      } else {
+        for (int k = next; k < m; ++k) {
+          Tile* other = list[objectives[k]];
+          if (IsObjectivePair(list[i], other) && tileController.CanMatch(*list[i], *other)) {
+            a = list[i];
+            b = other;
+            found = true;
+            break;
+          }
         }
       }
     }
   }
-  if (!found && AnyAvailable(blocker_) && FindLast(tileController, list, n, IsBlockerPair, a, b)) {
+  if (!found && AnyAvailable(blocker_) && FindLastBlockerPair(tileController, list, n, a, b)) {
     if (IsFrozen(a) && IsFrozen(b)) {
       // Thawing is a step of its own: both stay on the board and nothing flips.
       std::optional<AffectedTilesInfo> info = tileController.RemoveFrozen(a, b);
@@ -428,11 +488,7 @@ bool BotController::FindMatchedTiles(TileController& tileController, bool isDump
 
   AffectedTilesInfo info = RemoveTracked(tileController, a, b);
   HandleTracked(tileController, info);
-  // Flipping walks every tile: skipped on the (usual) board without flip tiles.
-  if (hasFlip_) {
-    tileController.Flip(true);
-    Resync(tileController);
-  }
+  if (hasFlip_) TurnFlipTiles();
   return true;
 }
 

@@ -15,6 +15,7 @@ namespace Mahjong {
 class Tile;
 class TileController;
 struct AffectedTilesInfo;
+struct MapData;
 struct TileData;
 
 class BotController {
@@ -34,6 +35,11 @@ class BotController {
   // a trial board of the records (Init of records), which is empty afterwards (Clear(true)).
   // The compact game plays the records without laying them.
   bool PlayBand(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
+  // A trial of a whole deal: PlaySmart on the map's first length records laid by Init without
+  // views or undo; the board is left as that leaves it, or, played from the records without
+  // laying them, as clearing it afterwards (Clear(true)) leaves it. The board must be empty,
+  // with no history.
+  bool PlayMap(TileController& tileController, const MapData& map, int length);
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).
@@ -47,6 +53,7 @@ class BotController {
   void GatherAvailableReversed(const TileController& tileController);
   bool FindMatchedTiles(TileController& tileController, bool isDump);
   bool FindLastPlain(const int64_t* keys, int n, int& outI, int& outJ);
+  bool FindLastBlockerPair(const TileController& tc, Tile* const* list, int n, Tile*& outA, Tile*& outB);
 
   // A game keeps the state of its tiles by slot (the place in the live list when the game
   // began) instead of reading every tile before each step: only the removed tiles, a
@@ -56,6 +63,7 @@ class BotController {
   void Resync(const TileController& tileController);
   void Track(const Tile* tile);   // reads the tile's choosability, kinds and key again
   void Forget(const Tile* tile);  // the tile leaves the board
+  void TurnFlipTiles();
   int LiveIndex(int slot) const;  // the slot's place in the live list now
   bool AnyAvailable(const Bits& bits) const;
   void GatherTracked(bool reverse);
@@ -78,6 +86,8 @@ class BotController {
     int64_t keys[Capacity];      // the plain-match key of each available tile, same order
     Tile* slotTiles[Capacity];   // by slot
     int64_t slotKeys[Capacity];  // by slot
+    int flipSlots[Capacity];     // the flip tiles' slots at the game's start
+    int listMarked[Capacity];    // places in availableTiles: of the objectives, then of the blockers
   };
   std::unique_ptr<Scratch> scratch_;
   // Boards of plain tiles are played on compact data.
@@ -88,6 +98,7 @@ class BotController {
   Bits blocker_{};     // has a blocker
   int slotWords_ = 0;  // words of the bit sets in use
   bool hasFlip_ = false;
+  int flipCount_ = 0;
 };
 
 }  // namespace Mahjong

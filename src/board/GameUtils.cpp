@@ -149,17 +149,15 @@ bool GameUtils::GenMapCore(MapData& mapData, TileController& tileController, Poo
     return false;
   }
   ShuffleUtils::ShuffleTileType(bot, tileController, mapData.tiles.data(), count);
-  tileController.Init(mapData, count, false, false);
   for (int trial = 0; trial < MaxSafeCheck; ++trial) {
     if (stopped()) {
       // The pool stays view-less: whoever deals next on this board still plays trial games.
       tileController.Clear(true);
       return false;
     }
-    if (bot.PlaySmart(tileController)) break;
+    if (bot.PlayMap(tileController, mapData, count)) break;
     tileController.Clear(true);
     ShuffleUtils::ShuffleTileType(bot, tileController, mapData.tiles.data(), count);
-    tileController.Init(mapData, count, false, false);
   }
   EndSearch(tileController, pool);
   return true;

@@ -123,8 +123,9 @@ void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
 
 uint8_t PlainTrial::FreeOf(size_t slot) const {
   const uint32_t counts = counts_[slot];
-  // A wrap needs both sides clear.
-  return wrap_[slot] != 0 ? static_cast<uint8_t>(counts == 0) : IsFree(counts);
+  // A wrap needs both sides clear, a four-sided one all four.
+  if (wrap_[slot] == 0) return IsFree(counts);
+  return static_cast<uint8_t>((counts & (fourSided_[slot] != 0 ? ~0u : ~TopAndBottom)) == 0);
 }
 
 void PlainTrial::HandOver(int tile1, int tile2) {
@@ -162,6 +163,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
   }
   for (int heir : heirs) {
     if (heir < 0) continue;
+    chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = static_cast<uint16_t>(heir);
     normal_[static_cast<size_t>(heir)] = 0;
     chameleon_[static_cast<size_t>(heir)] = 1;
     plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
@@ -254,35 +256,67 @@ bool PlainTrial::PickSmart(int& tile1, int& tile2) {
 bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   // The board's search reads the choosable tiles from the last slot to the first and takes the
   // first tile with a later partner, a pair holding a chameleon, and the first such partner:
-  // the highest slot with a lower partner, and of its partners the highest. One walk up keeps,
-  // per class, the highest choosable tile so far and the highest chameleon so far.
+  // the highest slot with a lower partner, and of its partners the highest. Frozen tiles and
+  // power-ups are no such partners. Only the classes of the free chameleons pair, and of each
+  // the highest free tile is the one that may: with the highest chameleon below it, or, being
+  // one, with the next tile of its class below.
   const uint32_t stamp = NextStamp();
-  bool found = false;
-  for (int base = 0; base < count_; base += 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
-      const int slot = base + std::countr_zero(bits);
-      const uint8_t key = keys_[static_cast<size_t>(slot)];
-      // A frozen tile matches only another frozen one, which is no pair with a chameleon.
-      if (key == NeverMatches || frozen_[static_cast<size_t>(slot)] != 0) continue;
-      const bool chameleon = chameleon_[static_cast<size_t>(slot)] != 0;
-      const Seen& partner = chameleon ? seen_[key] : seenChameleon_[key];
-      if (partner.stamp == stamp) {
-        tile1 = slot;
-        tile2 = partner.at;
-        found = true;
-      }
-      seen_[key] = {stamp, slot};
-      if (chameleon) seenChameleon_[key] = {stamp, slot};
+  int classes = 0;
+  int kept = 0;
+  for (int k = 0; k < chameleonCount_; ++k) {
+    const uint16_t slot = chameleonSlots_[static_cast<size_t>(k)];
+    if ((counts_[slot] & Gone) != 0) continue;  // gone for good
+    chameleonSlots_[static_cast<size_t>(kept++)] = slot;
+    if (free_[slot] == 0 || keys_[slot] == NeverMatches || frozen_[slot] != 0) continue;
+    Seen& highest = seenChameleon_[keys_[slot]];
+    if (highest.stamp != stamp) {
+      highest = {stamp, slot};
+      classes_[static_cast<size_t>(classes++)] = keys_[slot];
+    } else if (slot > highest.at) {
+      highest.at = slot;
     }
   }
-  return found;
+  chameleonCount_ = kept;
+  auto pairs = [this](int slot) {
+    return free_[static_cast<size_t>(slot)] != 0 && frozen_[static_cast<size_t>(slot)] == 0;
+  };
+  int best = -1;
+  int bestPartner = -1;
+  for (int c = 0; c < classes; ++c) {
+    const uint8_t key = classes_[static_cast<size_t>(c)];
+    int top = highestOfKey_[key];
+    while (!pairs(top)) top = nextOfKey_[static_cast<size_t>(top)];  // the chameleon is there
+    if (top <= best) continue;
+    int partner = seenChameleon_[key].at;
+    if (chameleon_[static_cast<size_t>(top)] != 0) {
+      partner = nextOfKey_[static_cast<size_t>(top)];
+      while (partner >= 0 && !pairs(partner)) partner = nextOfKey_[static_cast<size_t>(partner)];
+      if (partner < 0) continue;
+    }
+    best = top;
+    bestPartner = partner;
+  }
+  if (best < 0) return false;
+  tile1 = best;
+  tile2 = bestPartner;
+  return true;
 }
 
 bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // The board's search takes the last pair of its list from the last slot to the first: the
   // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
   // or two tiles of one class without objectives or ice of which one turns over (a power-up
-  // matches nothing).
+  // matches nothing). A pair holds two free frozen tiles or a free one that pairs by kind:
+  // without them, no walk.
+  int freeFrozen = 0;
+  bool byKind = false;
+  for (int k = 0; k < blockerCount_ && !byKind && freeFrozen < 2; ++k) {
+    const size_t slot = blockerSlots_[static_cast<size_t>(k)];
+    if (free_[slot] == 0) continue;
+    freeFrozen += frozen_[slot] != 0 && powerup_[slot] == 0;
+    byKind = byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
+  }
+  if (!byKind && freeFrozen < 2) return false;
   const uint32_t stamp = NextStamp();
   int lowestFrozen = -1;
   for (int base = 0; base < count_; base += 64) {
@@ -315,9 +349,9 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
 }
 
 void PlainTrial::TurnFlipTiles() {
-  for (int i = 0; i < count_; ++i) {
-    const size_t slot = static_cast<size_t>(i);
-    if (flip_[slot] == 0 || (counts_[slot] & Gone) != 0) continue;
+  for (int k = 0; k < flipCount_; ++k) {
+    const size_t slot = flipSlots_[static_cast<size_t>(k)];
+    if ((counts_[slot] & Gone) != 0) continue;
     const uint8_t open = IsFree(counts_[slot]);
     up_[slot] ^= open;
     free_[slot] = open & up_[slot];

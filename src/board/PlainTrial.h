@@ -2,7 +2,7 @@
 // The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
 // slot (the tile's place in the live list when the game began) instead of on the cells.
 // Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen,
-// flip, hidden and (two-sided) wrapped tiles.
+// flip, hidden and (two- and four-sided) wrapped tiles.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -26,6 +26,7 @@ namespace Mahjong {
 class BoardController;
 class Tile;
 class TileController;
+struct MapData;
 struct TileData;
 
 class PlainTrial {
@@ -36,8 +37,8 @@ class PlainTrial {
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
   // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
-  // the smart player chameleons and frozen, flip (face down too), hidden and two-sided wrapped
-  // tiles, the wraps without views), has a fence, an observer or the free-tile display, or
+  // the smart player chameleons and frozen, flip (face down too), hidden and two- and
+  // four-sided wrapped tiles, the wraps without views), has a fence, an observer or the free-tile display, or
   // tiles that overlap: such a board is played the ordinary way.
   bool Begin(TileController& tileController, bool smart);
   // The players of BotController, on the board taken by Begin; each ends the game. With
@@ -49,21 +50,28 @@ class PlainTrial {
   // is left as laying, playing and clearing the trial would leave it. Nothing when the
   // records are not for the compact game (then lay them and play the ordinary way).
   std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
+  // The same for the smart player's game on a whole map's first length records, as Init of the
+  // map without views or undo lays it (in the map's mode), played without laying it.
+  std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
   // A 2 x 2 tile has 8 side cells and 4 cells below.
   static constexpr int MaxEntries = 12;
   static constexpr uint8_t NeverMatches = 255;
-  // A count word: the occupied cells above, to the left and to the right, and whether the tile
+  // A count word: the occupied cells above, to the left and to the right (a byte each), on the
+  // top and bottom sides (two bits each, read by four-sided wraps only), and whether the tile
   // has left.
   static constexpr uint32_t Above = 1;
   static constexpr uint32_t Left = 1u << 8;
   static constexpr uint32_t Right = 1u << 16;
+  static constexpr uint32_t Top = 1u << 24;
+  static constexpr uint32_t Bottom = 1u << 26;
+  static constexpr uint32_t TopAndBottom = 0x0F000000u;
   static constexpr uint32_t Gone = 0x80000000u;
   // The free rule on a count word: still there, nothing above, and one side open.
   static uint8_t IsFree(uint32_t counts) {
-    return static_cast<uint8_t>(((counts & 0xFF0000FFu) == 0) &
+    return static_cast<uint8_t>(((counts & 0x800000FFu) == 0) &
                                 (((counts & 0xFF00u) == 0) | ((counts & 0xFF0000u) == 0)));
   }
 
@@ -76,9 +84,21 @@ class PlainTrial {
 
   // The neighbour lists and start counts of one layout, by slot. The arrays are written before
   // they are read (the object is made without zeroing them).
+  // The roles of a band's records at the start of its game, kept with its layout: the band's
+  // trials deal other kinds to the same records, so only the kinds are taken again.
+  struct Roles {
+    bool kept = false;
+    std::array<uint32_t, Capacity> key;  // RoleKey of each record
+    std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, fourSided, plainable, up,
+        free;
+    std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots;
+    int chameleonCount = 0, blockerCount = 0, flipCount = 0, frozenLeft = 0, wrapsLeft = 0, blockers = 0;
+    bool hasObjective = false, hasFlip = false;
+  };
   struct Layout {
     int count = -1;  // -1: nothing kept
     bool plain = false;
+    Roles roles;
     std::array<uint32_t, Capacity> key;  // x, y and layer packed
     std::array<uint32_t, Capacity> startCounts;
     std::array<uint16_t, Capacity + 1> firstEntry;
@@ -87,6 +107,9 @@ class PlainTrial {
   };
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
+
+  std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
+                               PlayMode mode);
 
   // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
   // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
@@ -112,6 +135,12 @@ class PlainTrial {
   void TurnFlipTiles();
   void Thaw(int tile);
   void ResetRoles();  // before the slots are taken
+  // What of a record the roles depend on: a chameleon, the blocker, a power-up, the face.
+  static uint32_t RoleKey(const TileData& record);
+  void KeepRoles(Roles& roles, int n) const;
+  void TakeRoles(const Roles& roles, int n);
+  // The slot's kind alone, its roles taken before.
+  void TakeKind(size_t slot, int type);
   // The slot's kind and roles; false when the compact game does not play such a tile.
   bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
             bool viewless);
@@ -133,7 +162,8 @@ class PlainTrial {
   std::array<Layout, KeptLayouts> layouts_;
   int nextLayout_ = 0;  // the kept layout to give up next
   const Layout* layout_ = nullptr;
-  std::array<uint32_t, Capacity> places_;  // the places of the tiles being taken
+  std::array<uint32_t, Capacity> places_;             // the places of the tiles being taken
+  std::array<const TileData*, Capacity> mapRecords_;  // PlayMap's records
   // The records' cells while their layout is built: a slot per cell and layer, -1 when empty.
   static constexpr int GridCells = Config::MaxWidth * Config::MaxHeight * Node::MaxLayers;
   std::array<int16_t, GridCells> grid_;
@@ -156,11 +186,22 @@ class PlainTrial {
   int blockers_ = 0;  // frozen and flip tiles left
   bool hasFlip_ = false;
   std::array<uint8_t, Capacity> flip_;
-  std::array<uint8_t, Capacity> byKind_;   // a blocker that pairs by kind
-  std::array<uint8_t, Capacity> wrap_;     // a wrap still closed
-  std::array<uint8_t, Capacity> wasWrap_;  // at Begin
+  std::array<uint8_t, Capacity> byKind_;     // a blocker that pairs by kind
+  std::array<uint8_t, Capacity> wrap_;       // a wrap still closed
+  std::array<uint8_t, Capacity> fourSided_;  // a wrap that also needs its top and bottom sides clear
+  std::array<uint8_t, Capacity> wasWrap_;    // at Begin
   int wrapsLeft_ = 0;
   std::array<uint8_t, Capacity> up_;         // face up
+  std::array<uint8_t, Capacity> plainable_;  // neither chameleon nor blocker at the start
+  std::array<uint32_t, Capacity> roleKeys_;  // RoleKey of the records being taken
+  // The slots that ever were chameleons (heirs join), that began with a blocker, that flip:
+  // the searches that need one of them free look there first.
+  std::array<uint16_t, Capacity> chameleonSlots_;
+  int chameleonCount_ = 0;
+  std::array<uint16_t, Capacity> blockerSlots_;
+  int blockerCount_ = 0;
+  std::array<uint16_t, Capacity> flipSlots_;
+  int flipCount_ = 0;
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
@@ -175,6 +216,11 @@ class PlainTrial {
   };
   std::array<Seen, 256> seen_{};
   std::array<Seen, 256> seenChameleon_{};
+  std::array<uint8_t, Capacity> classes_;  // PickObjective's classes of the free chameleons
+  // The slots of each class from the highest down: the highest, then each one's next below
+  // (-1 after the lowest).
+  std::array<int16_t, 256> highestOfKey_;
+  std::array<int16_t, Capacity> nextOfKey_;
   uint32_t stamp_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/BoardController.h"
+#include "board/MapData.h"
 #include "board/Node.h"
 #include "board/PlainTrial.h"
 #include "board/Tile.h"
@@ -37,20 +38,19 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
   const FixedList<Tile*>& tiles = tileController.GetTiles();
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
-  bool plain = true;
   ResetRoles();
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= IsPlain(*tile) &&
-             Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView());
+    if (!IsPlain(*tile) ||
+        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView()))
+      return false;
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
     up_[slot] = tile->IsUp();
     free_[slot] = !tile->isBlock_ && tile->IsUp();
   }
-  if (!plain) return false;
   // The lists depend only on where the tiles lie (a cell beyond the grid holds nothing, as an
   // empty one), so a kept layout serves any grid.
   const BoardController& grid = tileController.board();
@@ -76,6 +76,10 @@ void PlainTrial::ResetRoles() {
   frozenLeft_ = 0;
   wrapsLeft_ = 0;
   blockers_ = 0;
+  chameleonCount_ = 0;
+  blockerCount_ = 0;
+  flipCount_ = 0;
+  highestOfKey_.fill(-1);
 }
 
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
@@ -83,14 +87,16 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
-  const bool wrap = blocker == BlockerType::NormalWrap;
+  const bool fourSided = blocker == BlockerType::UpgradedWrap;
+  const bool wrap = blocker == BlockerType::NormalWrap || fourSided;
   // Blockers that pair by kind: they turn over (flip), stay hidden (the players never show a
   // hidden face) or open when both sides are clear (wrap).
   const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
   const int64_t match = TileUtils::MatchClass(type);
   keys_[slot] =
       match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainKeys_[slot] = chameleon || blocker != BlockerType::None ? NeverMatches : keys_[slot];
+  plainable_[slot] = !chameleon && blocker == BlockerType::None;
+  plainKeys_[slot] = plainable_[slot] != 0 ? keys_[slot] : NeverMatches;
   normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
   frozen_[slot] = frozen;
@@ -100,11 +106,20 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   flip_[slot] = flip;
   byKind_[slot] = byKind;
   wrap_[slot] = wrap;
+  fourSided_[slot] = fourSided;
   wasWrap_[slot] = wrap;
   wrapsLeft_ += wrap;
   hasFlip_ |= flip;
   frozenLeft_ += frozen;
   blockers_ += blocker != BlockerType::None;
+  const uint16_t at = static_cast<uint16_t>(slot);
+  if (keys_[slot] != NeverMatches) {
+    nextOfKey_[slot] = highestOfKey_[keys_[slot]];
+    highestOfKey_[keys_[slot]] = static_cast<int16_t>(at);
+  }
+  if (chameleon) chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = at;
+  if (frozen || byKind) blockerSlots_[static_cast<size_t>(blockerCount_++)] = at;
+  if (flip) flipSlots_[static_cast<size_t>(flipCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
   return (objective == ObjectiveType::None || (smart && chameleon)) &&
@@ -113,6 +128,24 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
                                             bool whileDrawing) {
+  return PlayFrom(tileController, records, n, whileDrawing, PlayMode::Classic);
+}
+
+std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
+  const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
+  if (n > Capacity) return std::nullopt;
+  for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode);
+  if (won) {
+    // What else Init of a map without views or undo sets.
+    tileController.isSupportUndo = false;
+    tileController.fenceDir = map.fenceDir;
+  }
+  return won;
+}
+
+std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const TileData* const* records, int n,
+                                         bool whileDrawing, PlayMode mode) {
   if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
       !tileController.RemoveTiles.empty())
     return std::nullopt;
@@ -126,17 +159,23 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   bool plain = true;
   int chameleons = 0;
   int maxLayer = INT_MIN;
-  ResetRoles();
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
-    plain &= Take(slot, r.type, r.objectiveType, r.blockerType, r.powerupType, true, true) && r.width == 2 &&
-             r.height == 2 && (r.isUp || r.blockerType == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
+    const bool chameleon = r.objectiveType == ObjectiveType::CharmeleonTile;
+    const BlockerType blocker = r.blockerType;
+    // Take's answer for the smart player on view-less tiles.
+    plain &= (r.objectiveType == ObjectiveType::None || chameleon) &&
+             (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
+              blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
+              blocker == BlockerType::Hidden) &&
+             r.width == 2 && r.height == 2 && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
              r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
     places_[slot] =
         static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
+    roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;
-    chameleons += r.objectiveType == ObjectiveType::CharmeleonTile;
+    chameleons += chameleon;
     maxLayer = std::max(maxLayer, r.gridL);
   }
   if (!plain) return std::nullopt;
@@ -144,7 +183,7 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   auto cell = [](int x, int y, int layer) {
     return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
   };
-  const Layout* layout = nullptr;
+  Layout* layout = nullptr;
   {
     // The cells are filled only when the layout has to be built.
     bool filled = false;
@@ -172,25 +211,112 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   if (!layout->plain) return std::nullopt;
 
   board_ = nullptr;
-  playMode_ = PlayMode::Classic;
+  playMode_ = mode;
   objectives_ = chameleons;
-  Start(n);
-  // As laying them checks every tile, then turns the free flip tiles over once.
-  for (int i = 0; i < n; ++i) {
-    const size_t slot = static_cast<size_t>(i);
-    const uint8_t open = FreeOf(slot);
-    up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
-    free_[slot] = open & up_[slot];
+  Roles& roles = layout->roles;
+  if (roles.kept && std::memcmp(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
+    TakeRoles(roles, n);
+    for (int i = 0; i < n; ++i) TakeKind(static_cast<size_t>(i), records[i]->type);
+    Start(n);
+    std::memcpy(up_.data(), roles.up.data(), static_cast<size_t>(n));
+    std::memcpy(free_.data(), roles.free.data(), static_cast<size_t>(n));
+  } else {
+    ResetRoles();
+    for (int i = 0; i < n; ++i) {
+      const TileData& r = *records[i];
+      Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true, true);
+    }
+    Start(n);
+    // As laying them checks every tile, then turns the free flip tiles over once.
+    for (int i = 0; i < n; ++i) {
+      const size_t slot = static_cast<size_t>(i);
+      const uint8_t open = FreeOf(slot);
+      up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
+      free_[slot] = open & up_[slot];
+    }
+    KeepRoles(roles, n);
   }
   const bool won = PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
-  tileController.playMode = PlayMode::Classic;
+  tileController.playMode = mode;
   tileController.isFenceOpen = true;
   tileController.fence = nullptr;
   tileController.objectiveTileNb = objectives_;
   tileController.maxLayer = maxLayer;
   return won;
+}
+
+uint32_t PlainTrial::RoleKey(const TileData& record) {
+  return static_cast<uint32_t>(record.objectiveType == ObjectiveType::CharmeleonTile) |
+         static_cast<uint32_t>(static_cast<int>(record.blockerType) + 1) << 1 |
+         static_cast<uint32_t>(record.powerupType != PowerupType::None) << 4 | static_cast<uint32_t>(record.isUp) << 5;
+}
+
+void PlainTrial::KeepRoles(Roles& roles, int n) const {
+  const size_t bytes = static_cast<size_t>(n);
+  std::memcpy(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * bytes);
+  std::memcpy(roles.normal.data(), normal_.data(), bytes);
+  std::memcpy(roles.chameleon.data(), chameleon_.data(), bytes);
+  std::memcpy(roles.frozen.data(), frozen_.data(), bytes);
+  std::memcpy(roles.powerup.data(), powerup_.data(), bytes);
+  std::memcpy(roles.flip.data(), flip_.data(), bytes);
+  std::memcpy(roles.byKind.data(), byKind_.data(), bytes);
+  std::memcpy(roles.wrap.data(), wrap_.data(), bytes);
+  std::memcpy(roles.fourSided.data(), fourSided_.data(), bytes);
+  std::memcpy(roles.up.data(), up_.data(), bytes);
+  std::memcpy(roles.free.data(), free_.data(), bytes);
+  std::memcpy(roles.plainable.data(), plainable_.data(), bytes);
+  std::copy_n(chameleonSlots_.begin(), chameleonCount_, roles.chameleonSlots.begin());
+  std::copy_n(blockerSlots_.begin(), blockerCount_, roles.blockerSlots.begin());
+  std::copy_n(flipSlots_.begin(), flipCount_, roles.flipSlots.begin());
+  roles.chameleonCount = chameleonCount_;
+  roles.blockerCount = blockerCount_;
+  roles.flipCount = flipCount_;
+  roles.frozenLeft = frozenLeft_;
+  roles.wrapsLeft = wrapsLeft_;
+  roles.blockers = blockers_;
+  roles.hasObjective = hasObjective_;
+  roles.hasFlip = hasFlip_;
+  roles.kept = true;
+}
+
+void PlainTrial::TakeRoles(const Roles& roles, int n) {
+  ResetRoles();
+  const size_t bytes = static_cast<size_t>(n);
+  std::memcpy(normal_.data(), roles.normal.data(), bytes);
+  std::memcpy(chameleon_.data(), roles.chameleon.data(), bytes);
+  std::memcpy(frozen_.data(), roles.frozen.data(), bytes);
+  std::memcpy(wasFrozen_.data(), roles.frozen.data(), bytes);
+  std::memcpy(powerup_.data(), roles.powerup.data(), bytes);
+  std::memcpy(flip_.data(), roles.flip.data(), bytes);
+  std::memcpy(byKind_.data(), roles.byKind.data(), bytes);
+  std::memcpy(wrap_.data(), roles.wrap.data(), bytes);
+  std::memcpy(wasWrap_.data(), roles.wrap.data(), bytes);
+  std::memcpy(fourSided_.data(), roles.fourSided.data(), bytes);
+  std::memcpy(plainable_.data(), roles.plainable.data(), bytes);
+  std::copy_n(roles.chameleonSlots.begin(), roles.chameleonCount, chameleonSlots_.begin());
+  std::copy_n(roles.blockerSlots.begin(), roles.blockerCount, blockerSlots_.begin());
+  std::copy_n(roles.flipSlots.begin(), roles.flipCount, flipSlots_.begin());
+  chameleonCount_ = roles.chameleonCount;
+  blockerCount_ = roles.blockerCount;
+  flipCount_ = roles.flipCount;
+  frozenLeft_ = roles.frozenLeft;
+  wrapsLeft_ = roles.wrapsLeft;
+  blockers_ = roles.blockers;
+  hasObjective_ = roles.hasObjective;
+  hasFlip_ = roles.hasFlip;
+}
+
+void PlainTrial::TakeKind(size_t slot, int type) {
+  const int64_t match = TileUtils::MatchClass(type);
+  const uint8_t key = match == TileUtils::NoClass || powerup_[slot] != 0 ? NeverMatches : static_cast<uint8_t>(match);
+  keys_[slot] = key;
+  plainKeys_[slot] = plainable_[slot] != 0 ? key : NeverMatches;
+  if (key != NeverMatches) {
+    nextOfKey_[slot] = highestOfKey_[key];
+    highestOfKey_[key] = static_cast<int16_t>(slot);
+  }
 }
 
 void PlainTrial::Start(int n) {
@@ -213,6 +339,7 @@ PlainTrial::Layout& PlainTrial::LayoutOf(int n, const Occupant& occupant) {
   Layout& layout = layouts_[static_cast<size_t>(nextLayout_)];
   nextLayout_ = (nextLayout_ + 1) % KeptLayouts;
   layout.count = n;
+  layout.roles.kept = false;
   std::memcpy(layout.key.data(), places_.data(), sizeof(uint32_t) * static_cast<size_t>(n));
   layout.plain = BuildLayout(layout, places_, n, occupant);
   layout_ = &layout;
@@ -285,6 +412,11 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
     known &= read(x - 1, y + 1, l, Left);
     known &= read(x + 2, y, l, Right);
     known &= read(x + 2, y + 1, l, Right);
+    // Only four-sided wraps read these, but the layout does not know the roles.
+    known &= read(x, y + 2, l, Top);
+    known &= read(x + 1, y + 2, l, Top);
+    known &= read(x, y - 1, l, Bottom);
+    known &= read(x + 1, y - 1, l, Bottom);
     if (!known) return false;
     layout.startCounts[static_cast<size_t>(i)] = counts;
   }

@@ -1,6 +1,7 @@
 #include "board/ShuffleUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <unordered_set>
 
@@ -15,13 +16,29 @@ namespace {
 
 constexpr int BandCount = 6;
 
-// The band lists and the backup of the band being dealt: made once per thread, emptied at
-// the start of every deal, so a thread deals without touching the heap.
+// The band being dealt, worked on apart from its list (which stays whole until the band is
+// accepted, so a rejected band starts over from it): the records still waiting run from head
+// to end, so taking the first one moves nothing.
+struct WorkBand {
+  std::array<TileData*, ShuffleUtils::BandCapacity> items;
+  int head = 0;
+  int end = 0;
+
+  int Count() const { return end - head; }
+  void Load(const FixedList<TileData*>& band) {
+    std::copy(band.begin(), band.end(), items.begin());
+    head = 0;
+    end = band.Count();
+  }
+};
+
+// The band lists and the band being dealt: made once per thread, emptied at the start of
+// every deal, so a thread deals without touching the heap.
 struct DealLists {
   BandLists bands{FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity)};
-  FixedList<TileData*> backup{ShuffleUtils::BandCapacity};
+  WorkBand work;
 };
 
 DealLists& Lists() {
@@ -58,59 +75,84 @@ int BuildBands(BandLists& bands, TileData* records, int total) {
 }
 
 // Gives the band's first record and a random other one the same kind. A lone last record
-// (an odd number dealt) gets a kind of its own.
+// (an odd number dealt) gets a kind of its own. The rest keep their order; of the records
+// before and after the second one, the fewer move.
 template <typename GetType>
-void PairBand(FixedList<TileData*>& list, GetType& getType) {
-  TileData* first = list[0];
-  list.RemoveAt(0);
+void PairBand(WorkBand& band, GetType& getType) {
+  TileData** list = band.items.data() + band.head;
   const int kind = getType();
-  first->type = kind;
-  if (list.Count() == 0) return;
-  const int j = Utils::Rand().Next(list.Count());
-  TileData* second = list[j];
-  list.RemoveAt(j);
-  second->type = kind;
+  list[0]->type = kind;
+  const int rest = band.Count() - 1;
+  if (rest == 0) {
+    ++band.head;
+    return;
+  }
+  const int j = Utils::Rand().Next(rest);
+  list[1 + j]->type = kind;
+  const int after = rest - 1 - j;
+  if (j <= after) {
+    std::copy_backward(list + 1, list + 1 + j, list + 2 + j);
+    band.head += 2;
+  } else {
+    std::copy(list + 2 + j, list + 1 + rest, list + 1 + j);
+    band.head += 1;
+    band.end -= 1;
+  }
 }
 
 template <typename GetType>
 void DealUnchecked(TileData* records, int total, GetType& getType) {
-  BandLists& bands = Lists().bands;
-  int count = BuildBands(bands, records, total);
-  int band = 0;
+  DealLists& lists = Lists();
+  int count = BuildBands(lists.bands, records, total);
+  int band = -1;
+  lists.work.head = lists.work.end = 0;
   while (count > 0) {
-    while (bands[band].Count() == 0) ++band;
-    PairBand(bands[band], getType);
+    while (lists.work.Count() == 0) lists.work.Load(lists.bands[++band]);
+    PairBand(lists.work, getType);
     count -= 2;
   }
 }
 
+// What a band's trial depends on besides the kinds, read once per deal: a deal changes only
+// the kinds of its records.
+struct BandTraits {
+  bool known = false;
+  bool clearable = false;
+  bool chameleon = false;
+  int maxLayer = INT_MIN;
+};
+
 // The smart player's trial of one band. A band holding a power-up (never matched) or an odd
 // number of frozen tiles (they thaw only in pairs) can never be cleared: its game is played
 // only as far as it may still draw random numbers, which only a chameleon's hand-over does,
-// so a band without a chameleon is not laid at all. An observer is told of every move, so
-// with one the game is played out. The trial board is empty afterwards.
-bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band) {
-  bool powerup = false;
-  bool chameleon = false;
-  int frozen = 0;
-  for (const TileData* record : band) {
-    powerup |= record->powerupType != PowerupType::None;
-    chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
-    frozen += record->blockerType == BlockerType::Frozen;
+// so a band without a chameleon is not laid at all (nor the board cleared again when the
+// last trial left it cleared). An observer is told of every move, so with one the game is
+// played out. The trial board is empty afterwards.
+bool TryBand(BotController& bot, TileController& tileController, const FixedList<TileData*>& band, BandTraits& traits,
+             bool cleared) {
+  if (!traits.known) {
+    bool powerup = false;
+    int frozen = 0;
+    for (const TileData* record : band) {
+      powerup |= record->powerupType != PowerupType::None;
+      traits.chameleon |= record->objectiveType == ObjectiveType::CharmeleonTile;
+      frozen += record->blockerType == BlockerType::Frozen;
+      traits.maxLayer = std::max(traits.maxLayer, record->gridL);
+    }
+    traits.clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
+    traits.known = true;
   }
-  const bool clearable = tileController.observer != nullptr || (!powerup && frozen % 2 == 0);
-  if (clearable || chameleon) return bot.PlayBand(tileController, band.Data(), band.Count(), !clearable);
+  if (traits.clearable || traits.chameleon)
+    return bot.PlayBand(tileController, band.Data(), band.Count(), !traits.clearable);
   // The board as the trial would leave it: laid (in Classic mode, without objectives), cleared.
-  int maxLayer = INT_MIN;
-  for (const TileData* record : band) maxLayer = std::max(maxLayer, record->gridL);
-  tileController.Clear(true);
+  if (!cleared) tileController.Clear(true);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
   tileController.playMode = PlayMode::Classic;
   tileController.isFenceOpen = true;
   tileController.fence = nullptr;
   tileController.objectiveTileNb = 0;
-  tileController.maxLayer = maxLayer;
+  tileController.maxLayer = traits.maxLayer;
   return false;
 }
 
@@ -123,25 +165,31 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
                  ResetGetType& resetGetType) {
   DealLists& lists = Lists();
   BandLists& bands = lists.bands;
+  WorkBand& work = lists.work;
   int count = BuildBands(bands, records, total);
   int band = 0;
-  lists.backup.Copy(bands[0]);
+  work.Load(bands[0]);
   int failures = 0;
+  bool cleared = false;  // every trial leaves the board as Clear(true) does
+  std::array<BandTraits, BandCount> traits{};
   while (count > 0) {
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
-    // board, which is won, and is passed over.
-    while (bands[band].Count() == 0) {
-      if (failures > ShuffleUtils::MaxFailedBands || TryBand(bot, tileController, lists.backup)) {
+    // board, which is won, and is passed over. The accepted bands' lists are emptied, so
+    // resetGetType sees the rejected band and those above it whole, the ones below empty.
+    while (work.Count() == 0) {
+      if (failures > ShuffleUtils::MaxFailedBands ||
+          TryBand(bot, tileController, bands[band], traits[static_cast<size_t>(band)], cleared)) {
+        bands[band].Clear();
         ++band;
-        lists.backup.Copy(bands[band]);
       } else {
-        bands[band].Copy(lists.backup);
         resetGetType(bands, band);
         ++failures;
         count += bands[band].Count();
       }
+      cleared = true;
+      work.Load(bands[band]);
     }
-    PairBand(bands[band], getType);
+    PairBand(work, getType);
     count -= 2;
   }
   tileController.Clear(true);

@@ -61,6 +61,7 @@ BatchResult GenerateBatch(const std::vector<MainMapInfo>& rows, const BatchOptio
       LevelGenerator gen(
           row,
           [&](const MapData& map, int length, int plays, uint64_t seed) {
+            if (options.onLayout) options.onLayout(map);
             return workers.TestWinRate(map, length, plays, seed);
           },
           [&](const ExtraMapInfo& extra, int winRate, const FixedList<Tile*>& tiles, int length, int index) {

@@ -41,6 +41,9 @@ struct BatchOptions {
   int plays = 1000;              // plays per win-rate test
   uint64_t seed = 0;
   bool thumbnails = true;
+  // Told of every attempt's map before its win-rate test (any worker; may be empty): the
+  // designer's window shows the maps as they are built.
+  std::function<void(const MapData&)> onLayout;
 };
 
 struct BatchResult {

@@ -48,7 +48,6 @@ std::filesystem::path ExportDataCsv(const std::filesystem::path& dir, Workers& w
     double ratio = plays > 0 ? static_cast<double>(loaded[i].info.totalWin) / plays : 0.0;
     text += DataCsvLine(files[i].stem().string(), loaded[i].map, ratio);
   }
-  DebugLog("save");
   auto path = dir / "data.csv";
   DataUtils::WriteToFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   return path;
@@ -72,7 +71,7 @@ std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Wo
   std::vector<CollectRename> moves;
   for (size_t i = 0; i < files.size(); ++i) {
     int rate = plays > 0 ? loaded[i].info.totalWin * 100 / plays : 0;
-    auto to = dir / fmt::format("map_{}_{}_{}.bytes", names[i].mapId, names[i].index, rate);
+    auto to = files[i].parent_path() / fmt::format("map_{}_{}_{}.bytes", names[i].mapId, names[i].index, rate);
     moves.push_back({files[i], to});
   }
   // Every target name is checked before anything changes: one that exists, or that two maps
@@ -97,26 +96,29 @@ std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Wo
 }
 
 std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path& dir) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir.string()));
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    auto ext = entry.path().extension();
-    auto name = entry.path().filename();
-    if (ext == ".png" || ext == ".csv" || ext == ".tmp" || name == "star") continue;
-    files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return ListFilesOfFolder(dir, [](const std::filesystem::path& p) {
+    auto ext = p.extension();
+    return !(ext == ".png" || ext == ".csv" || ext == ".tmp" || p.filename() == "star" || p.filename() == "manifest" ||
+             ext == ".log" || ext == ".sh");
+  });
 }
 
-int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile) {
+int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped) {
   ThumbnailDrawer drawer;
   drawer.Init();
   int drawn = 0;
   for (const auto& f : ThumbnailSources(dir)) {
-    if (drawer.Draw(DataUtils::LoadMap(f), f)) ++drawn;
+    MapData map;
+    try {
+      map = DataUtils::LoadMap(f);
+    } catch (const DataUtils::MapFileError& e) {
+      // A file not named as a map (notes, a log) is passed over; a damaged .bytes map is an error.
+      if (f.extension() == ".bytes" || !onSkipped) throw;
+      onSkipped(f, e.reason());
+      if (onFile) onFile();
+      continue;
+    }
+    if (drawer.Draw(map, f)) ++drawn;
     if (onFile) onFile();
   }
   return drawn;

@@ -31,10 +31,13 @@ struct CollectRename {
 std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Workers& workers, int plays,
                                             uint64_t seed, const FileDoneFn& onFile);
 
-// The files of dir that get a thumbnail: every regular file except pictures, sheets, star tables
-// and temporary files, by name.
+// The files of dir (and of its subfolders one level down) that get a thumbnail: every regular file
+// except pictures, sheets, star tables, logs, manifests and temporary files, by path.
 std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path& dir);
-// Draws "{file}.png" for each of them. Returns the number written.
-int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile);
+// Called for a file passed over, with the reason.
+using SkippedFn = std::function<void(const std::filesystem::path&, const std::string&)>;
+// Draws "{file}.png" for each of them. Returns the number written. A file that is not a map and
+// not named ".bytes" goes to onSkipped when given (else it stops the run, as a damaged map does).
+int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped = {});
 
 }  // namespace Mahjong

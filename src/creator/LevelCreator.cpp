@@ -12,6 +12,7 @@
 #include "board/GameUtils.h"
 #include "board/Tile.h"
 #include "board/TileUtils.h"
+#include "board/TileView.h"
 #include "board/Utils.h"
 #include "creator/MapSummary.h"
 #include "data/MapFile.h"
@@ -62,6 +63,7 @@ void LevelCreator::LoadDataFromFileScreenshot(int packId, int id, bool hasShuffl
 
 void LevelCreator::LoadMap(MapData map, bool hasShuffle, const std::filesystem::path& path) {
   EndManualTest();
+  EndPreview();
   currentTile = nullptr;
   tiles_.Clear(true);
   tiles_.UpdateMode(map.playMode);
@@ -150,7 +152,7 @@ LayerLook LevelCreator::Look(int layer) const {
 }
 
 void LevelCreator::HandleClick(const Click& click) {
-  if (isManualTest) return;
+  if (Held()) return;
   if (currentTile != nullptr && click.alt) {
     ChangeFace(click.right ? -1 : 1);
     return;
@@ -195,7 +197,7 @@ bool LevelCreator::CanMove(Direction direction) const {
 }
 
 bool LevelCreator::Shift(Direction direction) {
-  if (!isBuildingMode || isManualTest || tiles_.GetTiles().Count() == 0 || !CanMove(direction)) return false;
+  if (!isBuildingMode || Held() || tiles_.GetTiles().Count() == 0 || !CanMove(direction)) return false;
   const int dx = direction == Direction::Right ? 1 : direction == Direction::Left ? -1 : 0;
   const int dy = direction == Direction::Top ? 1 : direction == Direction::Bottom ? -1 : 0;
   MapData map = CreateData();
@@ -216,7 +218,7 @@ bool LevelCreator::Shift(Direction direction) {
 
 Tile* LevelCreator::AddTileAt(int gridX, int gridY, bool big) {
   const int layer = currentDisplayedLayerNb;
-  if (layer == AllLayers || isManualTest) return nullptr;
+  if (layer == AllLayers || Held()) return nullptr;
   const int size = big ? Config::BigSize : Config::NormalSize;
   // Every cell the tile covers must be free: the game refuses a map whose tiles overlap.
   if (!board_.IsAvailableAt(gridX, gridY, layer, size, size)) return nullptr;
@@ -261,7 +263,7 @@ void LevelCreator::ChangeFace(int delta) {
 }
 
 void LevelCreator::RemoveCurrentTile() {
-  if (currentTile == nullptr || isManualTest) return;
+  if (currentTile == nullptr || Held()) return;
   Tile* tile = currentTile;
   Select(nullptr);
   if (tiles_.fence == tile) {
@@ -342,7 +344,7 @@ std::vector<std::string> LevelCreator::DetailLines() const {
 }
 
 bool LevelCreator::Limits(float& left, float& right, float& top, float& bottom) const {
-  const auto& live = tiles_.GetTiles();
+  const auto& live = Held() ? playTiles_.GetTiles() : tiles_.GetTiles();
   if (live.Count() == 0) return false;
   left = bottom = 3.4028235e38f;
   right = top = -3.4028235e38f;
@@ -354,7 +356,7 @@ bool LevelCreator::Limits(float& left, float& right, float& top, float& bottom) 
 }
 
 TileController* LevelCreator::BeginManualTest() {
-  if (!testsEnabled || isManualTest || tiles_.GetTiles().Count() == 0) return nullptr;
+  if (!testsEnabled || Held() || tiles_.GetTiles().Count() == 0) return nullptr;
   Select(nullptr);
   Lay(playTiles_, CreateData(), withViews_);
   playTiles_.UpdateMode(playMode);
@@ -369,6 +371,22 @@ void LevelCreator::EndManualTest() {
   if (!isManualTest) return;
   playTiles_.Clear(true);
   isManualTest = false;
+  ApplyLayerLooks();
+}
+
+void LevelCreator::ShowPreview(const MapData& map) {
+  if (isManualTest) return;
+  Select(nullptr);
+  Lay(playTiles_, map, withViews_);
+  for (Tile* t : tiles_.GetTiles()) t->Hide();
+  for (Tile* t : playTiles_.GetTiles()) t->Show();
+  isPreview = true;
+}
+
+void LevelCreator::EndPreview() {
+  if (!isPreview) return;
+  playTiles_.Clear(true);
+  isPreview = false;
   ApplyLayerLooks();
 }
 
@@ -389,11 +407,18 @@ void LevelCreator::RebuildLayers() {
 }
 
 void LevelCreator::ApplyLayerLooks() {
-  if (isManualTest) return;
+  if (Held()) return;
   for (Tile* t : tiles_.GetTiles()) {
     switch (Look(t->gridL)) {
-      case LayerLook::Normal: t->ShowAsRef(false); break;
-      case LayerLook::Reference: t->ShowAsRef(true); break;
+      // The reference layer is greyed as blocked tiles are: the game's reference tint is white.
+      case LayerLook::Normal:
+        t->ShowAsRef(false);
+        t->HideBlockView();
+        break;
+      case LayerLook::Reference:
+        t->ShowAsRef(true);
+        if (t->view != nullptr && t->useView) t->view->ToggleBlockView(true);
+        break;
       case LayerLook::Hidden: t->Hide(); break;
     }
   }

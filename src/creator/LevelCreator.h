@@ -134,7 +134,8 @@ class LevelCreator {
   const std::filesystem::path& SingleFilePath() const { return singleFilePath; }
   // Edits since the last load or save.
   bool Dirty() const { return dirty; }
-  // The world rectangle that holds every tile (for framing); false without tiles.
+  // The world rectangle that holds every tile shown (the play board's during a manual test or a
+  // preview), for framing; false without tiles.
   bool Limits(float& left, float& right, float& top, float& bottom) const;
 
   // Manual test: plays a copy of the editing board, so the test never changes it. Begin lays the
@@ -143,6 +144,11 @@ class LevelCreator {
   TileController* BeginManualTest();
   void EndManualTest();
   bool IsManualTest() const { return isManualTest; }
+  // Generation with views: a map being generated is shown on the play board in place of the
+  // editing tiles (hidden and kept as they are) until EndPreview; editing waits meanwhile.
+  void ShowPreview(const MapData& map);
+  void EndPreview();
+  bool IsPreview() const { return isPreview; }
   bool TestButtonsEnabled() const { return testsEnabled; }
   TileController& PlayTiles() { return playTiles_; }
 
@@ -156,6 +162,8 @@ class LevelCreator {
   void RebuildLayers();
   void ApplyLayerLooks();
   void Touch();
+  // A manual test or a preview holds the board: no edits.
+  bool Held() const { return isManualTest || isPreview; }
 
   bool withViews_;
   BoardController board_;
@@ -174,6 +182,7 @@ class LevelCreator {
   int currentDataIdx = 0;
   std::string objectiveRaw, blockerRaw, powerupRaw;
   bool isManualTest = false;
+  bool isPreview = false;
   bool testsEnabled = true;
   bool dirty = false;
 

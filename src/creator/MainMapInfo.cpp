@@ -5,6 +5,7 @@
 #include <map>
 
 #include "creator/SpecialTileService.h"
+#include "data/Csv.h"
 #include "data/FileIO.h"
 
 namespace Mahjong {
@@ -51,18 +52,6 @@ float PercentCell(const std::vector<std::string>& cells, int i) {
   if (!ParseFloatCell(text, v)) throw SpecRowError(0, i, fmt::format("\"{}\" is not a number", text));
   if (!(v >= 0 && v <= 100)) throw SpecRowError(0, i, fmt::format("{} is outside 0 to 100 (percent)", text));
   return v / 100.0f;
-}
-
-std::vector<std::string> SplitRow(std::string_view line) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  while (true) {
-    size_t at = line.find(',', start);
-    cells.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return cells;
 }
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\"") == std::string_view::npos; }
@@ -113,33 +102,29 @@ std::vector<MainMapInfo> ParseSpecification(std::string_view text) {
   std::vector<MainMapInfo> rows;
   std::map<int, int> lineOfId;
   SpecialTileService service;
-  size_t start = 0;
-  int lineNo = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++lineNo;
-    if (lineNo > 1) {
-      auto cells = SplitRow(line);
-      if (!IsBlank(cells[0])) {
-        try {
-          MainMapInfo row(cells, service);
-          row.line = lineNo;
-          auto [it, fresh] = lineOfId.emplace(row.lvId, lineNo);
-          if (!fresh) {
-            throw SpecRowError(lineNo, MainMapInfo::LvIdRowIdx,
-                               fmt::format("level id {} is already used on line {}", row.lvId, it->second));
-          }
-          rows.push_back(std::move(row));
-        } catch (const SpecRowError& e) {
-          if (e.line != 0) throw;
-          throw SpecRowError(lineNo, e.cell, e.message);
-        }
+  std::vector<DataUtils::CsvRecord> records;
+  try {
+    records = DataUtils::ParseCsv(text, "");
+  } catch (const DataUtils::CsvError& e) {
+    throw SpecRowError(e.line(), -1, e.reason());
+  }
+  for (size_t r = 1; r < records.size(); ++r) {
+    const auto& cells = records[r].cells;
+    const int lineNo = records[r].line;
+    if (IsBlank(cells[0])) continue;
+    try {
+      MainMapInfo row(cells, service);
+      row.line = lineNo;
+      auto [it, fresh] = lineOfId.emplace(row.lvId, lineNo);
+      if (!fresh) {
+        throw SpecRowError(lineNo, MainMapInfo::LvIdRowIdx,
+                           fmt::format("level id {} is already used on line {}", row.lvId, it->second));
       }
+      rows.push_back(std::move(row));
+    } catch (const SpecRowError& e) {
+      if (e.line != 0) throw;
+      throw SpecRowError(lineNo, e.cell, e.message);
     }
-    if (end == std::string_view::npos) break;
-    start = end + 1;
   }
   return rows;
 }

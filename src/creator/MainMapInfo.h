@@ -1,5 +1,5 @@
 #pragma once
-// One row of the level specification sheet (comma-separated text, one level per line), and
+// One row of the level specification sheet (CSV as a spreadsheet exports it, data/Csv.h), and
 // the reader of a whole sheet.
 
 #include <stdexcept>
@@ -68,9 +68,9 @@ struct MainMapInfo {
   MainMapInfo(const std::vector<std::string>& rowCells, SpecialTileService& specialTileService);
 };
 
-// Rows of a sheet: line 0 is a header, rows whose cell 0 is empty are skipped, line ends may
-// carry a carriage return. Throws SpecRowError for the first bad row (and for a level id that
-// two rows share, since their files would overwrite each other).
+// Rows of a sheet: the first record is a header, rows whose cell 0 is empty are skipped; a row's
+// line is the line it starts on (quoted cells may hold commas and line breaks). Throws SpecRowError for the first bad
+// row (and for a level id that two rows share, since their files would overwrite each other).
 std::vector<MainMapInfo> ParseSpecification(std::string_view text);
 // Reads the file; throws DataUtils::FileError when it cannot be read, SpecRowError for a bad row.
 std::vector<MainMapInfo> GetDataFrom(const std::string& path);

@@ -1,5 +1,7 @@
 #include "creator/MapSummary.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
@@ -88,13 +90,25 @@ std::optional<MapFileName> ParseMapFileName(std::string_view stem) {
 }
 
 std::vector<std::filesystem::path> ListMapFiles(const std::filesystem::path& dir) {
+  return ListFilesOfFolder(dir, [](const std::filesystem::path& p) { return p.extension() == ".bytes"; });
+}
+
+std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path& dir,
+                                                     const std::function<bool(const std::filesystem::path&)>& keep) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir.string()));
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".bytes") files.push_back(entry.path());
-  }
-  if (ec) throw std::runtime_error(fmt::format("{}: {}", dir.string(), ec.message()));
+  // generate writes {dir}/{lvId}/map_*.bytes: one level of subfolders is read as well.
+  std::function<void(const std::filesystem::path&, bool)> walk = [&](const std::filesystem::path& f, bool d) {
+    std::error_code scanError;
+    for (const auto& entry : std::filesystem::directory_iterator(f, scanError)) {
+      std::error_code typeError;
+      if (entry.is_regular_file(typeError) && keep(entry.path())) files.push_back(entry.path());
+      if (d && entry.is_directory(typeError)) walk(entry.path(), false);
+    }
+    if (scanError) throw std::runtime_error(fmt::format("{}: {}", f.string(), scanError.message()));
+  };
+  walk(dir, true);
   std::sort(files.begin(), files.end());
   return files;
 }

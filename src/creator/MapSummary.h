@@ -3,6 +3,7 @@
 // line in a folder's data.csv; and the map files of a folder in listing and browse order.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,12 @@ struct MapFileName {
 };
 std::optional<MapFileName> ParseMapFileName(std::string_view stem);
 
-// The ".bytes" files directly inside dir, by name. Throws std::runtime_error when dir is not a
-// readable folder.
+// The ".bytes" files of dir and of its subfolders one level down (generate's {lvId} folders), by
+// path. Throws std::runtime_error when dir is not a readable folder.
 std::vector<std::filesystem::path> ListMapFiles(const std::filesystem::path& dir);
+// The regular files of dir and of its subfolders one level down that keep(path) accepts, by path.
+std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path& dir,
+                                                     const std::function<bool(const std::filesystem::path&)>& keep);
 // The same files ordered by the win rate in their names, ascending (ties by name); files whose
 // names carry no win rate come last.
 std::vector<std::filesystem::path> BrowseOrder(const std::filesystem::path& dir);

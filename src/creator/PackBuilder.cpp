@@ -14,10 +14,12 @@
 
 namespace Mahjong {
 
-StarLine ComputeStars(const TestInfo& info, int plays, float matchedTilesScore) {
+double StarPace(int pack) { return std::max(2.0, 3.0 - 0.2 * (std::max(pack, 1) - 1)); }
+
+StarLine ComputeStars(const TestInfo& info, int plays, int pack, float matchedTilesScore) {
   const double r = plays > 0 ? static_cast<double>(info.totalWin) / plays : 0.0;
   const double pairs = info.totalWin > 0 ? static_cast<double>(info.totalTile) / info.totalWin / 2.0 : 0.0;
-  const double pace = 2.0 + 4.0 * (1.0 - r);
+  const double pace = StarPace(pack) + 2.0 * (1.0 - r);
   StarLine s;
   s.max = static_cast<int>(std::ceil(pairs * 1.5 * pace / 5.0 - 1e-9) * 5.0);
   auto left = [&](double p) { return static_cast<int>(std::lround(s.max - pairs * p + pairs * matchedTilesScore)); };
@@ -102,8 +104,14 @@ bool SearchFindsClearedDeal(MapData map, uint64_t seed) {
   return clears;
 }
 
-std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir, uint64_t seed,
-                                 std::vector<std::string>* rejected) {
+int ClearedLevelStarts(const MapData& map) {
+  int cleared = 0;
+  for (int seed = 1; seed <= ShippedStartSeeds; ++seed) cleared += SearchFindsClearedDeal(map, seed);
+  return cleared;
+}
+
+std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::path& generatedDir,
+                                 std::vector<std::string>* rejected, int* clears) {
   auto dir = generatedDir / std::to_string(row.lvId);
   if (!std::filesystem::is_directory(dir)) return std::nullopt;
   const int target = static_cast<int>(std::lround(row.winRate * 100));
@@ -121,25 +129,32 @@ std::optional<PickedMap> PickMap(const MainMapInfo& row, const std::filesystem::
     int da = std::abs(a.name.winRate - target), db = std::abs(b.name.winRate - target);
     return da != db ? da < db : a.name.index < b.name.index;
   });
-  // Best is a map whose every tried level start finds a solvable deal; failing that, one whose
-  // start finds one at least once (the full boards, which the smart player seldom clears).
+  // Best is the first map whose level starts nearly always find a solvable deal; failing that,
+  // the one that finds one most often (the full boards, which the smart player seldom clears).
   std::optional<PickedMap> fallback;
+  int fallbackClears = 0;
   for (const auto& c : candidates) {
     MapData map = DataUtils::LoadMap(c.path);
     if (auto problem = FindShippingProblem(map, false)) {
       if (rejected) rejected->push_back(fmt::format("{}: {}", c.path.filename().string(), *problem));
       continue;
     }
-    int cleared = 0;
-    for (int k = 0; k < ShippedStartTries; ++k) cleared += SearchFindsClearedDeal(map, seed + 1000000ull * k);
+    const int cleared = ClearedLevelStarts(map);
     const std::string name = c.path.filename().string();
-    if (cleared == ShippedStartTries) return PickedMap{c.path, std::move(map), c.name.winRate};
+    if (cleared >= ShippedStartClears) {
+      if (clears) *clears = cleared;
+      return PickedMap{c.path, std::move(map), c.name.winRate};
+    }
     if (rejected) {
       rejected->push_back(fmt::format("{}: the level-start search found a deal the smart player clears {} times in {}",
-                                      name, cleared, ShippedStartTries));
+                                      name, cleared, ShippedStartSeeds));
     }
-    if (cleared > 0 && !fallback) fallback = PickedMap{c.path, std::move(map), c.name.winRate};
+    if (cleared > fallbackClears) {
+      fallback = PickedMap{c.path, std::move(map), c.name.winRate};
+      fallbackClears = cleared;
+    }
   }
+  if (clears) *clears = fallbackClears;
   return fallback;
 }
 

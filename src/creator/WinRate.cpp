@@ -24,12 +24,12 @@ bool PlayOnce(TrialContext& ctx, int length, bool& won, int& removed, int& move)
     for (int d = 0; d < WinRate::DealBatch; ++d) {
       ShuffleUtils::ShuffleTileType(ctx.deal.tiles.data(), length);
       tc.Clear(true);
-      tc.Init(ctx.deal, length, false, false);
       if (d == WinRate::DealBatch - 1) {
+        tc.Init(ctx.deal, length, false, false);
         found = tc.IsWin();
         break;
       }
-      if (ctx.bot.PlaySmart(tc)) {
+      if (ctx.bot.PlayMap(tc, ctx.deal, length)) {
         found = true;
         break;
       }

@@ -7,22 +7,12 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "data/Csv.h"
 #include "data/RequiredResource.h"
 
 namespace Mahjong {
 
 namespace {
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
 bool ParseInt(std::string_view text, int& value) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
@@ -38,12 +28,11 @@ void LevelUtils::EnsureLoaded() {
 
 void LevelUtils::Load(std::string_view text, std::string_view source) {
   std::vector<LevelInfo> loaded;
-  const auto lines = Split(text, '\n');
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const auto fields = Split(line, ',');
+  const auto records = DataUtils::ParseCsv(text, source);
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    const auto& fields = records[r].cells;
+    const int i = records[r].line - 1;
+    if (fields.size() == 1 && fields[0].empty()) continue;
     int level = 0;
     int amount = 0;
     if (fields.size() < 3 || !ParseInt(fields[0], level) || !ParseInt(fields[1], amount)) {

@@ -55,6 +55,9 @@ std::optional<fs::path> FindFolder(const char* variable, const char* folderName)
   for (fs::path dir = exe->parent_path(); !dir.empty(); dir = dir.parent_path()) {
     fs::path candidate = dir / folderName;
     if (IsDirectory(candidate)) return candidate;
+    // An installed program (P/bin/lumora) keeps them in P/share/lumora.
+    candidate = dir / "share" / "lumora" / folderName;
+    if (IsDirectory(candidate)) return candidate;
     if (dir == dir.root_path()) break;
   }
   return std::nullopt;

@@ -4,13 +4,13 @@
 // The assets folder is, in this order:
 //   1. the folder named by the environment variable LUMORA_ASSETS, when it is set and not empty
 //      (used as given, even when it does not exist, so tests and tools see exactly that folder);
-//   2. else the first folder named "assets" found beside the running program or beside one of
-//      its parent folders, walking up to the root: an installed game keeps assets/ beside its
-//      bin/ folder, and a program in the build tree (build/x/apps/lumora/lumora) finds the source
-//      tree's assets/.
+//   2. else the first folder named "assets", or "share/lumora/assets", found beside the running
+//      program or beside one of its parent folders, walking up to the root: an installed game
+//      (P/bin/lumora) finds P/share/lumora/assets, and a program in the build tree
+//      (build/x/apps/lumora/lumora) finds the source tree's assets/.
 // Pictures and sounds are generated at build time into a second folder, searched after the first:
 //   LUMORA_GENERATED_ASSETS when set, else the first "assets-gen" found by the same walk up
-//   (build/x/apps/lumora/lumora finds build/x/assets-gen).
+//   (build/x/apps/lumora/lumora finds build/x/assets-gen, P/bin/lumora P/share/lumora/assets-gen).
 // The folders are looked up on every call (cheap), so a test may change the variables between calls.
 //
 // A resource path is relative, uses '/' and has no empty, "." or ".." part; any other path finds

@@ -1,5 +1,7 @@
 #include "gameplay/GameManager.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/Log.h"
@@ -123,6 +125,13 @@ Platform::Routine GameManager::SetupPlay(bool tutorial1, bool tutorial2, bool tu
   deal->Finish();
   deal.reset();
 
+  goalKinds.clear();
+  if (tileController->playMode == PlayMode::Collect)
+    for (const TileData& t : mapData.tiles)
+      if (t.objectiveType != ObjectiveType::None && t.objectiveType != ObjectiveType::FenceTile &&
+          std::find(goalKinds.begin(), goalKinds.end(), t.objectiveType) == goalKinds.end())
+        goalKinds.push_back(t.objectiveType);
+  Recount();
   gameController.Setup(*tileController, layer, tutorialLevel);
   std::vector<Tile*> tiles;
   auto& live = tileController->GetTiles();
@@ -182,6 +191,7 @@ bool GameManager::IsInteractive() const {
 void GameManager::Update() {
   if (!isPlaying) return;
   gameController.MUpdate();
+  Recount();
   if (!tutorialManager.IsActive()) playInfo->Countdown(engine().time().deltaTime, starInfo);
 }
 
@@ -207,7 +217,7 @@ void GameManager::ActivateUndoHelp(bool charged) {
   if (!gameController.Undo()) return;
   PlaySfx(&AssetHolder::undo);
   if (charged) Charge(static_cast<float>(GameConfigValues::UndoCost));
-  playInfo->TileLeft(playInfo->TileLeft() + 2);
+  Recount();
 }
 
 void GameManager::ActivateShuffleHelp(bool charged) {
@@ -246,19 +256,41 @@ Platform::Routine GameManager::BoardShuffle() {
 
 void GameManager::GameOver(bool win) {
   if (win) {
+    Recount();
     tutorialManager.Clear();
     if (isDailyLevel && tutorialManager.CheckChallenge()) tutorialManager.ShowChallegeTutorial2();
     isPlaying = false;
     OnGameOver.Raise(true);
     return;
   }
-  if (isTutorial1 && tutorialManager.ShowTutorial1Step3([this] { OnGameOver.Raise(false); })) return;
+  if (isTutorial1 && tutorialManager.ShowTutorial1Step3([this] {
+        noMoveExplained = true;
+        OnGameOver.Raise(false);
+        noMoveExplained = false;
+      }))
+    return;
   OnGameOver.Raise(false);
 }
 
+void GameManager::Recount() {
+  // Counted off the board, not by the reports: an animal or a power-up leaves alone, and an undo
+  // may bring back one tile or two.
+  PlayInfo::Goal goal;
+  for (ObjectiveType kind : goalKinds) goal.emplace_back(kind, 0);
+  int count = 0;
+  auto& live = tileController->GetTiles();
+  for (int i = 0; i < live.Count(); ++i) {
+    const Tile& t = *live[i];
+    if (t.isMarkedForDestroy) continue;
+    ++count;
+    for (auto& [kind, n] : goal) n += t.objectiveType == kind;
+  }
+  if (count != playInfo->TileLeft()) playInfo->TileLeft(count);
+  playInfo->GoalLeft(goal);
+}
+
 void GameManager::OnMatch(Platform::GameObject* text, V3 position) {
-  // Every report counts a pair, also a tile that left alone; the count shown never goes below 0.
-  playInfo->TileLeft(std::max(0, playInfo->TileLeft() - 2));
+  Recount();
   playInfo->Countdown(-Config::MatchedTilesScore, starInfo);
   ShowAddedPoint(text, fmt::format("+{}", Config::MatchedTilesScore), position, 0.6f);
   // The clock stops at the last match, before its animation ends.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/MapData.h"
 #include "board/PoolController.h"
@@ -66,6 +67,8 @@ class GameManager : public Platform::Component {
 
   bool IsInteractive() const;
   bool IsPlaying() const { return isPlaying; }
+  // True while a no-move report comes from the first tutorial's step, which has said why.
+  bool NoMoveExplained() const { return noMoveExplained; }
   // The level's deal has been laid and the falling-in animation has ended.
   bool IsReady() const { return ready; }
   // A deal is running on its thread: the level start's or an in-game shuffle's. Waits that count
@@ -88,6 +91,8 @@ class GameManager : public Platform::Component {
   Platform::Routine BoardShuffle();
   void GameOver(bool win);
   void OnMatch(Platform::GameObject* text, Platform::Vec3 position);
+  // The tiles left and the Collect goal, as the board holds them now.
+  void Recount();
   void Charge(float price);
 
   GameController& gameController;
@@ -106,9 +111,11 @@ class GameManager : public Platform::Component {
   PlayInfo* playInfo = &sparePlayInfo;
   StarInfo starInfo;
   MapData mapData;
+  std::vector<ObjectiveType> goalKinds;  // the Collect goal's animals, in map order
   int layer = 0;
   bool isPlaying = false;
   bool isTutorial1 = false;
+  bool noMoveExplained = false;
   bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;

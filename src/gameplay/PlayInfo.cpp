@@ -25,12 +25,19 @@ void PlayInfo::TileLeft(int value) {
   OnTileLeftChange.Raise(value);
 }
 
+void PlayInfo::GoalLeft(const Goal& value) {
+  if (value == goalLeft) return;
+  goalLeft = value;
+  OnGoalChange.Raise(goalLeft);
+}
+
 void PlayInfo::Clear() {
   if (currentScore != 0) {
     currentScore = 0;
     OnScoreChange.Raise(0.0f);
   }
   CurrentStar(3);
+  GoalLeft({});
 }
 
 int PlayInfo::StarsFor(float score, const StarInfo& starInfo) {

@@ -2,6 +2,10 @@
 // The live values of a level in play: the clock (seconds left), the stars it earns, the tiles
 // left, and their change events. Owned by the gameplay screen, changed by the game manager.
 
+#include <utility>
+#include <vector>
+
+#include "board/Types.h"
 #include "gameplay/StarInfo.h"
 #include "platform/Event.h"
 
@@ -17,8 +21,13 @@ class PlayInfo {
   void CurrentStar(int value);  // always raises
   int TileLeft() const { return tileLeft; }
   void TileLeft(int value);  // always raises
+  // The Collect mode's goal: each animal kind of the level with the tiles of it still on the
+  // board, in the order they first appear (empty in the Classic mode).
+  using Goal = std::vector<std::pair<ObjectiveType, int>>;
+  const Goal& GoalLeft() const { return goalLeft; }
+  void GoalLeft(const Goal& value);  // raises only on a change
 
-  // Score to 0 (raising if it changed), then 3 stars (always raising).
+  // Score to 0 (raising if it changed), then 3 stars (always raising), then no goal.
   void Clear();
   // Recomputes the stars from the score; raises only when the count changes.
   void CheckStar(const StarInfo& starInfo);
@@ -34,6 +43,7 @@ class PlayInfo {
   Platform::Event<float> OnScoreChange;
   Platform::Event<int> OnStarChange;
   Platform::Event<int> OnTileLeftChange;
+  Platform::Event<const Goal&> OnGoalChange;
   int totalTile = 0;
 
  private:
@@ -41,6 +51,7 @@ class PlayInfo {
   float currentScore = 0;
   int currentStar = 0;
   int tileLeft = 0;
+  Goal goalLeft;
 };
 
 }  // namespace Mahjong

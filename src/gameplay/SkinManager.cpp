@@ -17,6 +17,10 @@ void SkinManager::Awake() {
   background = &bg.AddComponent<Platform::SpriteRenderer>();
   background->SetSortingOrder(-100);
   bg.SetActive(false);
+  // A child of the background: it follows its place and scale.
+  Platform::GameObject& light = bg.CreateChild("Glow");
+  glow = &light.AddComponent<Platform::SpriteRenderer>();
+  glow->SetSortingOrder(-99);
 }
 
 void SkinManager::SetPos(float leftX, float rightX, float topY, float bottomY) {
@@ -28,13 +32,16 @@ void SkinManager::SetPos(float leftX, float rightX, float topY, float bottomY) {
 }
 
 void SkinManager::SetSkin(int id) {
-  const std::string path = fmt::format("Skins/Bg{}", id);
-  Platform::Sprite sprite = engine().assets().LoadSprite(path, BackgroundPixelsPerUnit);
-  if (!sprite.Valid()) {
-    ErrorLog("SkinManager: no background at " + path);
-    return;
-  }
-  background->SetSprite(std::move(sprite));
+  auto swap = [this](Platform::SpriteRenderer& renderer, const std::string& path) {
+    Platform::Sprite sprite = engine().assets().LoadSprite(path, BackgroundPixelsPerUnit);
+    if (!sprite.Valid()) {
+      ErrorLog("SkinManager: no picture at " + path);
+      return;
+    }
+    renderer.SetSprite(std::move(sprite));
+  };
+  swap(*background, fmt::format("Skins/Bg{}", id));
+  swap(*glow, fmt::format("Skins/Glow{}", id));
 }
 
 }  // namespace Mahjong

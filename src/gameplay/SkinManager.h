@@ -1,6 +1,6 @@
 #pragma once
-// The picture under the board: placed and scaled to the board at level start, and swapped with
-// the selected skin.
+// The picture under the board and the skin's glow over it (under the tiles): placed and scaled
+// to the board at level start, and swapped with the selected skin.
 
 #include "platform/Component.h"
 
@@ -16,15 +16,18 @@ class SkinManager : public Platform::Component {
 
   // Shows the background at the board's centre, scaled by its width (at least 1.2).
   void SetPos(float leftX, float rightX, float topY, float bottomY);
-  // The background of skin id ("Skins/Bg{id}"); a missing picture leaves the old one.
+  // The background and glow of skin id ("Skins/Bg{id}", "Skins/Glow{id}"); a missing picture
+  // leaves the old one.
   void SetSkin(int id);
   Platform::SpriteRenderer* Background() const { return background; }
+  Platform::SpriteRenderer* Glow() const { return glow; }
 
  protected:
   void Awake() override;
 
  private:
   Platform::SpriteRenderer* background = nullptr;
+  Platform::SpriteRenderer* glow = nullptr;
 };
 
 }  // namespace Mahjong

@@ -281,6 +281,12 @@ void Graphics::EndFrame() {
 
 SurfacePtr Graphics::Capture() { return raster_ ? raster_->Capture() : nullptr; }
 
+bool Graphics::CopyPixels(void* pixels, int pitch) {
+  if (!raster_) return false;
+  raster_->CopyScreen(pixels, pitch);
+  return true;
+}
+
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (window_) {
     pendingShot_ = path;

@@ -72,6 +72,9 @@ class Graphics {
   // A copy of the last drawn frame (SDL_PIXELFORMAT_RGBA32, top row first); headless only,
   // null otherwise (a window's frame is gone once presented).
   SurfacePtr Capture();
+  // Headless: the last frame as premultiplied SDL_PIXELFORMAT_ARGB8888 into rows of pitch bytes
+  // (width x height pixels), without a copy's conversion; false on other backends.
+  bool CopyPixels(void* pixels, int pitch);
   // Headless: writes the last frame as a PNG now. Window: writes the next frame before it is
   // presented. False (and logged) on a write failure or on the null backend.
   bool SaveScreenshot(const std::string& path);

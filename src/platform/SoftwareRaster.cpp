@@ -651,6 +651,15 @@ SurfacePtr SoftwareRaster::Capture() {
   return s;
 }
 
+void SoftwareRaster::CopyScreen(void* pixels, int pitch) {
+  Flush();
+  ApplyClear();
+  const std::size_t row = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                screen_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), row);
+}
+
 std::vector<std::uint32_t> SoftwareRaster::ToPixels(SDL_Surface& surface) {
   std::vector<std::uint32_t> px;
   SurfacePtr s(SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0));

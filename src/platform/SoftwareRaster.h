@@ -42,6 +42,9 @@ class SoftwareRaster {
   void CopyLayerToScreen();
   // The screen as SDL_PIXELFORMAT_RGBA32 with straight alpha.
   SurfacePtr Capture();
+  // The screen as it is kept (premultiplied 0xAARRGGBB, top row first) into rows of pitch bytes:
+  // no conversion, for showing an opaque picture every frame.
+  void CopyScreen(void* pixels, int pitch);
 
   // Premultiplied 0xAARRGGBB pixels of a surface, for a texture.
   static std::vector<std::uint32_t> ToPixels(SDL_Surface& surface);

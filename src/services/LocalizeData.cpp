@@ -3,21 +3,12 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "data/Csv.h"
+
 namespace Localization {
 
 namespace {
 constexpr int FirstTextColumn = 4;
-
-std::vector<std::string_view> SplitColumns(std::string_view row) {
-  std::vector<std::string_view> columns;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = row.find(',', start);
-    columns.push_back(row.substr(start, comma == std::string_view::npos ? comma : comma - start));
-    if (comma == std::string_view::npos) return columns;
-    start = comma + 1;
-  }
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -32,12 +23,23 @@ std::string Unescape(std::string_view raw) {
 }
 }  // namespace
 
-LocalizeData::LocalizeData(std::string_view row, int languageCount) {
-  const auto columns = SplitColumns(row);
+LocalizeData::LocalizeData(std::string_view row, int languageCount)
+    : LocalizeData(
+          [&] {
+            try {
+              auto records = Mahjong::DataUtils::ParseCsv(row, "row");
+              return records.empty() ? std::vector<std::string>{} : std::move(records.front().cells);
+            } catch (const Mahjong::DataUtils::CsvError& e) {
+              throw std::invalid_argument(e.what());
+            }
+          }(),
+          languageCount) {}
+
+LocalizeData::LocalizeData(const std::vector<std::string>& columns, int languageCount) {
   if (int(columns.size()) < FirstTextColumn + languageCount)
     throw std::invalid_argument("has " + std::to_string(columns.size()) + " columns, needs " +
                                 std::to_string(FirstTextColumn + languageCount));
-  const auto number = columns[0];
+  const std::string_view number = columns[0];
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), nbId);
   if (error != std::errc{} || end != number.data() + number.size()) nbId = 0;
   id = std::string(columns[1]);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/Log.h"
+#include "data/Csv.h"
 #include "data/RequiredResource.h"
 
 namespace Localization {
@@ -26,18 +27,18 @@ void LocalizeUtils::EnsureLoaded() {
 void LocalizeUtils::Load(std::string_view text, std::string_view source) {
   isLoaded = true;
   dataDict.clear();
-  int rowNumber = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    start = end + 1;
-    ++rowNumber;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-    if (row.empty()) continue;
+  std::vector<Mahjong::DataUtils::CsvRecord> records;
+  try {
+    records = Mahjong::DataUtils::ParseCsv(text, source);
+  } catch (const Mahjong::DataUtils::CsvError& e) {
+    Mahjong::ErrorLog(e.what());
+    return;
+  }
+  for (const auto& record : records) {
+    const int rowNumber = record.line;
+    if (record.cells.size() == 1 && record.cells[0].empty()) continue;
     try {
-      LocalizeData data(row, LanguageCount);
+      LocalizeData data(record.cells, LanguageCount);
       if (dataDict.contains(data.id)) {
         Mahjong::ErrorLog(
             fmt::format("{}: row {}: key \"{}\" already defined, row skipped", source, rowNumber, data.id));

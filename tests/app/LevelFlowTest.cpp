@@ -174,10 +174,19 @@ TEST_F(LevelFlowTest, ABoardLeftWithoutAMoveIsReshuffledForItsPrice) {
   ASSERT_TRUE(StartLevel(1, 1));
   Tap(*At(0, 0, 0));
   Tap(*At(6, 0, 0));
-  // The match ends, no move is left: the board flies off, is dealt anew and drops back.
-  ASSERT_TRUE(RunUntil([this] { return !Manager().IsPlaying(); }, 3));
+  // The match ends, no move is left: first the note says why, with the clock held and nothing
+  // charged yet; then the board flies off, is dealt anew and drops back.
+  ASSERT_TRUE(RunUntil([this] { return !flow->Screen().NoticeShown().empty(); }, 3));
+  EXPECT_EQ(flow->Screen().NoticeShown(), "No more moves: shuffling");
+  const float held = Info().CurrentScore();
+  engine->StepSeconds(GamePlayScreen::NoMoveNoticeSeconds * 0.5f);
+  EXPECT_EQ(Info().CurrentScore(), held);
+  ASSERT_TRUE(RunUntil([&] { return Info().CurrentScore() <= held - GameConfigValues::ShuffleCost + 0.01f; }, 3));
+  EXPECT_FALSE(flow->Screen().NoticeShown().empty());  // still up while the tiles fly
   const float charged = Info().CurrentScore();
   ASSERT_TRUE(Settle(10));
+  engine->Step();
+  EXPECT_TRUE(flow->Screen().NoticeShown().empty());
   EXPECT_EQ(Board().GetTiles().Count(), 4);
   std::vector<Tile*> scratch;
   EXPECT_FALSE(TapRules::HasNoMove(Board(), scratch));

@@ -71,6 +71,13 @@ TEST_F(LocalizedTextsTest, HelpBarPauseAndWonOverlaySpeakTheCurrentLanguage) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->NameShown(1), c.hint);
     EXPECT_EQ(help->PriceShown(1), c.hintPrice);
+    // The four names in one size, each inside its box (on two lines where it must wrap).
+    engine->Step();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(help->NameSizeShown(i), help->NameSizeShown(0)) << help->NameShown(i);
+      EXPECT_LE(help->NameDrawnSize(i).x, help->NameBox().x + 0.5f) << help->NameShown(i);
+      EXPECT_LE(help->NameDrawnSize(i).y, help->NameBox().y + 0.5f) << help->NameShown(i);
+    }
 
     flow->Screen().Pause();
     ASSERT_TRUE(flow->Paused());

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace TestSupport {
@@ -80,6 +81,20 @@ TEST(LumoraArguments, TheLargestSeedIsTaken) {
   const ProgramRun run = Lumora("--level 1 1 --headless --autoplay --seed 18446744073709551615");
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("won pack 1 map 1"), std::string::npos);
+}
+
+// The developers' panel is there with --cheats only; its win ends the level.
+TEST(LumoraArguments, TheCheatPanelComesOnlyWithCheats) {
+  namespace fs = std::filesystem;
+  const fs::path script = fs::path(::testing::TempDir()) / ("lumora_cheats_" + std::to_string(getpid()));
+  std::ofstream(script) << "wait 4\ntap cheat\nexpect CheatingPopup 2\ntap win\nexpect WinningPopup 5\nquit\n";
+  const std::string args = " --level 1 3 --headless --script '" + script.string() + "'";
+  const ProgramRun with = Lumora("--cheats" + args);
+  EXPECT_EQ(with.code, 0) << with.out << with.err;
+  const ProgramRun without = Lumora(args);
+  EXPECT_EQ(without.code, 1);
+  EXPECT_NE(without.out.find("line 2: no visible, enabled element named cheat"), std::string::npos) << without.out;
+  fs::remove(script);
 }
 
 }  // namespace

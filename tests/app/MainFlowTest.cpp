@@ -1,6 +1,7 @@
 // The whole app in one process on small packs of the test's own: boot, home, levels won through
 // the result popup, the end of the content, the daily challenge and its wait, saves that fail.
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
 #include "app/LevelErrorPopup.h"
@@ -11,15 +12,19 @@
 #include "app/TutorialFollower.h"
 #include "app/WaitingDailyPopup.h"
 #include "app/WinningPopup.h"
+#include "data/DataPaths.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
+#include "data/KeyValueStore.h"
 #include "data/ProgressData.h"
 #include "data/RequiredResource.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Transform.h"
+#include "services/AnalyticsSinks.h"
 #include "services/TimeManager.h"
+#include "services/TrackingManager.h"
 #include "support/TileRecords.h"
 
 namespace TestSupport {
@@ -46,6 +51,11 @@ class MainFlowTest : public ::testing::Test {
     setenv("LUMORA_ASSETS", assets.c_str(), 1);
     setenv("LUMORA_DATA_DIR", data.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No ad ever loads unless a test says otherwise: the flow runs as with no ad service.
+    WriteAds(R"({"banner":{"failLoads":-1},"interstitial":{"failLoads":-1},"rewarded":{"failLoads":-1}})");
+    // The sinks of the process write into this test's folder.
+    TrackingManager::Install(std::make_unique<General::EventsFile>(data),
+                             std::make_unique<General::AttributionFile>(data));
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 2;
@@ -59,11 +69,17 @@ class MainFlowTest : public ::testing::Test {
     engine.reset();
     user.reset();
     Database::Clear();
+    TrackingManager::Install(nullptr, nullptr);
     GameConfigValues::Apply(shipped);
     General::TimeManager::SetClock(General::SystemNow);
     unsetenv("LUMORA_ASSETS");
     unsetenv("LUMORA_DATA_DIR");
     scratch.reset();
+  }
+
+  void WriteAds(const std::string& script) {
+    fs::create_directories(data);
+    std::ofstream(data / "ads.json") << script;
   }
 
   // A run of the app, as a start of the program: a new engine and profile on the same folder.
@@ -272,6 +288,163 @@ TEST_F(MainFlowTest, ADamagedProfileIsKeptAsBadAndAFreshOneIsUsed) {
   General::UserData reread;
   EXPECT_EQ(reread.Load(), General::DataUtils::LoadStatus::Loaded);
   EXPECT_EQ(reread.openGameCount, 1);
+}
+
+// A kill during a win's saves leaves the files that did not reach the disk as they were before
+// it: the next start counts the win's stars once.
+TEST_F(MainFlowTest, AWinCutShortByAKillIsCountedOnceAtTheNextStart) {
+  const fs::path levelList = General::Config::LevelListPath(1);
+  const fs::path packList = General::Config::PackListPath();
+  const fs::path profile = General::Config::LocalDataPath();
+  struct Case {
+    const char* cutAfter;
+    std::vector<fs::path> kept;  // files whose new content reached the disk
+  };
+  for (const Case& c : {Case{"the level list", {levelList}}, Case{"the pack list", {levelList, packList}}}) {
+    SCOPED_TRACE(c.cutAfter);
+    fs::remove_all(data / "dat");
+    Boot();
+    ASSERT_TRUE(Top("PackSelectionScreen", 5));
+    ASSERT_TRUE(Press("pack-1"));
+    ASSERT_TRUE(Press("map-1"));
+    std::map<fs::path, std::optional<std::string>> before;
+    for (const auto& file : {levelList, packList, profile})
+      before[file] = fs::exists(file) ? std::optional(ReadAll(file)) : std::nullopt;
+    ASSERT_TRUE(Win());
+    ASSERT_EQ(user->currentStar, 3);
+    for (const auto& [file, old] : before) {
+      if (std::find(c.kept.begin(), c.kept.end(), file) != c.kept.end()) continue;
+      if (old)
+        WriteAll(file, *old);
+      else
+        fs::remove(file);
+    }
+    Boot();
+    ASSERT_TRUE(Top("PackSelectionScreen", 5));
+    EXPECT_EQ(user->currentStar, 3);
+    Boot();
+    EXPECT_EQ(user->currentStar, 3) << "counted once";
+  }
+}
+
+// The events of the analytics file, each as its name and first parameter's value.
+std::vector<std::string> Events(const fs::path& file) {
+  std::vector<std::string> events;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const auto j = nlohmann::json::parse(line);
+    std::string first;
+    if (j.contains("params") && !j["params"].empty()) first = j["params"][0][2].dump();
+    if (j.contains("values") && !j["values"].empty()) first = j["values"].begin()->dump();
+    events.push_back(j["event"].get<std::string>() + " " + first);
+  }
+  return events;
+}
+
+TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
+  GameConfig config = shipped;
+  config.totalPack = 2;
+  config.mapInPack = {0, 2, 1};
+  config.rateUsLv = 2;
+  GameConfigValues::Apply(config);
+  Boot();
+  ASSERT_TRUE(Top("PackSelectionScreen", 5));
+  ASSERT_TRUE(Press("pack-1"));
+  ASSERT_TRUE(Press("map-1"));
+  ASSERT_TRUE(Win());
+  ASSERT_TRUE(Press("replay"));
+  ASSERT_TRUE(Win());
+  ASSERT_TRUE(Press("next"));
+  ASSERT_TRUE(Top("GamePlayScreen"));
+  ASSERT_TRUE(Press("pause"));
+  ASSERT_TRUE(Press("home"));
+  ASSERT_TRUE(Press("daily"));
+  ASSERT_TRUE(Win());
+  ASSERT_TRUE(Press("next"));
+  ASSERT_TRUE(Win());
+  ASSERT_TRUE(Press("home"));
+  // Three stars from map 1 and six from the daily challenge: the second rank, and its rating popup.
+  ASSERT_TRUE(Top("RankUpPopup")) << manager->TopName();
+  ASSERT_TRUE(Press("close"));
+  ASSERT_TRUE(Top("RatingPopup")) << manager->TopName();
+  ASSERT_TRUE(Press("close"));
+  ASSERT_TRUE(Top("PackSelectionScreen"));
+  EXPECT_FALSE(RunUntil([&] { return manager->TopName() == "RatingPopup"; }, 3));
+  EXPECT_EQ(user->rateCount, 1);
+  // The settings page closed without a change sends nothing; with the sound turned off it says so.
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("back"));
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Press("sound"));
+  ASSERT_TRUE(Press("back"));
+  ASSERT_TRUE(Top("PackSelectionScreen"));
+  // The daily challenge's maps are drawn: only their events' names are compared.
+  const std::vector<std::string> expected = {"start_level \"1_1\"",
+                                             "end_level \"1_1\"",
+                                             "replay_level \"1_1\"",
+                                             "start_level \"1_1\"",
+                                             "end_level \"1_1\"",
+                                             "next_level \"1_1\"",
+                                             "start_level \"1_2\"",
+                                             "pause_home_level \"1_2\"",
+                                             "start_level",
+                                             "end_level",
+                                             "next_level",
+                                             "start_level",
+                                             "end_level",
+                                             "home_level",
+                                             "rank_up \"Tile Apprentice\"",
+                                             "no_rate 1",
+                                             "settings \"1_Classic\""};
+  const auto sent = [&](const char* sink, bool texts) {
+    std::vector<std::string> events;
+    RunUntil([&] { return (events = Events(data / "analytics" / sink)).size() >= expected.size(); }, 3);
+    for (size_t i = 0; i < events.size() && i < expected.size(); ++i)
+      if (expected[i].find(' ') == std::string::npos) events[i].resize(events[i].find(' '));
+    std::vector<std::string> want = expected;
+    if (texts) want.end()[-2] = "no_rate \"1\"";  // every value of the text sink is text
+    return events == want ? ::testing::AssertionSuccess()
+                          : ::testing::AssertionFailure() << sink << ": " << ::testing::PrintToString(events);
+  };
+  EXPECT_TRUE(sent("events.jsonl", false));
+  EXPECT_TRUE(sent("attribution.jsonl", true));
+}
+
+// Every ready offer shows an interstitial; the level started or resumed under it keeps its clock
+// until it is closed.
+TEST_F(MainFlowTest, AnInterstitialHoldsTheClockOfALevelThatStartsOrResumesUnderIt) {
+  WriteAds(R"({"banner":{"failLoads":-1},"rewarded":{"failLoads":-1}})");
+  KeyValueStore(KeyValueStore::DefaultPath()).SetInt("config_inter_ad_interval", 0);
+  user = std::make_unique<General::UserData>(TestNow);
+  user->currentPack = 2;
+  user->Save();
+  Boot();
+  ASSERT_TRUE(Top("PackSelectionScreen", 5));
+  ASSERT_TRUE(Press("pack-2"));
+  ASSERT_TRUE(Press("map-1"));
+  auto& game = manager->Flow()->Manager();
+  const auto heldUnderTheCard = [&] {
+    if (!Top("InterstitialAd", 2)) return ::testing::AssertionFailure() << "no card: " << manager->TopName();
+    RunUntil([&] { return game.IsReady(); }, 10);
+    const float left = manager->Flow()->Screen().Info().CurrentScore();
+    RunUntil([] { return false; }, 2);
+    if (game.IsPlaying() || manager->Flow()->Screen().Info().CurrentScore() != left)
+      return ::testing::AssertionFailure() << "the clock ran under the card";
+    return ::testing::AssertionSuccess();
+  };
+  EXPECT_TRUE(heldUnderTheCard());
+  ASSERT_TRUE(Press("close"));
+  ASSERT_TRUE(RunUntil([&] { return game.IsPlaying(); }, 1));
+  const float left = manager->Flow()->Screen().Info().CurrentScore();
+  RunUntil([] { return false; }, 1);
+  EXPECT_LT(manager->Flow()->Screen().Info().CurrentScore(), left) << "the clock runs again";
+
+  RunUntil([] { return false; }, 1);  // the next interstitial loads
+  ASSERT_TRUE(Press("pause"));
+  ASSERT_TRUE(Press("resume"));
+  EXPECT_TRUE(heldUnderTheCard());
+  ASSERT_TRUE(Press("close"));
+  EXPECT_TRUE(RunUntil([&] { return game.IsPlaying(); }, 1));
 }
 
 }  // namespace

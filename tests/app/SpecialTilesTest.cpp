@@ -1,6 +1,8 @@
 // Every special tile, each on a small map played to the win by the automatic player's taps.
 #include "app/LevelFixture.h"
 
+#include "app/PlayInfoPanelUI.h"
+
 namespace TestSupport {
 namespace {
 
@@ -58,7 +60,36 @@ TEST_P(SpecialTiles, AutoplayWinsTheLevel) {
   AutoPlay();
   ASSERT_TRUE(RunUntil([this] { return wins > 0; }, 120)) << Board().GetTiles().Count() << " tiles left";
   EXPECT_EQ(Board().GetTiles().Count(), c.tilesLeft);
-  EXPECT_GE(Info().TileLeft(), 0);
+  // An animal that leaves alone is one tile, not a pair.
+  EXPECT_EQ(Info().TileLeft(), c.tilesLeft);
+}
+
+// The shipped Collect map with pandas and monkeys that leave by themselves: the count follows the
+// board to the win, which comes with plain tiles left, and the goal shows every animal freed.
+TEST_F(LevelFixture, ACollectLevelCountsTheBoardAndShowsItsGoal) {
+  TestMap m;
+  const MapData shipped = DataUtils::LoadMap(fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs" / "2" / "1");
+  ASSERT_EQ(shipped.playMode, PlayMode::Collect);
+  m.tiles = shipped.tiles;
+  m.mode = shipped.playMode;
+  m.fenceDir = shipped.fenceDir;
+  Start("collect_shipped", {{2, {{1, m}}}});
+  ASSERT_TRUE(StartLevel(2, 1));
+  const auto goal = flow->Screen().InfoPanel().GoalShown();
+  EXPECT_EQ(goal, (std::vector<std::string>{"PandaTile x4", "MonkeyTile x4"}));
+  AutoPlay();
+  bool countFollowed = true;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        // Settled frames only: a pair being taken is already off the board, its count follows.
+        if (Manager().IsInteractive() && Info().TileLeft() != Board().GetTiles().Count()) countFollowed = false;
+        return wins > 0;
+      },
+      300));
+  EXPECT_TRUE(countFollowed);
+  EXPECT_GT(Board().GetTiles().Count(), 0);
+  EXPECT_EQ(Info().TileLeft(), Board().GetTiles().Count());
+  EXPECT_EQ(flow->Screen().InfoPanel().GoalShown(), (std::vector<std::string>{"PandaTile x0", "MonkeyTile x0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSpecialTile, SpecialTiles, ::testing::ValuesIn(Cases()),

@@ -83,7 +83,9 @@ TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) 
   const size_t full = AllocationCount() - before;
   EXPECT_LE(full, map.tiles.size() + 3);
 
-  StopAfterRemovals stopper(100);
+  // Stopped a few trials in, past the first whole board laid (the board is laid for the first
+  // time only after the first deal's band trials).
+  StopAfterRemovals stopper(2000);
   controller.observer = &stopper;
   before = AllocationCount();
   EXPECT_FALSE(GameUtils::GenMapCore(map, controller, &pool, &stopper.stop));

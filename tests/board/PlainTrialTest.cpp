@@ -141,12 +141,16 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 }
 
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
-// pairs), flip tiles (turned after every move), hidden and wrapped tiles and power-ups (never
-// matched) among plain tiles, in both modes; the
-// smart player also as the dealer plays a band, from its records and, when it cannot be won, until the last chameleon
-// has gone.
+// pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles and
+// power-ups (never matched) among plain tiles, in both modes; the smart player also as the
+// dealer plays a band, from its records and, when it cannot be won, until the last chameleon
+// has gone: again with other kinds, and with one record's role changed (the roles kept with
+// the band's layout must follow); and the search's trial of a whole deal.
 TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
+  // A band trial from records takes no tiles from the pool, so the pools of its tables part
+  // ways: the games above are compared on tables whose pools stay in step.
+  Table bandCompact(false), bandOrdinary(false);
   Listener listener;
   int won = 0;
   for (uint64_t seed = 201; seed <= 260; ++seed) {
@@ -160,6 +164,7 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       if (dice.Next(100) < (seed % 5 == 3 ? 8 : 0)) r.blockerType = BlockerType::Flip;
       if (dice.Next(100) < (seed % 5 == 4 ? 6 : 0)) r.blockerType = BlockerType::NormalWrap;
       if (dice.Next(100) < (seed % 5 == 4 ? 4 : 0)) r.blockerType = BlockerType::Hidden;
+      if (dice.Next(100) < (seed % 5 == 2 ? 8 : seed % 5 == 4 ? 3 : 0)) r.blockerType = BlockerType::UpgradedWrap;
     }
     // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
     int frozen = 0;
@@ -195,10 +200,16 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
     std::vector<TileData> copies = records;
     std::vector<TileData*> band;
     for (TileData& r : copies) band.push_back(&r);
-    for (bool whileDrawing : {false, true}) {
+    for (int round = 0; round < 4; ++round) {
+      const bool whileDrawing = round % 2 == 1;
+      if (round == 2) {
+        for (TileData& r : copies) r.type = (r.type + 7) % TileUtils::MaxNormalTile();
+        copies[seed % copies.size()].blockerType =
+            copies[seed % copies.size()].blockerType == BlockerType::None ? BlockerType::Frozen : BlockerType::None;
+      }
       std::vector<int64_t> bands[2];
       for (int side = 0; side < 2; ++side) {
-        Table& table = side == 0 ? compact : ordinary;
+        Table& table = side == 0 ? bandCompact : bandOrdinary;
         table.controller.observer = side == 0 ? nullptr : &listener;
         table.controller.playMode = PlayMode::Collect;
         Utils::Rand().Seed(seed);
@@ -214,6 +225,27 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       }
       EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
     }
+
+    // The search's trial of a whole deal, played from the map's records, then cleared.
+    MapData deal;
+    deal.tiles = records;
+    deal.playMode = mode;
+    deal.fenceDir = Direction::Top;
+    std::vector<int64_t> deals[2];
+    for (int side = 0; side < 2; ++side) {
+      Table& table = side == 0 ? bandCompact : bandOrdinary;
+      table.controller.observer = side == 0 ? nullptr : &listener;
+      table.controller.isSupportUndo = true;
+      Utils::Rand().Seed(seed);
+      const bool dealWon = table.bot.PlayMap(table.controller, deal, static_cast<int>(records.size()) - 1);
+      table.controller.Clear(true);
+      deals[side] = Outcome(table.controller, table.pool, dealWon, 0, false);
+      for (int v : {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+                    static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo)})
+        deals[side].push_back(v);
+      table.controller.observer = nullptr;
+    }
+    EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << " deal trial";
     if (HasFailure()) return;
   }
   EXPECT_GT(won, 2);  // some games end won

@@ -27,6 +27,11 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
   fs::create_directories(dir_ / "folder");
   WriteText(dir_ / "empty.csv", "");
   WriteText(dir_ / "header.csv", "lvId,a,b,c\n");
+  const std::string tile = R"({"x":0,"y":0,"l":0,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1})";
+  WriteText(dir_ / "odd.json", R"({"tiles":[)" + tile + "]}");
+  std::string other = tile;
+  other.replace(other.find("\"x\":0"), 5, "\"x\":2").replace(other.find("\"type\":0"), 8, "\"type\":42");
+  WriteText(dir_ / "kind.json", R"({"tiles":[)" + tile + "," + other + "]}");
   const std::string m = "{dir}/maps/map_1_0_50.bytes";
 
   struct Case {
@@ -66,6 +71,13 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
       {{"profile", "extra"}, "not expected: extra"},
       {{"stats", "{dir}/folder", "--seed", "-1"}, "seed \"-1\""},
       {{"stats", "{dir}/folder", "--threads", "1000"}, "--threads: Value 1000 not in range 0 to 256"},
+      {{"edit", m, "--seed", "-1"}, "seed \"-1\""},
+      {{"edit", m, "--threads", "1000"}, "--threads: Value 1000 not in range 0 to 256"},
+      {{"generate", "{dir}/header.csv", "--out", "{dir}/maps", "--seed", "1"}, "{dir}/maps: the folder is not empty"},
+      {{"pack", "{dir}/header.csv", "--from", "{dir}/maps", "--out", "{dir}/p", "--packs", "0"}, "--packs"},
+      {{"import", "{dir}/odd.json", "{dir}/x.bytes"},
+       "{dir}/odd.json: 1 dealt tiles (plain tiles and chameleons) cannot be paired"},
+      {{"import", "{dir}/kind.json", "{dir}/x.bytes"}, "{dir}/kind.json: tile 1 at 2-0-0: kind 42 is outside 0 to 41"},
       {{"unmake"}, "unknown command \"unmake\""},
   };
   for (const Case& c : cases) {

@@ -300,6 +300,159 @@ TEST_F(CreatorCli, FilesThatAreNotMapsExitTwoWithOneLine) {
   ExpectBadInput(Run({"unmake"}), "unknown command \"unmake\"");
 }
 
+TEST_F(CreatorCli, CommandsThatRateMapsNeedTheGamesSettings) {
+  const std::string map = Imported("sample");
+  fs::create_directories(dir_ / "assets/Config");
+  for (const char* command : {"test", "solve", "deal"}) {
+    SCOPED_TRACE(command);
+    Result r = Run({command, map}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("assets/Config/GameConfig.json) were not found"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // A damaged settings file is named, not replaced by built-in values.
+  WriteText(dir_ / "assets/Config/GameConfig.json", "{\"matchedTilesScore\": \"two\"}");
+  Result r = Run({"test", map, "--plays", "2"}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Config/GameConfig"), std::string::npos) << r.err;
+  EXPECT_EQ(Run({"show", map}, {"LUMORA_ASSETS=" + (dir_ / "assets").string()}).status, 0);
+}
+
+TEST_F(CreatorCli, UsageVersionAndDefaultsFollowTheCommandLineConventions) {
+  Result bare = Run({});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_NE(bare.err.find("Usage: lumora-creator"), std::string::npos) << bare.err;
+  Result help = Run({"help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Exit status: 0 done, 1"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("2 bad input"), std::string::npos);
+  Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("lumora-creator ", 0), 0u) << version.out;
+  // Defaults are part of every command's help.
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } defaults[] = {{{"help", "generate"}, "=100"},
+                  {{"generate", "--help"}, "=1000"},
+                  {{"pack", "--help"}, "=1000"},
+                  {{"test", "--help"}, "=1000"}};
+  for (const auto& d : defaults) {
+    Result r = Run(d.args);
+    EXPECT_EQ(r.status, 0) << d.args[0];
+    EXPECT_NE(r.out.find(d.shown), std::string::npos) << d.args[0] << " " << d.args[1] << "\n" << r.out;
+  }
+  ExpectBadInput(Run({"help", "unmake"}), "unknown command \"unmake\"");
+}
+
+TEST_F(CreatorCli, DashReadsStandardInputAndWritesStandardOutput) {
+  const std::string json = Sample("sample");
+  const std::string bytes = (dir_ / "piped.bytes").string();
+  int raw = std::system(("cat " + Quote(json) + " | " + Quote(LUMORA_CREATOR) + " import - - 2>" +
+                         Quote((dir_ / "err").string()) + " >" + Quote(bytes))
+                            .c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << ReadText(dir_ / "err");
+  EXPECT_EQ(ReadText(bytes), ReadText(Imported("sample"))) << "the same bytes as a file written by import";
+  EXPECT_NE(ReadText(dir_ / "err").find("standard output: map 1 with 34 tiles written"), std::string::npos);
+  raw = std::system(
+      (Quote(LUMORA_CREATOR) + " show --json - <" + Quote(bytes) + " >" + Quote((dir_ / "shown").string())).c_str());
+  ASSERT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(dir_ / "shown")), nlohmann::json::parse(ReadText(json)));
+  raw = std::system((Quote(LUMORA_CREATOR) + " show - </dev/null 2>" + Quote((dir_ / "err").string())).c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(ReadText(dir_ / "err").rfind("lumora-creator: standard input: ", 0), 0u) << ReadText(dir_ / "err");
+}
+
+TEST_F(CreatorCli, ImportWarnsAboutTilesRestingOnNothing) {
+  WriteText(dir_ / "floating.json", R"({"tiles":[
+    {"x":0,"y":0,"l":0,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1},
+    {"x":6,"y":6,"l":1,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1}]})");
+  Result r = Run({"import", (dir_ / "floating.json").string(), (dir_ / "f.bytes").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: " + (dir_ / "floating.json").string() + ": tile 1 at 6-6-1 rests on nothing"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "f.bytes"));
+}
+
+TEST_F(CreatorCli, FolderCommandsReadWhatGenerateWrites) {
+  WriteText(dir_ / "sheet.csv",
+            "lvId,pack,mode,objective,map,note,width,height,layers,blockers,powerups,amount,winRate,symmetry,fill,"
+            "oddPriority,star1,star2,star3,reward\n103,1,0,,3,,4,4,2,,,14,99,1,70,0,0,0,0,0\n");
+  const std::string out = (dir_ / "out").string();
+  const std::vector<std::string> generate = {
+      "generate",       (dir_ / "sheet.csv").string(), "--out", out, "--builds", "6", "--plays", "30", "--seed", "3",
+      "--no-thumbnails"};
+  Result g = Run(generate);
+  ASSERT_EQ(g.status, 0) << g.err;
+  ASSERT_TRUE(fs::is_directory(dir_ / "out/103")) << g.out;
+  Result browse = Run({"browse", out});
+  EXPECT_EQ(browse.status, 0) << browse.err;
+  EXPECT_NE(browse.out.find("103/map_103_"), std::string::npos) << browse.out;
+  WriteText(dir_ / "out/notes.txt", "not a map");
+  Result thumbs = Run({"thumbnails", out});
+  EXPECT_EQ(thumbs.status, 0) << thumbs.err;
+  EXPECT_NE(thumbs.err.find("notes.txt: not a map, skipped"), std::string::npos) << thumbs.err;
+  bool drawn = false;
+  for (const auto& e : fs::directory_iterator(dir_ / "out/103")) drawn = drawn || e.path().extension() == ".png";
+  EXPECT_TRUE(drawn);
+  // A second run into the same folder is refused unless asked to add to it.
+  ExpectBadInput(Run(generate), out + ": the folder is not empty");
+  std::vector<std::string> append = generate;
+  append.push_back("--append");
+  EXPECT_EQ(Run(append).status, 0);
+}
+
+TEST_F(CreatorCli, DealSavesTheDealtFacesThatSolveThenPlays) {
+  // A shipped map stores no faces; solve says so and plays the level start's deal when asked.
+  const std::string map = (fs::path(LUMORA_SOURCE_DIR) / "assets/Packs/1/5").string();
+  Result undealt = Run({"solve", map});
+  EXPECT_EQ(undealt.status, 0) << undealt.err;
+  EXPECT_NE(undealt.err.find("the map is not dealt; give --deal S"), std::string::npos) << undealt.err;
+  const std::string dealt = (dir_ / "dealt.bytes").string();
+  Result deal = Run({"deal", map, "--seed", "4", "--names", "--json", "--out", dealt});
+  ASSERT_EQ(deal.status, 0) << deal.err;
+  const auto figures = nlohmann::json::parse(deal.out);
+  ASSERT_EQ(figures["names"].size(), figures["kinds"].size());
+  for (const auto& name : figures["names"]) EXPECT_EQ(name.get<std::string>().find("kind"), std::string::npos);
+  // The saved file holds the dealt kinds, and solve on it plays the same game as solve --deal.
+  Result shown = Run({"show", "--json", dealt});
+  const auto shownMap = nlohmann::json::parse(shown.out);
+  std::vector<int> kinds;
+  for (const auto& t : shownMap["tiles"]) kinds.push_back(t["type"]);
+  EXPECT_EQ(kinds, figures["kinds"].get<std::vector<int>>());
+  Result fromFile = Run({"solve", "--json", dealt, "--seed", "1"});
+  Result redealt = Run({"solve", "--json", map, "--deal", "4", "--seed", "1"});
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.err, "");
+  EXPECT_EQ(fromFile.out, redealt.out);
+  EXPECT_EQ(nlohmann::json::parse(fromFile.out)["won"], figures["smartClears"]);
+}
+
+TEST_F(CreatorCli, CurveDrawsThePacksAndGivesItsFigures) {
+  const fs::path shipped = fs::path(LUMORA_SOURCE_DIR) / "assets/Packs/1";
+  fs::create_directories(dir_ / "packs/1");
+  for (const char* file : {"3", "5", "star"}) fs::copy_file(shipped / file, dir_ / "packs/1" / file);
+  WriteText(dir_ / "packs/1/notes.txt", "");
+  WriteText(dir_ / "sheet.csv",
+            "lvId,pack,mode,objective,map,note,width,height,layers,blockers,powerups,amount,winRate,symmetry,fill,"
+            "oddPriority,star1,star2,star3,reward\n105,1,0,[0_2_1x1],5,,5,6,2,,,24,96,1,70,0,0,0,0,0\n");
+  const std::string png = (dir_ / "curve.png").string();
+  Result r = Run({"curve", (dir_ / "packs").string(), "--plays", "4", "--out", png, "--json", "--sheet",
+                  (dir_ / "sheet.csv").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto figures = nlohmann::json::parse(r.out);
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(figures[0]["map"], 3);
+  EXPECT_TRUE(figures[0]["target"].is_null());
+  EXPECT_DOUBLE_EQ(figures[1]["target"].get<double>(), 0.96);
+  EXPECT_EQ(figures[1]["firsts"], nlohmann::json::array({"PandaTile"}));
+  EXPECT_EQ(figures[1]["mode"], "Classic");
+  EXPECT_EQ(figures[1]["stars"].size(), 4u);
+  EXPECT_EQ(ReadText(png).substr(1, 3), "PNG");
+  ExpectBadInput(Run({"curve", (dir_ / "sheet.csv").string(), "--out", png}), "not a folder");
+}
+
 TEST_F(CreatorCli, EverySubcommandHasHelp) {
   for (const char* command : {"show", "import", "deal", "solve"}) {
     Result r = Run({command, "--help"});

@@ -160,24 +160,37 @@ TEST(Thumbnails, DrawsA1024PictureBesideTheMapAndShadesBlockedTiles) {
   EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]);
 }
 
-TEST(PackBuilder, StarRuleFollowsSizeAndWinRate) {
+TEST(PackBuilder, StarRuleFollowsSizeWinRatePackAndSecondsAPair) {
   TestInfo easy;
   easy.totalWin = 900;
   easy.totalTile = 24 * 900;  // 12 pairs
-  StarLine s = ComputeStars(easy, 1000, 1.0f);
-  // pace 2.4 s a pair: budget 12 * 3.6 = 43.2, rounded up to 45
-  EXPECT_EQ(s.max, 45);
-  EXPECT_EQ(s.star3, 28);  // 45 - 28.8 + 12
-  EXPECT_EQ(s.star2, 21);  // 45 - 36 + 12
-  EXPECT_EQ(s.star1, 14);  // 45 - 43.2 + 12
+  // Pack 1: three stars at 3 + 2 * 0.1 = 3.2 s a pair; budget 12 * 4.8 = 57.6, rounded up to 60;
+  // the game's 2 s a pair added back.
+  StarLine s = ComputeStars(easy, 1000, 1, 2.0f);
+  EXPECT_EQ(s.max, 60);
+  EXPECT_EQ(s.star3, 46);  // 60 - 38.4 + 24
+  EXPECT_EQ(s.star2, 36);  // 60 - 48 + 24
+  EXPECT_EQ(s.star1, 26);  // 60 - 57.6 + 24
+  EXPECT_EQ(StarTableText({s}), "map,star1,star2,star3,max\n1,26,36,46,60\n");
+  // A person at 3 s a pair earns three stars on pack 1, not at 3.5.
+  EXPECT_GE(s.max - 12 * 3.0 + 12 * 2.0, s.star3);
+  EXPECT_LT(s.max - 12 * 3.5 + 12 * 2.0, s.star3);
+  // The seconds a pair come from the caller (the game's settings), one for one.
+  EXPECT_EQ(ComputeStars(easy, 1000, 1, 1.0f).star3, s.star3 - 12);
+  // Later packs ask for a quicker pace, down to 2 s a pair.
+  EXPECT_DOUBLE_EQ(StarPace(1), 3.0);
+  EXPECT_DOUBLE_EQ(StarPace(3), 2.6);
+  EXPECT_DOUBLE_EQ(StarPace(9), 2.0);
+  StarLine late = ComputeStars(easy, 1000, 6, 2.0f);
+  EXPECT_LT(late.max, s.max);
   TestInfo hard = easy;
   hard.totalWin = 300;
   hard.totalTile = 24 * 300;
-  StarLine h = ComputeStars(hard, 1000, 1.0f);
+  StarLine h = ComputeStars(hard, 1000, 1, 2.0f);
   EXPECT_GT(h.max, s.max);
   EXPECT_LT(h.star1, h.star2);
   EXPECT_LT(h.star2, h.star3);
-  EXPECT_EQ(StarTableText({s}), "map,star1,star2,star3,max\n1,14,21,28,45\n");
+  EXPECT_LT(h.star3, h.max);
 }
 
 TEST(PackBuilder, ShippingChecksRefuseMapsTheGameCannotStartWell) {

@@ -323,6 +323,35 @@ TEST_F(LevelCreatorTest, ManualTestPlaysACopyOfTheBoard) {
   EXPECT_NE(creator.BeginManualTest(), nullptr);
 }
 
+TEST_F(LevelCreatorTest, PreviewOfAGeneratedMapHoldsTheEditsAsTheyAre) {
+  creator.LoadDataFromFile(Write("m.bytes", WideMap()), false);
+  creator.ShowTestLayer(0);
+  MapData generated;
+  generated.tiles = {Rec(4, 4, 0, 1), Rec(8, 4, 0, 1)};
+  creator.ShowPreview(generated);
+  ASSERT_TRUE(creator.IsPreview());
+  EXPECT_EQ(creator.PlayTiles().GetTiles().Count(), 2);
+  // Framing follows the map shown; no edit reaches the board meanwhile.
+  float left, right, top, bottom;
+  ASSERT_TRUE(creator.Limits(left, right, top, bottom));
+  EXPECT_GT(left, Utils::GetTilePosX(0, 2));
+  EXPECT_EQ(creator.AddTileAt(6, 8, false), nullptr);
+  creator.HandleClick(ClickOnCell(0, 0, 0));
+  EXPECT_EQ(creator.CurrentTile(), nullptr);
+  EXPECT_FALSE(creator.Shift(Direction::Right));
+  EXPECT_EQ(creator.BeginManualTest(), nullptr);
+  creator.EndPreview();
+  EXPECT_FALSE(creator.IsPreview());
+  EXPECT_EQ(creator.Amount(), 8);
+  EXPECT_FALSE(creator.Dirty());
+  EXPECT_NE(creator.AddTileAt(6, 8, false), nullptr);
+  // A load ends a preview as well.
+  creator.ShowPreview(generated);
+  creator.LoadDataFromFile(dir.path() / "m.bytes", false);
+  EXPECT_FALSE(creator.IsPreview());
+  EXPECT_EQ(creator.PlayTiles().GetTiles().Count(), 0);
+}
+
 TEST_F(LevelCreatorTest, PaletteSetsSpecialTypesButNeverTheFence) {
   MapData m;
   m.tiles = {Rec(0, 0, 0), Rec(2, 0, 0)};

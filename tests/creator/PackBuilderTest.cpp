@@ -4,6 +4,8 @@
 
 #include "board/Utils.h"
 #include "creator/PackBuilder.h"
+#include "data/MapFile.h"
+#include "support/TestSupport.h"
 
 namespace Mahjong {
 namespace {
@@ -27,6 +29,36 @@ TEST(PackBuilder, SearchTellsWhetherItsDealIsCleared) {
   MapData stuck = TwoLayers();
   stuck.tiles.emplace_back(3, 2, 2, 2, 2, 0, ObjectiveType::PandaTile, BlockerType::Hidden, PowerupType::None, true, 0);
   EXPECT_FALSE(SearchFindsClearedDeal(stuck, 7));
+  EXPECT_EQ(ClearedLevelStarts(TwoLayers()), ShippedStartSeeds);
+  EXPECT_EQ(ClearedLevelStarts(stuck), 0);
+}
+
+TEST(PackBuilder, PickPassesOverMapsWhoseLevelStartsAreNotCleared) {
+  const TestSupport::TempFolder dir;
+  std::filesystem::create_directories(dir.path() / "7");
+  // A hidden panda that never leaves, over a bottom tile: a map the game could start, never cleared.
+  MapData stuck = TwoLayers();
+  stuck.tiles.emplace_back(0, 0, 2, 2, 1, 0, ObjectiveType::PandaTile, BlockerType::Hidden, PowerupType::None, true, 0);
+  auto save = [&](const char* name, const MapData& map) {
+    DataUtils::SaveTiles(dir.path() / "7" / name, DataUtils::ToExtraInfo(map), std::span<const TileData>(map.tiles));
+  };
+  save("map_7_0_50.bytes", stuck);        // on the target, never cleared
+  save("map_7_1_55.bytes", TwoLayers());  // further off, always cleared
+  save("map_7_2_70.bytes", TwoLayers());  // outside the window
+  MainMapInfo row;
+  row.lvId = 7;
+  row.winRate = 0.5f;
+  std::vector<std::string> rejected;
+  int clears = -1;
+  auto pick = PickMap(row, dir.path(), &rejected, &clears);
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->path.filename(), "map_7_1_55.bytes");
+  EXPECT_EQ(clears, ShippedStartSeeds);
+  ASSERT_EQ(rejected.size(), 1u);
+  EXPECT_EQ(rejected[0], "map_7_0_50.bytes: the level-start search found a deal the smart player clears 0 times in 20");
+  // A row whose only map is never cleared ships nothing.
+  std::filesystem::remove(dir.path() / "7/map_7_1_55.bytes");
+  EXPECT_FALSE(PickMap(row, dir.path(), nullptr));
 }
 
 TEST(PackBuilder, SearchLeavesTheThreadsDrawsAlone) {

@@ -54,6 +54,24 @@ TEST(Specification, SkipsHeaderAndRowsWithoutLevelIdAndKeepsLineNumbers) {
   EXPECT_EQ(rows[0].line, 3);
 }
 
+TEST(Specification, ReadsTheSheetASpreadsheetExports) {
+  // A note with a comma and a line break is quoted; the row after it keeps its own line number.
+  std::string quoted = Row();
+  quoted.replace(quoted.find(",x,y,"), 5, ",x,\"mirrored, then\nturned\",");
+  auto rows = ParseSpecification(Header + quoted + "\n8" + Row("", "", "", "5").substr(1) + "\n");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].cells[5], "mirrored, then\nturned");
+  EXPECT_EQ(rows[0].width, 4);
+  EXPECT_EQ(rows[1].line, 4);
+  EXPECT_EQ(rows[1].width, 5);
+  try {
+    ParseSpecification(Header + Row() + "\n7,\"open\n");
+    ADD_FAILURE();
+  } catch (const SpecRowError& e) {
+    EXPECT_STREQ(e.what(), "line 3: a quoted cell is not closed");
+  }
+}
+
 TEST(Specification, BadRowsNameLineAndCell) {
   struct Case {
     std::string row;

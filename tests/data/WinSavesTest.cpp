@@ -101,4 +101,23 @@ TEST_F(WinSavesTest, AProfileOfAnOlderBuildKeepsItsTotalAndALostProfileGetsThePa
   EXPECT_EQ(added, 7);
 }
 
+// A write that fails is reported; the profile in memory counts what the pack records in memory
+// hold, so a later save writes both alike and nothing is lost or counted twice.
+TEST_F(WinSavesTest, AFailedWriteIsReportedAndTheMemoryStaysConsistentWithTheNextSave) {
+  General::UserData user = Restart();
+  SaveWin(user, 1, 1, 1);
+  const auto packList = General::Config::PackListPath();
+  std::filesystem::remove(packList);
+  std::filesystem::create_directory(packList);  // the pack list cannot be replaced
+  const WinSaveResult failed = SaveWin(user, 1, 2, 3);
+  EXPECT_FALSE(failed.error.empty());
+  EXPECT_EQ(failed.addedStar, 3);
+  EXPECT_EQ(user.currentStar, 4);
+  std::filesystem::remove(packList);
+  const WinSaveResult saved = SaveWin(user, 1, 3, 2);
+  EXPECT_TRUE(saved.error.empty()) << saved.error;
+  EXPECT_EQ(saved.addedStar, 2);
+  EXPECT_EQ(Restart().currentStar, 6);
+}
+
 }  // namespace

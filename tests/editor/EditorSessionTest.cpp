@@ -2,6 +2,7 @@
 // renderer: buttons are clicked where the panels drew them and the board is clicked with the
 // modifier keys, all through SDL's event queue as a mouse and keyboard would.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@
 #include "creator/ThumbnailDrawer.h"
 #include "data/MapFile.h"
 #include "platform/Camera.h"
+#include "support/TileRecords.h"
 
 using namespace Mahjong;
+using TestSupport::Rec;
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,7 +58,8 @@ struct Session : ::testing::Test {
     }
     ASSERT_FALSE(map.empty()) << "no shipped map with three layers";
     fs::create_directories(dir / "export");
-    std::ofstream(dir / "prefs.json") << R"({"TotalTest": 40, "exportKey": ")" << (dir / "export").string() << R"("})";
+    std::ofstream(dir / "prefs.json") << R"({"TotalTest": 40, "exportKey": ")" << (dir / "export").string()
+                                      << R"(", "pickerFolder": ")" << dir.string() << R"("})";
     EditorWindow::Options options;
     options.softwareRenderer = true;
     options.vsync = false;
@@ -135,6 +139,12 @@ struct Session : ::testing::Test {
       for (int x = 0; x + 4 <= Config::MaxWidth; x += 2)
         if (Creator().Board().IsAvailableAt(x, y, layer, 4, 2)) return {x, y};
     return {-1, -1};
+  }
+  // Frames until the running job has ended and its outcome was taken.
+  void AwaitJob() {
+    for (int i = 0; i < 6000 && Screen().JobRunning(); ++i) Frames(1);
+    ASSERT_FALSE(Screen().JobRunning());
+    Frames(1);
   }
   void Shot(const std::string& name) {
     fs::create_directories(LUMORA_BINARY_DIR "/editor-shots");
@@ -250,16 +260,101 @@ TEST_F(Session, ScreenshotOfAShippedMapIsATransparentPng) {
   EXPECT_GT(Creator().Amount(), 0);
   ClickButton("Shot 2: capture");
   Frames(2);
-  const fs::path shot = dir / "export" / "Screenshots" / "540x960" / "1" / "1.png";
+  const int w = EditorScene::BoardWidth, h = EditorScene::BoardHeight;
+  const fs::path shot = dir / "export" / "Screenshots" / fmt::format("{}x{}", w, h) / "1" / "1.png";
   ASSERT_TRUE(fs::exists(shot)) << Screen().Error();
   const Image image = ReadPng(shot);
-  ASSERT_EQ(image.width, 540);
-  ASSERT_EQ(image.height, 960);
+  ASSERT_EQ(image.width, w);
+  ASSERT_EQ(image.height, h);
   EXPECT_EQ(image.At(0, 0)[3], 0);  // no backdrop
   int opaque = 0;
   for (int y = 0; y < image.height; y += 8)
     for (int x = 0; x < image.width; x += 8) opaque += image.At(x, y)[3] == 255;
   EXPECT_GT(opaque, 100);  // the tiles
+}
+
+}  // namespace
+
+namespace {
+
+// A small map of eight tiles on two layers, quick to test a thousand times.
+MapData SmallMap() {
+  MapData m;
+  m.star1 = 10;
+  m.star2 = 20;
+  m.star3 = 30;
+  m.timeLimit = 120;
+  for (int i = 0; i < 6; ++i) m.tiles.push_back(Rec(i * 2, 0, 0, i / 2));
+  m.tiles.push_back(Rec(2, 0, 1, 3));
+  m.tiles.push_back(Rec(6, 0, 1, 3));
+  return m;
+}
+
+TEST_F(Session, PickerGenerationAndTheExportFolderActions) {
+  // The picker starts where it was left last time (the store), filters nothing here, and opens
+  // the entry clicked.
+  ClickButton("Open...");
+  ClickButton("map.bytes");
+  ClickButton("Open");
+  ASSERT_EQ(Screen().Error(), "");
+  EXPECT_EQ(Creator().SingleFilePath(), map);
+
+  // Single generation with its maps shown on the board while the workers build them.
+  ClickButton("Single generation");
+  ClickButton("Show the maps as they are built");
+  ClickButton("Generate one level");
+  ASSERT_TRUE(Screen().JobRunning());
+  bool shown = false;
+  for (int i = 0; i < 6000 && Screen().JobRunning(); ++i) {
+    Frames(1);
+    shown = shown || Creator().IsPreview();
+  }
+  Frames(1);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(Creator().IsPreview());
+  EXPECT_EQ(Screen().Error(), "");
+  EXPECT_EQ(Screen().Status().rfind("Generation: ", 0), 0u) << Screen().Status();
+  EXPECT_EQ(Creator().SingleFilePath(), map);  // the board is the designer's again
+
+  const fs::path exportDir = dir / "export";
+  const MapData small = SmallMap();
+  DataUtils::SaveTiles(exportDir / "map_7_2_88.bytes", DataUtils::ToExtraInfo(small),
+                       std::span<const TileData>(small.tiles));
+  ClickButton("Export data.csv");
+  AwaitJob();
+  ASSERT_EQ(Screen().Error(), "");
+  std::ifstream csv(exportDir / "data.csv");
+  std::string header, line;
+  std::getline(csv, header);
+  std::getline(csv, line);
+  EXPECT_EQ(header, "Name,ModeId,Objective,Moves,TimeLimit,Blockers,PowerUps,Amount,WinRate,WxHxL");
+  EXPECT_EQ(line.rfind("map_7_2_88,0,", 0), 0u) << line;
+
+  ClickButton("Event pack");
+  AwaitJob();
+  ASSERT_EQ(Screen().Error(), "");
+  EXPECT_TRUE(fs::exists(exportDir / "EventPack" / "1.bytes"));
+  EXPECT_TRUE(fs::exists(exportDir / "EventPack" / "xx.bytes"));
+
+  // The conversion moves each map's thumbnail with it: they are drawn first.
+  ClickButton("Thumbnails");
+  AwaitJob();
+  ASSERT_TRUE(fs::exists(exportDir / "map_7_2_88.bytes.png")) << Screen().Error();
+  ClickButton("Convert to Collect");
+  AwaitJob();
+  ASSERT_EQ(Screen().Error(), "");
+  EXPECT_FALSE(fs::exists(exportDir / "map_7_2_88.bytes"));
+  int converted = 0;
+  for (const auto& e : fs::directory_iterator(exportDir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("map_7_2_", 0) == 0 && e.path().extension() == ".bytes") {
+      ++converted;
+      EXPECT_EQ(DataUtils::LoadMap(e.path()).playMode, PlayMode::Collect);
+    }
+  }
+  EXPECT_EQ(converted, 1);
+  EXPECT_FALSE(fs::exists(exportDir / "map_7_2_88.bytes.png"));
+  Shot("exports.png");
 }
 
 }  // namespace

@@ -120,4 +120,19 @@ Image DrawBackgroundSample(const Image& background) {
   return small;
 }
 
+Image DrawSkinGlow(const TileStyle& style) {
+  Image out(SkinGlowSize, SkinGlowSize);
+  const float c = SkinGlowSize * 0.5f;
+  for (int y = 0; y < SkinGlowSize; ++y) {
+    for (int x = 0; x < SkinGlowSize; ++x) {
+      const float t = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+      if (t >= 1.0f) continue;
+      // Smooth to zero at the rim, so the picture's square never shows.
+      const float fall = (1.0f - t * t) * (1.0f - t * t);
+      out.Blend(x, y, WithAlpha(style.glow, 0.32f * fall), 1.0f);
+    }
+  }
+  return out;
+}
+
 }  // namespace AssetGen

@@ -115,7 +115,7 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   const std::string set = std::to_string(id);
   atlas.Write(root / "Tilesets" / set);
   WritePng(root / "Skins" / ("Bg" + set + ".png"), background);
-  WritePng(root / "Skins" / ("Glow" + set + ".png"), DrawGlow(tile, style.glow, Detail{1}));
+  WritePng(root / "Skins" / ("Glow" + set + ".png"), DrawSkinGlow(style));
 
   auto path = [&](const std::string& name) {
     if (!atlas.Has(name)) throw std::logic_error("ArtConfig names a sprite the atlas lacks: " + name);

@@ -47,8 +47,8 @@ const CommandRegistration registration(50, [](CLI::App& app) {
   auto args = std::make_shared<EditArgs>();
   auto* cmd = app.add_subcommand("edit", "Open the level designer's window on a map file or a folder of maps");
   cmd->add_option("path", args->path, "Map file to edit, or a folder to browse");
-  cmd->add_option("--seed", args->seed, "Seed of the AI tests and generation (random when absent)");
-  cmd->add_option("--threads", args->threads, "Workers of the long jobs (0: one per core)");
+  cmd->add_option("--seed", args->seed, "Seed of the AI tests and generation (random when absent)")->check(SeedNumber);
+  AddThreadsOption(cmd, args->threads);
   cmd->add_option("--frames", args->frames, "Draw this many frames and close (with --shot: a picture of the last)");
   cmd->add_option("--shot", args->shot, "PNG file for the last of --frames");
   cmd->add_flag("--software", args->software, "Draw without the GPU");

@@ -28,8 +28,10 @@ struct Vec3;
 
 class EditorScene {
  public:
-  static constexpr int BoardWidth = 540;
-  static constexpr int BoardHeight = 960;
+  // The phone's 9:16 at the height of the designer's 1280 x 800 window, so the board's picture is
+  // shown as drawn, without scaling.
+  static constexpr int BoardWidth = 450;
+  static constexpr int BoardHeight = 800;
   static constexpr float CameraStep = 1.0f;  // world units per arrow key press
   static constexpr float ZoomStep = 0.7f;    // orthographic size per wheel step
 
@@ -57,6 +59,9 @@ class EditorScene {
   void Step(float dt);
   // A copy of the last frame (RGBA32, top row first).
   Platform::SurfacePtr Capture() { return engine_->graphics().Capture(); }
+  // The last frame into rows of pitch bytes as premultiplied ARGB8888, unconverted: what the
+  // window shows every frame (the board's backdrop is opaque).
+  bool CopyPicture(void* pixels, int pitch) { return engine_->graphics().CopyPixels(pixels, pitch); }
   // The camera's background (transparent for screenshots without a backdrop).
   void SetBackground(Platform::Color color);
 

@@ -17,9 +17,13 @@ bool Button(const char* label, bool enabled) {
   if (!enabled) ImGui::BeginDisabled();
   const bool clicked = ImGui::Button(label);
   if (!enabled) ImGui::EndDisabled();
+  Record(label);
+  return clicked && enabled;
+}
+
+void Record(const std::string& label) {
   const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   Drawn()[label] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-  return clicked && enabled;
 }
 
 std::optional<ImVec2> Where(const std::string& label) {

@@ -11,6 +11,8 @@ namespace Mahjong::EditorUi {
 
 // A button that is greyed out and ignores clicks when not enabled. Returns whether it was clicked.
 bool Button(const char* label, bool enabled = true);
+// Records where the item drawn last (a list entry) is, under that label, as Button does.
+void Record(const std::string& label);
 // The centre (window pixels) of the button drawn last with this label (the part before "##"
 // included) in the last frame drawn; none when it was not drawn. Call between frames.
 std::optional<ImVec2> Where(const std::string& label);

@@ -32,9 +32,11 @@ EditorWindow::EditorWindow(Options options) {
     if (!renderer_ && !options.softwareRenderer) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw SdlError("SDL_CreateRenderer");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    board_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, EditorScene::BoardWidth,
-                               EditorScene::BoardHeight);
+    // The raster's own pixel layout: premultiplied, which an opaque picture does not see.
+    board_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               EditorScene::BoardWidth, EditorScene::BoardHeight);
     if (!board_) throw SdlError("SDL_CreateTexture");
+    SDL_SetTextureBlendMode(board_, SDL_BLENDMODE_NONE);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -46,7 +48,11 @@ EditorWindow::EditorWindow(Options options) {
       io.Fonts->AddFontFromFileTTF(UiFont, 15.0f);
     }
     ImGui::StyleColorsDark();
-    ImGui::GetStyle().WindowRounding = 0;
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0;
+    // Opaque: a see-through picker over the panels is hard to read.
+    style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+    style.Colors[ImGuiCol_PopupBg].w = 1.0f;
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
 
@@ -66,10 +72,12 @@ EditorWindow::~EditorWindow() {
     ImGui::DestroyContext();
     imgui_ = false;
   }
+  if (panels_) SDL_DestroyTexture(panels_);
   if (board_) SDL_DestroyTexture(board_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  panels_ = nullptr;
   board_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -157,15 +165,78 @@ bool EditorWindow::Frame(float dt) {
   screen_->Frame(input, dt, static_cast<float>(board.w), static_cast<float>(w - board.w), static_cast<float>(h));
   ImGui::Render();
 
-  if (Platform::SurfacePtr picture = screen_->BoardPicture())
-    SDL_UpdateTexture(board_, nullptr, picture->pixels, picture->pitch);
+  UploadBoard();
   SDL_SetRenderDrawColor(renderer_, 24, 24, 28, 255);
-  SDL_RenderClear(renderer_);
+  // The board and the panels cover the window but below a board that is shorter than it.
+  if (board.h < h) {
+    const SDL_Rect below{0, board.h, board.w, h - board.h};
+    SDL_RenderFillRect(renderer_, &below);
+  }
   SDL_RenderCopy(renderer_, board_, nullptr, &board);
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  DrawPanels(board.w, w, h);
   if (!pendingShot_.empty()) WriteShot();
   SDL_RenderPresent(renderer_);
   return !quit_;
+}
+
+void EditorWindow::UploadBoard() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(board_, nullptr, &pixels, &pitch) != 0) return;
+  screen_->CopyBoardPicture(pixels, pitch);
+  SDL_UnlockTexture(board_);
+}
+
+void EditorWindow::DrawPanels(int boardWidth, int w, int h) {
+  const ImDrawData* data = ImGui::GetDrawData();
+  // FNV-1a over everything that decides the picture: vertices, indices and commands.
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](const void* bytes, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  };
+  const uint64_t epoch = screen_->ThumbnailEpoch();  // a new thumbnail may reuse a texture's address
+  mix(&epoch, sizeof(epoch));
+  bool insidePanels = SDL_RenderTargetSupported(renderer_);
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    const ImDrawList* list = data->CmdLists[i];
+    mix(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    mix(list->IdxBuffer.Data, static_cast<size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      mix(&cmd.ClipRect, sizeof(cmd.ClipRect));
+      mix(&cmd.TextureId, sizeof(cmd.TextureId));
+      mix(&cmd.ElemCount, sizeof(cmd.ElemCount));
+      if (cmd.ClipRect.x < static_cast<float>(boardWidth)) insidePanels = false;
+    }
+  }
+  if (!insidePanels) {
+    const SDL_Rect right{boardWidth, 0, w - boardWidth, h};
+    SDL_RenderFillRect(renderer_, &right);
+    ImGui_ImplSDLRenderer_RenderDrawData(const_cast<ImDrawData*>(data));
+    panelsHash_ = 0;
+    return;
+  }
+  if (!panels_ || panelsW_ != w || panelsH_ != h) {
+    if (panels_) SDL_DestroyTexture(panels_);
+    panels_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    panelsW_ = w;
+    panelsH_ = h;
+    panelsHash_ = 0;
+    if (!panels_) {
+      ImGui_ImplSDLRenderer_RenderDrawData(const_cast<ImDrawData*>(data));
+      return;
+    }
+    SDL_SetTextureBlendMode(panels_, SDL_BLENDMODE_NONE);
+  }
+  if (hash != panelsHash_) {
+    SDL_SetRenderTarget(renderer_, panels_);
+    SDL_RenderClear(renderer_);
+    ImGui_ImplSDLRenderer_RenderDrawData(const_cast<ImDrawData*>(data));
+    SDL_SetRenderTarget(renderer_, nullptr);
+    panelsHash_ = hash;
+  }
+  const SDL_Rect right{boardWidth, 0, w - boardWidth, h};
+  SDL_RenderCopy(renderer_, panels_, &right, &right);
 }
 
 void EditorWindow::WriteShot() {

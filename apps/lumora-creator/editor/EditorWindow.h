@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,12 +50,20 @@ class EditorWindow {
 
  private:
   void HandleEvent(const SDL_Event& e, BoardInput& input);
+  void UploadBoard();
+  // Draws ImGui's frame. While it stays right of the board (no popup over it) it is drawn into a
+  // picture kept between frames and redrawn only when its draw lists change: the software
+  // renderer spends more on ImGui's triangles than on the whole board.
+  void DrawPanels(int boardWidth, int w, int h);
   Platform::Vec2 ToBoard(int x, int y) const;
   void WriteShot();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* board_ = nullptr;
+  SDL_Texture* panels_ = nullptr;
+  int panelsW_ = 0, panelsH_ = 0;
+  uint64_t panelsHash_ = 0;
   bool imgui_ = false;
   std::unique_ptr<LevelCreatorScreen> screen_;
   bool quit_ = false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "EditorUi.h"
+
 namespace Mahjong {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,12 @@ void FilePicker::Open(std::string title, std::string extension, bool folder, con
   open_ = true;
   popupOpened_ = false;
   std::error_code ec;
-  Enter(!start.empty() && fs::is_directory(start, ec) ? start : fs::current_path(ec));
+  if (!start.empty() && fs::is_directory(start, ec))
+    Enter(start);
+  else if (!folder_.empty() && fs::is_directory(folder_, ec))
+    Enter(folder_);
+  else
+    Enter(fs::current_path(ec));
 }
 
 void FilePicker::Enter(const fs::path& dir) {
@@ -71,7 +78,7 @@ void FilePicker::Draw() {
   if (ImGui::InputText("##path", pathField_, sizeof(pathField_), ImGuiInputTextFlags_EnterReturnsTrue))
     Enter(pathField_);
   ImGui::SameLine();
-  if (ImGui::Button("Up")) Enter(folder_.parent_path());
+  if (EditorUi::Button("Up")) Enter(folder_.parent_path());
   if (!extension_.empty()) ImGui::TextDisabled("Files: *.%s", extension_.c_str());
   if (!error_.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", error_.c_str());
   ImGui::BeginChild("entries", {0, -ImGui::GetFrameHeightWithSpacing() * 1.4f}, true);
@@ -81,7 +88,9 @@ void FilePicker::Draw() {
     const bool dir = entry.is_directory(ec);
     const std::string name = entry.path().filename().string();
     const std::string label = (dir ? "[+] " : "    ") + name;
-    if (ImGui::Selectable(label.c_str(), selected_ == name, ImGuiSelectableFlags_AllowDoubleClick)) {
+    const bool clicked = ImGui::Selectable(label.c_str(), selected_ == name, ImGuiSelectableFlags_AllowDoubleClick);
+    EditorUi::Record(name);
+    if (clicked) {
       selected_ = name;
       if (ImGui::IsMouseDoubleClicked(0)) {
         if (dir)
@@ -94,8 +103,7 @@ void FilePicker::Draw() {
   ImGui::EndChild();
   if (open_) {
     const bool canChoose = pickFolder_ || !selected_.empty();
-    if (!canChoose) ImGui::BeginDisabled();
-    if (ImGui::Button(pickFolder_ ? "Choose this folder" : "Open")) {
+    if (EditorUi::Button(pickFolder_ ? "Choose this folder" : "Open", canChoose)) {
       std::error_code ec;
       const fs::path chosen = selected_.empty() ? folder_ : folder_ / selected_;
       if (!pickFolder_ && fs::is_directory(chosen, ec))
@@ -103,9 +111,8 @@ void FilePicker::Draw() {
       else
         Finish(chosen);
     }
-    if (!canChoose) ImGui::EndDisabled();
     ImGui::SameLine();
-    if (ImGui::Button("Cancel")) Finish({});
+    if (EditorUi::Button("Cancel")) Finish({});
   }
   if (!enter.empty()) Enter(enter);
   ImGui::EndPopup();

@@ -16,13 +16,15 @@ class FilePicker {
   using Chosen = std::function<void(const std::filesystem::path&)>;
 
   // extension: "csv", "bytes" or empty for any file; folder: pick a folder instead of a file.
+  // It starts in start, else in the folder shown last, else in the working folder.
   // onChosen gets the path; it is not called when the designer cancels.
   void Open(std::string title, std::string extension, bool folder, const std::filesystem::path& start, Chosen onChosen);
   bool IsOpen() const { return open_; }
   // Inside an ImGui frame.
   void Draw();
-  // The folder shown last (kept by the caller between runs).
+  // The folder shown last (kept by the caller between runs, given back with Remember).
   const std::filesystem::path& Folder() const { return folder_; }
+  void Remember(const std::filesystem::path& folder) { folder_ = folder; }
 
   // What a folder lists: sub-folders first, then the files that pass the filter, by name.
   // Throws std::filesystem::filesystem_error when the folder cannot be read.

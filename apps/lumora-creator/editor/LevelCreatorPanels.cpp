@@ -82,7 +82,11 @@ void LevelCreatorScreen::DrawMapPanel() {
     ImGui::PopStyleColor();
     if (Button("Dismiss")) error_.clear();
   }
-  if (!status_.empty()) ImGui::TextDisabled("%s", status_.c_str());
+  if (!status_.empty()) {
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
+    ImGui::TextWrapped("%s", status_.c_str());
+    ImGui::PopStyleColor();
+  }
   ImGui::Separator();
   DrawDetail();
   ImGui::Separator();
@@ -152,12 +156,7 @@ void LevelCreatorScreen::DrawValues() {
     ImGui::SetNextItemWidth(48);
     ImGui::InputText(names[i], valueFields_[i].data(), valueFields_[i].size());
   }
-  if (Button("Edit: show")) {
-    const MapValues v = creator_.Values();
-    const int values[] = {v.playMode, v.moveLimit, v.timeLimit, v.coinReward, v.star1, v.star2, v.star3};
-    for (size_t i = 0; i < valueFields_.size(); ++i)
-      EditorUi::CopyText(valueFields_[i].data(), valueFields_[i].size(), std::to_string(values[i]));
-  }
+  if (Button("Edit: show")) ShowValues();
   ImGui::SameLine();
   if (Button("Edit: confirm")) {
     std::array<std::string, 7> texts;
@@ -268,11 +267,15 @@ void LevelCreatorScreen::DrawGeneration() {
     });
   ImGui::SameLine();
   if (Button("Generate", free && !rows_.empty())) StartGeneration(rows_, LevelEditorConfig::BuildPerFile);
+  ImGui::Checkbox("Show the maps as they are built", &hasView);
+  EditorUi::Record("Show the maps as they are built");
   if (!sheetPath_.empty()) ImGui::TextDisabled("%s: %zu rows", sheetPath_.filename().string().c_str(), rows_.size());
 
   static const char* names[] = {"Symmetry", "Mode",   "Builds", "Map id", "Width",      "Height",
                                 "Layers",   "Amount", "Fill %", "Win %",  "Objectives", "Power-ups"};
-  if (ImGui::TreeNode("Single generation")) {
+  const bool single = ImGui::TreeNode("Single generation");
+  EditorUi::Record("Single generation");
+  if (single) {
     for (size_t i = 0; i < genFields_.size(); ++i) {
       const bool wide = i >= 10;
       if (i % 3 != 0 && !wide) ImGui::SameLine();
@@ -325,6 +328,7 @@ void LevelCreatorScreen::DrawExports() {
       Fail(e.what());
     }
   }
+  if (Button("Event pack", free)) StartEventPack();
   if (Button("Screenshots of shipped maps", free && !creator_.IsManualTest())) {
     try {
       screenshots_.TakeScreenShot(RequireExportFolder() / "Screenshots");

@@ -12,8 +12,10 @@
 #include "board/Config.h"
 #include "creator/AiReport.h"
 #include "creator/BatchGenerator.h"
+#include "creator/EventPackMaker.h"
 #include "creator/FolderActions.h"
 #include "creator/LevelEditorConfig.h"
+#include "creator/MapSummary.h"
 #include "creator/SpecialTileService.h"
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
@@ -44,6 +46,9 @@ struct Stopped : std::runtime_error {
   Stopped() : std::runtime_error("stopped") {}
 };
 
+// The folder the file picker showed last, kept between runs.
+constexpr const char* PickerFolderKey = "pickerFolder";
+
 fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore::DefaultPath() : given; }
 
 }  // namespace
@@ -51,9 +56,12 @@ fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore
 LevelCreatorScreen::LevelCreatorScreen(Options options)
     : options_(std::move(options)), store_(StorePath(options_.store)), creator_(true, scene_.ViewFactory()) {
   exportFolderPath = store_.GetString(LevelEditorConfig::ExportKey);
+  pickerFolder_ = store_.GetString(PickerFolderKey);
+  picker_.Remember(pickerFolder_);
   const int64_t total = store_.GetInt(LevelEditorConfig::AITestKey, LevelEditorConfig::DefaultTestPlays);
   EditorUi::CopyText(aiCount_, sizeof(aiCount_), std::to_string(total));
-  const char* genDefaults[] = {"0", "0", "10", "1", "6", "6", "3", "60", "60", "50", "", ""};
+  // A row of the shipped sheet's size (5 x 6, two layers, 24 tiles): quick to build and test.
+  const char* genDefaults[] = {"1", "0", "10", "1", "5", "6", "2", "24", "70", "90", "", ""};
   for (size_t i = 0; i < genFields_.size(); ++i)
     EditorUi::CopyText(genFields_[i].data(), genFields_[i].size(), genDefaults[i]);
   scene_.Controller().OnGameOver.Join([this](bool win) {
@@ -113,8 +121,16 @@ void LevelCreatorScreen::Open(const fs::path& path, bool deal) {
   }
 }
 
+void LevelCreatorScreen::ShowValues() {
+  const MapValues v = creator_.Values();
+  const int values[] = {v.playMode, v.moveLimit, v.timeLimit, v.coinReward, v.star1, v.star2, v.star3};
+  for (size_t i = 0; i < valueFields_.size(); ++i)
+    EditorUi::CopyText(valueFields_[i].data(), valueFields_[i].size(), std::to_string(values[i]));
+}
+
 void LevelCreatorScreen::AfterLoad() {
   testResult_.clear();
+  ShowValues();  // the fields start from the map's values rather than empty
   layerField_ = creator_.DisplayedLayer();
   scene_.Frame(creator_);
   status_ = "Loaded " + creator_.SingleFilePath().filename().string();
@@ -189,7 +205,18 @@ void LevelCreatorScreen::StartJob(const std::string& name, long total, Work work
 }
 
 void LevelCreatorScreen::PollJob() {
+  if (preview_) {
+    if (auto map = preview_->Take()) {
+      creator_.ShowPreview(*map);
+      scene_.Frame(creator_);
+    }
+  }
   if (auto outcome = job_.Poll()) {
+    preview_.reset();
+    if (creator_.IsPreview()) {
+      creator_.EndPreview();
+      scene_.Frame(creator_);
+    }
     if (jobIsAiTest_) {
       testResult_ = outcome->ok ? outcome->text : "AI test stopped: " + outcome->text;
       status_ = "AI test of " + aiTestOf_ + " done";
@@ -296,6 +323,10 @@ void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, floa
   ImGui::SetNextWindowSize({width - half, height}, ImGuiCond_Always);
   DrawFolderPanel();
   picker_.Draw();
+  if (!picker_.IsOpen() && picker_.Folder().string() != pickerFolder_) {
+    pickerFolder_ = picker_.Folder().string();
+    SetStoreString(PickerFolderKey, pickerFolder_);
+  }
 
   HandleBoard(input, dt);
   screenshots_.BeforeFrame(creator_, scene_);
@@ -319,21 +350,41 @@ void LevelCreatorScreen::StartGeneration(std::vector<MainMapInfo> rows, int buil
   const int plays = PlayCount();
   const long total = static_cast<long>(rows.size()) * buildCount;
   const uint64_t seed = options_.seed;
-  StartJob("Generation", total,
-           [rows = std::move(rows), folder, buildCount, plays, seed](Workers& workers, BackgroundJob::Context& ctx) {
-             BatchOptions options;
-             options.exportFolderPath = folder.string();
-             options.buildCount = buildCount;
-             options.plays = plays;
-             options.seed = seed;
-             const BatchResult result = GenerateBatch(rows, options, workers, [&ctx] {
-               if (ctx.StopRequested()) throw Stopped();
-               ctx.Advance();
-             });
-             size_t maps = 0;
-             for (const auto& r : result.reports) maps += r.maps.size();
-             return fmt::format("{} maps written, {} thumbnails", maps, result.thumbnailsDrawn);
-           });
+  if (job_.Busy()) {
+    Fail(fmt::format("Generation waits: {} is still running", job_.Name()));
+    return;
+  }
+  std::shared_ptr<LatestMap> shown = hasView && !creator_.IsManualTest() ? std::make_shared<LatestMap>() : nullptr;
+  preview_ = shown;
+  StartJob(
+      "Generation", total,
+      [rows = std::move(rows), folder, buildCount, plays, seed, shown](Workers& workers, BackgroundJob::Context& ctx) {
+        BatchOptions options;
+        if (shown) options.onLayout = [shown](const MapData& map) { shown->Put(map); };
+        options.exportFolderPath = folder.string();
+        options.buildCount = buildCount;
+        options.plays = plays;
+        options.seed = seed;
+        const BatchResult result = GenerateBatch(rows, options, workers, [&ctx] {
+          if (ctx.StopRequested()) throw Stopped();
+          ctx.Advance();
+        });
+        // What became of the attempts, so that "0 maps written" says why.
+        RowReport all;
+        for (const auto& r : result.reports) {
+          all.attempts += r.attempts;
+          all.layoutsFailed += r.layoutsFailed;
+          all.discarded += r.discarded;
+          all.tested += r.tested;
+          all.hits += r.hits;
+          all.maps.insert(all.maps.end(), r.maps.begin(), r.maps.end());
+        }
+        return fmt::format(
+            "{} maps written, {} thumbnails ({} attempts: {} layouts failed, {} discarded, {} tested, {} in the "
+            "win-rate window)",
+            all.maps.size(), result.thumbnailsDrawn, all.attempts, all.layoutsFailed, all.discarded, all.tested,
+            all.hits);
+      });
 }
 
 void LevelCreatorScreen::StartSingleGeneration() {
@@ -398,6 +449,25 @@ void LevelCreatorScreen::DropThumbnails() {
   for (auto& [path, texture] : thumbnails_)
     if (texture) SDL_DestroyTexture(texture);
   thumbnails_.clear();
+  ++thumbnailEpoch_;
+}
+
+void LevelCreatorScreen::StartEventPack() {
+  fs::path dir;
+  try {
+    dir = RequireExportFolder();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    return;
+  }
+  StartJob("Event pack", 1, [dir](Workers&, BackgroundJob::Context& ctx) {
+    const auto maps = BrowseOrder(dir);
+    if (maps.empty()) throw std::runtime_error(dir.string() + ": no .bytes map for an event pack");
+    const fs::path folder = dir / "EventPack";
+    const int n = MakeEventPack(maps, folder);
+    ctx.Advance();
+    return fmt::format("{} maps in {}", n, folder.string());
+  });
 }
 
 }  // namespace Mahjong

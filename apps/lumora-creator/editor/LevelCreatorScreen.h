@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,8 +60,8 @@ class LevelCreatorScreen {
   // One frame: the panels (call inside an ImGui frame; x0 is where they start), the board's
   // input, then the board's own frame of dt seconds.
   void Frame(const BoardInput& input, float dt, float x0, float width, float height);
-  // The board's last frame.
-  Platform::SurfacePtr BoardPicture() { return scene_.Capture(); }
+  // The board's last frame (EditorScene::CopyPicture).
+  bool CopyBoardPicture(void* pixels, int pitch) { return scene_.CopyPicture(pixels, pitch); }
 
   // Actions (the panels' buttons call these; so does the command line).
   // A map file or a folder to browse; errors are shown, nothing is lost.
@@ -82,13 +83,30 @@ class LevelCreatorScreen {
   // Waits for a running job (the window closes only after it).
   void WaitForJob();
   const PlayInfo& Clock() const { return playInfo_; }
+  // Counts the times the browse list's thumbnails were dropped (their textures then change).
+  uint64_t ThumbnailEpoch() const { return thumbnailEpoch_; }
 
  private:
   using Work = BackgroundJob::Work;
+  // The newest map of a generation with views, handed from the job's workers to the window.
+  struct LatestMap {
+    std::mutex mutex;
+    std::optional<MapData> map;
+    void Put(const MapData& m) {
+      std::lock_guard lock(mutex);
+      map = m;
+    }
+    std::optional<MapData> Take() {
+      std::lock_guard lock(mutex);
+      return std::exchange(map, std::nullopt);
+    }
+  };
   void StartJob(const std::string& name, long total, Work work, bool aiTest = false);
   void PollJob();
   void HandleBoard(const BoardInput& input, float dt);
   void AfterLoad();
+  // Fills the edit fields with the board's values.
+  void ShowValues();
   void Fail(const std::string& message);
   void SetStoreString(const char* key, const std::string& value);
   void SetStoreInt(const char* key, int64_t value);
@@ -110,6 +128,7 @@ class LevelCreatorScreen {
   void DrawBrowse();
   void DrawGeneration();
   void DrawExports();
+  void StartEventPack();
   void DrawJob();
 
   Options options_;
@@ -127,8 +146,12 @@ class LevelCreatorScreen {
   std::string status_;
   std::string testResult_;
   std::string exportFolderPath;
+  std::string pickerFolder_;
   std::filesystem::path sheetPath_;
   std::vector<MainMapInfo> rows_;
+  // Generation shows the maps it builds on the board (they are built on the workers all the same).
+  bool hasView = false;
+  std::shared_ptr<LatestMap> preview_;
 
   // The manual test.
   PlayInfo playInfo_;
@@ -143,6 +166,7 @@ class LevelCreatorScreen {
   bool discardPopup_ = false;
 
   std::map<std::filesystem::path, SDL_Texture*> thumbnails_;
+  uint64_t thumbnailEpoch_ = 0;
 };
 
 }  // namespace Mahjong

@@ -1,5 +1,8 @@
 # Runs one lumora script end to end: cmake -DGAME=... -DSCRIPT=... -DDATA=... [-DPREP=fresh|damage|keep]
-# [-DSTDIN=ON] [-DMATCH=regex;regex] [-DFILE_EXISTS=relative/path] -P RunScript.cmake
+# [-DSTDIN=ON] [-DMATCH=regex;regex] [-DFILE_EXISTS=relative/path] [-DANALYTICS=regex;regex]
+# [-DMAX_SECONDS=n] -P RunScript.cmake
+# ANALYTICS: patterns that both analytics files of the data folder must hold. MAX_SECONDS: the game
+# seconds an autoplay may take before the script fails.
 # The data folder is made fresh (or damaged: a profile that is not one) unless PREP is keep.
 if(NOT PREP)
   set(PREP fresh)
@@ -17,11 +20,15 @@ set(ENV{SDL_AUDIODRIVER} dummy)
 set(ENV{LANG} C)
 unset(ENV{LC_ALL})
 unset(ENV{LC_MESSAGES})
+set(args --headless --seed 11)
+if(MAX_SECONDS)
+  list(APPEND args --max-seconds ${MAX_SECONDS})
+endif()
 if(STDIN)
-  execute_process(COMMAND ${GAME} --headless --seed 11 --script - INPUT_FILE ${SCRIPT}
+  execute_process(COMMAND ${GAME} ${args} --script - INPUT_FILE ${SCRIPT}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
-  execute_process(COMMAND ${GAME} --headless --seed 11 --script ${SCRIPT}
+  execute_process(COMMAND ${GAME} ${args} --script ${SCRIPT}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 if(NOT code EQUAL 0)
@@ -35,3 +42,13 @@ endforeach()
 if(FILE_EXISTS AND NOT EXISTS ${DATA}/${FILE_EXISTS})
   message(FATAL_ERROR "${DATA}/${FILE_EXISTS} is missing\n${err}")
 endif()
+foreach(file events attribution)
+  if(ANALYTICS)
+    file(READ ${DATA}/analytics/${file}.jsonl lines)
+  endif()
+  foreach(pattern IN LISTS ANALYTICS)
+    if(NOT lines MATCHES "${pattern}")
+      message(FATAL_ERROR "analytics/${file}.jsonl does not hold ${pattern}\n${lines}")
+    endif()
+  endforeach()
+endforeach()
