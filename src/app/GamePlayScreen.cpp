@@ -104,13 +104,12 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 }
 
 void GamePlayScreen::Update() {
-  // The tutorial and the level start switch the display too, not only the button. Careful: while
-  // a deal runs (the level start's, or a shuffle's while play stands), its worker owns the board.
-  if (gameManager.IsPlaying() && !gameManager.Dealing()) {
-    const bool freeTilesOn = gameManager.Tiles().CanSeeFreeTile;
-    if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
-  }
-  if (!gameManager.IsInteractive() || !gameManager.IsPlaying()) return;
+  // The tutorial and the level start switch the display too, not only the button. Read only
+  // while playing: a deal or a reshuffle works on the board from its own thread.
+  if (!gameManager.IsPlaying()) return;
+  const bool freeTilesOn = gameManager.Tiles().CanSeeFreeTile;
+  if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
+  if (!gameManager.IsInteractive()) return;
   if (BackKeyDown()) {
     Pause();
     return;
