@@ -60,6 +60,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   }
   current = this;
   lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
+  if (sdlVideo_) input_.EnableGamepads();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
