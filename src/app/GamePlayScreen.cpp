@@ -104,7 +104,9 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 
 void GamePlayScreen::Update() {
   if (gameManager.IsInteractive() && gameManager.IsPlaying() && BackKeyDown()) Pause();
-  // The tutorial and the level start switch the display too, not only the button.
+  // The tutorial and the level start switch the display too, not only the button. Read only
+  // while playing: a deal or a reshuffle works on the board from its own thread.
+  if (!gameManager.IsPlaying()) return;
   const bool freeTilesOn = gameManager.Tiles().CanSeeFreeTile;
   if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
 }

@@ -348,6 +348,7 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   config.rateUsLv = 2;
   GameConfigValues::Apply(config);
   Boot();
+  user->seeSelectTutorial = true;  // the home hints would hold the pack list
   ASSERT_TRUE(Top("PackSelectionScreen", 5));
   ASSERT_TRUE(Press("pack-1"));
   ASSERT_TRUE(Press("map-1"));
