@@ -29,7 +29,8 @@ using Localization::LocalizeUtils;
 
 namespace {
 
-constexpr float RowHeight = 150, LabelSize = 50, ValueSize = 48;
+// Seven rows and the tile samples fit above the pause screen's buttons.
+constexpr float RowHeight = 130, LabelSize = 50, ValueSize = 48;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
