@@ -17,6 +17,7 @@ struct Options {
   float maxSeconds = 3600;
   std::string language;           // empty: the game's own (English)
   int width = 540, height = 960;  // --size: the headless frame, or the window
+  bool sizeGiven = false;         // a window opens at --size rather than as it was left
   bool cheats = false;            // --cheats: the developers' panel on the level's header
 };
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,20 +21,37 @@
 #include "app/MainManager.h"
 #include "app/TutorialFollower.h"
 #include "board/Utils.h"
+#include "data/AppDataFolder.h"
 #include "data/UserData.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/WindowPlacement.h"
 #include "services/LocalizeUtils.h"
 
 namespace {
 
 using Lumora::Options;
 
+// The window as it was left last time, in the data folder.
+std::filesystem::path PlacementFile() {
+  try {
+    return Mahjong::AppDataFolder() / Platform::WindowPlacement::FileName;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 int RunWindow(const Options& o) {
   Platform::EngineConfig config;
   config.backend = Platform::Backend::Window;
   config.width = o.width;
   config.height = o.height;
+  const std::filesystem::path placementFile = PlacementFile();
+  if (auto kept = placementFile.empty() ? std::nullopt : Platform::WindowPlacement::Load(placementFile)) {
+    if (!o.sizeGiven) config.width = kept->width, config.height = kept->height;
+    config.x = kept->x, config.y = kept->y;
+    config.fullscreen = kept->fullscreen;
+  }
   Platform::Engine engine(config);
   General::UserData user;
   Mahjong::MainManager::Options m;
@@ -54,6 +72,11 @@ int RunWindow(const Options& o) {
   engine.Run();
   // The window was closed: what changed is saved already; the profile once more for the session.
   if (!engine.QuitRequested()) manager.Quit();
+  if (!placementFile.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(placementFile.parent_path(), ec);
+    engine.Placement().Save(placementFile);
+  }
   return 0;
 }
 
@@ -126,6 +149,7 @@ int main(int argc, char** argv) {
       return BadArgument("--size: not WIDTHxHEIGHT of 100 to 8192 pixels: " + size);
     o.width = w;
     o.height = h;
+    o.sizeGiven = true;
   }
   if (!o.script.empty() && !o.headless) return BadArgument("--script needs --headless");
   if (o.seed) Mahjong::Utils::Rand().Seed(*o.seed);

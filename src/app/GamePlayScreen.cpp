@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/StarTable.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayKeys.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -103,10 +104,27 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
 }
 
 void GamePlayScreen::Update() {
-  if (gameManager.IsInteractive() && gameManager.IsPlaying() && BackKeyDown()) Pause();
-  // The tutorial and the level start switch the display too, not only the button.
+  // The tutorial and the level start switch the display too, not only the button. Read only
+  // while playing: a deal or a reshuffle works on the board from its own thread.
+  if (!gameManager.IsPlaying()) return;
   const bool freeTilesOn = gameManager.Tiles().CanSeeFreeTile;
   if (freeTilesOn != helpPanel.FreeTilesOnShown()) helpPanel.ShowFreeTilesOn(freeTilesOn);
+  if (!gameManager.IsInteractive()) return;
+  if (BackKeyDown()) {
+    Pause();
+    return;
+  }
+  // The keys press the bar's own buttons, so they cost and sound the same as a tap.
+  Platform::Button* pressed = nullptr;
+  switch (ReadPlayKey(engine().input())) {
+    case PlayKey::Pause: Pause(); return;
+    case PlayKey::FreeTiles: pressed = helpPanel.helpLightBtn; break;
+    case PlayKey::Hint: pressed = helpPanel.helpHintBtn; break;
+    case PlayKey::Undo: pressed = helpPanel.helpUndoBtn; break;
+    case PlayKey::Shuffle: pressed = helpPanel.helpShuffleBtn; break;
+    case PlayKey::None: break;
+  }
+  if (pressed) pressed->Click();
 }
 
 void GamePlayScreen::SetCheatButton(Platform::Button& button, std::function<void()> open) {

@@ -16,7 +16,7 @@ using namespace Platform;
 
 LandingScreen& LandingScreen::Build(Scene& scene) {
   GameObject& canvas = scene.CreateObject("LandingCanvas");
-  canvas.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, 20);
+  canvas.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, 20).SetScaleMode(Canvas::Scale::Expand);
   auto& landing = canvas.AddComponent<LandingScreen>();
   GameObject& page = UiKit::Fill(canvas, "LandingScreen");
   UiKit::Panel(page, Theme::Landing);

@@ -49,7 +49,7 @@ using Theme::HeaderHeight;
 
 GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
   GameObject& o = scene.CreateObject(name);
-  o.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, order);
+  o.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, order).SetScaleMode(Canvas::Scale::Expand);
   return o;
 }
 
@@ -95,20 +95,21 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   GameObject& worldTexts = scene.CreateObject("WorldTexts");
 
   // The gameplay screen: header (clock, stars, tiles left, pause) and footer (helps).
-  GameObject& gameCanvas = MakeCanvas(scene, "GameCanvas", 0);
-  GameObject& screenObject = UiKit::Fill(gameCanvas, "GamePlayScreen");
+  gameCanvas = &MakeCanvas(scene, "GameCanvas", 0);
+  GameObject& screenObject = UiKit::Fill(*gameCanvas, "GamePlayScreen");
+  sideColumn = &UiKit::Rect(screenObject, "Side", {0, 0.5f}, {0, 0}, {Theme::SideColumnWidth, 0});
+  UiKit::RectOf(*sideColumn).SetAnchors({0, 0}, {0, 1});
+  UiKit::RectOf(*sideColumn).SetPivot({0, 0.5f});
+  UiKit::Panel(*sideColumn, Theme::HeaderBar);
   GameObject& header = screenObject.CreateChild("Header");
   header.AddComponent<RectTransform>(Vec2{0.5f, 1}, Vec2{0, 0}, Vec2{1080, HeaderHeight}, Vec2{0.5f, 1});
-  UiKit::RectOf(header).SetAnchors({0, 1}, {1, 1});
-  UiKit::RectOf(header).SetSizeDelta({0, HeaderHeight});
   UiKit::Panel(header, Theme::HeaderBar);
   this->header = &header;
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
   Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
-  UiKit::RectOf(footer).SetAnchors({0, 0}, {1, 0});
-  UiKit::RectOf(footer).SetSizeDelta({0, FooterHeight});
+  footerBar = &footer;
   auto& helpPanel = HelpPanelUI::Build(footer);
 
   // Above the popups: the daily challenge's end note shows over the result.
@@ -131,9 +132,8 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   gameManager = &managerObject.AddComponent<GameManager>(*gameController, *tutorialManager, *skinManager, userData,
                                                          &managerBlock, &worldTexts.transform());
   gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
-  const Canvas& canvas = *gameCanvas.GetComponent<Canvas>();
-  const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
-  gameController->SetScreenLayout({safeBottom, canvas.Size().y, HeaderHeight, FooterHeight});
+  FitToScreen(false);
+  resizeListener = engine.onResized.Join([this](int, int) { FitToScreen(true); });
 
   screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
   screenObject.SetActive(false);
@@ -160,7 +160,39 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   uiMain->Init({screen}, {winningPopup, errorPopup});
 }
 
-LevelFlow::~LevelFlow() = default;
+LevelFlow::~LevelFlow() { engine.onResized.Leave(resizeListener); }
+
+void LevelFlow::FitToScreen(bool reframe) {
+  const Canvas& canvas = *gameCanvas->GetComponent<Canvas>();
+  const Vec2 size = canvas.Size();
+  const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
+  // A wide screen gives the board its whole height: the bars stand in a column at the left.
+  const bool wide = size.x >= Theme::SideLayoutAspect * size.y;
+  sideColumn->SetActive(wide);
+  RectTransform& header = UiKit::RectOf(*this->header);
+  RectTransform& footer = UiKit::RectOf(*footerBar);
+  if (wide) {
+    header.SetAnchors({0, 1}, {0, 1});
+    header.SetPivot({0, 1});
+    header.SetSizeDelta({Theme::SideColumnWidth, HeaderHeight});
+    footer.SetAnchors({0, 0}, {0, 0});
+    footer.SetPivot({0, 0});
+    footer.SetSizeDelta({Theme::SideColumnWidth, FooterHeight});
+  } else {
+    header.SetAnchors({0, 1}, {1, 1});
+    header.SetPivot({0.5f, 1});
+    header.SetSizeDelta({0, HeaderHeight});
+    footer.SetAnchors({0, 0}, {1, 0});
+    footer.SetPivot({0.5f, 0});
+    footer.SetSizeDelta({0, FooterHeight});
+  }
+  CameraFraming::Screen layout{safeBottom, size.y, HeaderHeight, FooterHeight};
+  if (wide) layout.side = Theme::SideColumnWidth, layout.canvasWidth = size.x;
+  if (reframe)
+    gameController->Reframe(layout);
+  else
+    gameController->SetScreenLayout(layout);
+}
 
 void LevelFlow::SetSeed(std::optional<uint64_t> seed) { gameManager->SetDealSeed(seed); }
 

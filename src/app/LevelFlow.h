@@ -4,6 +4,7 @@
 // overlay from which the next map (or the same one again) is played, and the overlay that says
 // why a level cannot start and leads back to one that plays (or quits).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,6 +96,8 @@ class LevelFlow {
   void OnStartFailed(int pack, int map, const std::string& reason);
   void OnPause();
   void Resume();
+  // The board's share of the screen from the game canvas as it is now; frames the board again.
+  void FitToScreen(bool reframe);
   void ShowCheat();
 
   Platform::Engine& engine;
@@ -122,6 +125,10 @@ class LevelFlow {
   std::optional<std::pair<int, int>> lastStarted;
   int packId = 1;
   int mapId = 1;
+  Platform::GameObject* gameCanvas = nullptr;
+  Platform::GameObject* footerBar = nullptr;
+  Platform::GameObject* sideColumn = nullptr;  // behind the bars on a wide screen
+  std::uint32_t resizeListener = 0;
 };
 
 }  // namespace Mahjong

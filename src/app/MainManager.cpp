@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "app/BaseUIMain.h"
+#include "app/ButtonFocus.h"
 #include "app/GamePlayScreen.h"
 #include "app/HouseAdScreens.h"
+#include "app/InterfaceSettings.h"
 #include "app/LandingScreen.h"
 #include "app/Languages.h"
 #include "app/LevelErrorPopup.h"
@@ -166,6 +168,8 @@ void MainManager::Start() {
   TrackingManager::Init([self = Platform::Weak<MainManager>(this), previousOpen](bool ok) {
     if (MainManager* me = self.Get()) me->CheckOpenGame(ok, previousOpen);
   });
+  ButtonFocus::Create(engine().scene());
+  gameObject().AddComponent<InterfaceSettings>(userData);
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);

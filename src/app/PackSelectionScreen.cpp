@@ -7,6 +7,7 @@
 #include "app/FlipElementUI.h"
 #include "app/Theme.h"
 #include "app/TotalStarProgressUI.h"
+#include "app/UiConfig.h"
 #include "app/UiKit.h"
 #include "base/Log.h"
 #include "data/Database.h"
@@ -88,7 +89,11 @@ PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::Use
   screen.pageTitle = &UiKit::Label(title, "Text", "", 64);
 
   GameObject& content = UiKit::Fill(root, "Content");
-  UiKit::RectOf(content).Stretch(0, BottomHeight, 0, TopHeight);
+  // A column of the reference width, centred: a wide window shows the lists at their own size.
+  RectTransform& contentRect = UiKit::RectOf(content);
+  contentRect.Stretch(0, BottomHeight, 0, TopHeight);
+  contentRect.SetAnchors({0.5f, 0}, {0.5f, 1});
+  contentRect.SetSizeDelta({UiConfig::StandardScreen[0], contentRect.SizeDelta().y});
   GameObject& packs = UiKit::Fill(content, "PackPage");
   UiKit::RectOf(packs).Stretch(40, 20, 40, 30);
   screen.scrollRect = &packs.AddComponent<ScrollList>(PackCellHeight, PackSpacing);

@@ -29,7 +29,8 @@ using Localization::LocalizeUtils;
 
 namespace {
 
-constexpr float RowHeight = 150, LabelSize = 50, ValueSize = 48;
+// Seven rows and the tile samples fit above the pause screen's buttons.
+constexpr float RowHeight = 130, LabelSize = 50, ValueSize = 48;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
@@ -85,6 +86,9 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   ui.languageBtn =
       &UiKit::TextButton(lang, "language-next", {1, 0.5f}, {0, 0}, {450, 100}, "", ValueSize, Theme::ButtonPlain);
   ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
+  stepper(placeBelow(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn,
+          ui.nextUiScaleBtn);
+  ui.motionToggle = &ToggleController::Build(placeBelow(6, "MotionRow"), "reduce-motion", {0, 0});
   return ui;
 }
 
@@ -112,11 +116,22 @@ void SettingElementUI::Init(std::function<int(int)> skin) {
     PlaySfx(&AssetHolder::clickBtn);
     if (hooks.nextLanguage) hooks.nextLanguage();
   });
+  nextUiScaleBtn->onClick.Join([this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    UpdateUiScale(1);
+  });
+  prevUiScaleBtn->onClick.Join([this] {
+    PlaySfx(&AssetHolder::clickBtn);
+    UpdateUiScale(-1);
+  });
+  motionToggle->OnValueChange.Join([this](bool on) { ToggleReduceMotion(on); });
 }
 
 void SettingElementUI::Show() {
   musicToggle->Setup(userData->hasMusic);
   soundToggle->Setup(userData->hasSound);
+  motionToggle->Setup(userData->reduceMotion);
+  uiScaleTxt->SetText(fmt::format("{}%", userData->uiScale));
   UpdateImages(userData->currentSkin);
   initialInfo.Refresh(soundToggle->IsOn(), userData->currentSkin, userData->bgmName);
   const auto& names = GameConfigValues::BgmNames;
@@ -126,7 +141,8 @@ void SettingElementUI::Show() {
 }
 
 void SettingElementUI::Localize() {
-  const char* keys[] = {"settings_music", "settings_sound", "settings_tileset", "settings_track", "settings_language"};
+  const char* keys[] = {"settings_music",    "settings_sound",    "settings_tileset",      "settings_track",
+                        "settings_language", "settings_ui_scale", "settings_reduce_motion"};
   for (size_t i = 0; i < labels.size(); ++i)
     UiKit::SetFitted(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, 420);
   UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
@@ -156,6 +172,19 @@ void SettingElementUI::ToggleSound(bool on) {
   PlaySfx(&AssetHolder::clickBtn);  // heard only when sound is now on
 }
 
+void SettingElementUI::ToggleReduceMotion(bool on) {
+  userData->reduceMotion = on;
+  if (hooks.save) hooks.save();
+  PlaySfx(&AssetHolder::clickBtn);
+}
+
+void SettingElementUI::UpdateUiScale(int step) {
+  using General::UserData;
+  userData->uiScale = std::clamp(userData->uiScale + step * UiScaleStep, UserData::UiScaleMin, UserData::UiScaleMax);
+  uiScaleTxt->SetText(fmt::format("{}%", userData->uiScale));
+  if (hooks.save) hooks.save();
+}
+
 void SettingElementUI::UpdateImages(int skin) {
   const int total = std::max(1, GameConfigValues::TotalTileset);
   tileSetTxt->SetText(fmt::format("{}/{}", skin + 1, total));
@@ -181,5 +210,6 @@ void SettingElementUI::UpdateBgm(int step) {
 const std::string& SettingElementUI::TileSetShown() const { return tileSetTxt->GetText(); }
 const std::string& SettingElementUI::TrackShown() const { return bgmTxt->GetText(); }
 const std::string& SettingElementUI::LanguageShown() const { return languageTxt->GetText(); }
+const std::string& SettingElementUI::UiScaleShown() const { return uiScaleTxt->GetText(); }
 
 }  // namespace Mahjong

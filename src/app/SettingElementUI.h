@@ -47,6 +47,9 @@ class SettingElementUI : public Platform::Component {
   void Hide();
   void UpdateImages(int skin);
   void UpdateBgm(int step);
+  // Steps the UI scale by UiScaleStep percent within its range; saves.
+  void UpdateUiScale(int step);
+  static constexpr int UiScaleStep = 25;
   void Localize();
 
   // The title shown for a track name: the text after the first "_", "None" without one.
@@ -54,27 +57,33 @@ class SettingElementUI : public Platform::Component {
   const std::string& TileSetShown() const;
   const std::string& TrackShown() const;
   const std::string& LanguageShown() const;
+  const std::string& UiScaleShown() const;
   bool SettingsChanged() const;
 
  private:
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
+  void ToggleReduceMotion(bool on);
 
   General::UserData* userData = nullptr;
   Hooks hooks;
   std::function<int(int)> changeSkin;
   ToggleController* musicToggle = nullptr;
   ToggleController* soundToggle = nullptr;
+  ToggleController* motionToggle = nullptr;
   Platform::Text* tileSetTxt = nullptr;
   Platform::Text* bgmTxt = nullptr;
   Platform::Text* languageTxt = nullptr;
-  std::array<Platform::Text*, 5> labels{};
+  Platform::Text* uiScaleTxt = nullptr;
+  std::array<Platform::Text*, 7> labels{};
   std::array<Platform::Image*, 4> tileSetImg{};
   Platform::Button* nextTileSetBtn = nullptr;
   Platform::Button* prevTileSetBtn = nullptr;
   Platform::Button* nextBgmBtn = nullptr;
   Platform::Button* prevBgmBtn = nullptr;
   Platform::Button* languageBtn = nullptr;
+  Platform::Button* nextUiScaleBtn = nullptr;
+  Platform::Button* prevUiScaleBtn = nullptr;
   SettingInfo initialInfo;
   int currentBgmIdx = -1;
   bool isInit = false;

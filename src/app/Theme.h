@@ -11,6 +11,9 @@ using Platform::Color;
 // Canvas units of the 1080 x 1920 reference screen.
 constexpr float HeaderHeight = 330;
 constexpr float FooterHeight = 280;
+// A screen at least this much wider than tall puts the bars in a column of this width at the left.
+constexpr float SideLayoutAspect = 1.3f;
+constexpr float SideColumnWidth = 1080;
 // Room kept between the board and the header, footer and safe area.
 constexpr float UiOffset = 16;
 

@@ -50,7 +50,12 @@ bool IsDealt(const TileData& record) {
   return record.objectiveType == ObjectiveType::None || record.objectiveType == ObjectiveType::CharmeleonTile;
 }
 
-int PlainType() { return Utils::Rand().Next(TileUtils::MaxNormalTile()); }
+// The plain kinds: uniform below MaxNormalTile, from the thread's source (looked up once).
+struct PlainType {
+  Random& rand = Utils::Rand();
+  int kinds = TileUtils::MaxNormalTile();
+  int operator()() { return rand.Next(kinds); }
+};
 
 // Splits the dealt records into bands: a new band starts only after an even number of dealt
 // records, so every band but the last can be paired within itself. Returns the number dealt.
@@ -198,7 +203,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
 }  // namespace
 
 void ShuffleUtils::ShuffleTileType(TileData* records, int total) {
-  auto getType = PlainType;
+  PlainType getType;
   DealUnchecked(records, total, getType);
 }
 
@@ -207,7 +212,7 @@ void ShuffleUtils::ShuffleTileType(TileData* records, int total, const GetTypeFn
 }
 
 void ShuffleUtils::ShuffleTileType(BotController& bot, TileController& tileController, TileData* records, int total) {
-  auto getType = PlainType;
+  PlainType getType;
   NoReset reset;
   DealChecked(bot, tileController, records, total, getType, reset);
 }

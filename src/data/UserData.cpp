@@ -47,6 +47,8 @@ void UserData::Reset() {
   bgmName = DefaultBgName;
   openGameCount = 0;
   countedStars = 0;
+  uiScale = UiScaleMin;
+  reduceMotion = false;
   addedStar = 0;
   isNewpack = false;
   isFullStar = false;

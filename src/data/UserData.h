@@ -74,6 +74,10 @@ class UserData {
   // The stars of the pack records already in currentStar, so that a win whose profile save was
   // cut short is counted once at the next start (ReconcileStars); -1 when an older build saved.
   int countedStars = 0;
+  // Accessibility: the UI's size in percent (UiScaleMin to UiScaleMax) and reduced motion.
+  static constexpr int UiScaleMin = 100, UiScaleMax = 200;
+  int uiScale = UiScaleMin;
+  bool reduceMotion = false;
   int addedStar = 0;  // not saved
   bool isNewpack = false;
   bool isFullStar = false;

@@ -1,9 +1,12 @@
 #include "data/UserFile.h"
 
+#include <fmt/format.h>
+
 #include <climits>
 #include <string>
 #include <system_error>
 
+#include "base/Log.h"
 #include "data/DataPaths.h"
 #include "data/PlayerFile.h"
 #include "data/UserData.h"
@@ -26,7 +29,8 @@ void Save(const UserData& u) {
       builder, u.currentStar, u.currentPack, u.currentMap, u.lastDailyTime, u.currentDailyLeft, u.hasMusic, u.hasSound,
       u.currentSkin, u.seeSelectTutorial, u.seeStartChallengeTutorial, u.seeEndChallengeTutorial,
       u.challengeTutorialStep, u.rateCount, u.isShowingRate, u.isRated, currentEvent, u.playCount, u.lastTimeOpen,
-      u.localRating, u.isTutorial1, u.isTutorial2, u.rateBtnPress, bgmName, u.openGameCount, u.countedStars);
+      u.localRating, u.isTutorial1, u.isTutorial2, u.rateBtnPress, bgmName, u.openGameCount, u.countedStars, u.uiScale,
+      u.reduceMotion);
   builder.Finish(root);
   const auto path = Config::LocalDataPath();
   std::filesystem::create_directories(path.parent_path());
@@ -67,6 +71,14 @@ LoadStatus LoadFrom(const std::filesystem::path& path, UserData& u) {
   u.bgmName = d->bgmName() ? d->bgmName()->str() : std::string();
   u.openGameCount = InRange(d->openGameCount(), 0, INT_MAX, source, "openGameCount");
   u.countedStars = InRange(d->countedStars(), -1, INT_MAX, source, "countedStars");
+  u.uiScale = d->uiScale();
+  if (u.uiScale < UserData::UiScaleMin || u.uiScale > UserData::UiScaleMax) {
+    // Not clamped: a damaged value says nothing of the size the player wanted.
+    Mahjong::ErrorLog(
+        fmt::format("{}: uiScale {} is out of range, read as {}", source, u.uiScale, UserData::UiScaleMin));
+    u.uiScale = UserData::UiScaleMin;
+  }
+  u.reduceMotion = d->reduceMotion();
   return LoadStatus::Loaded;
 }
 

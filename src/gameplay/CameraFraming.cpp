@@ -12,8 +12,10 @@ void CameraFraming::ComputeOffsets(const Screen& screen, float orthoSize) {
   isCheckingOffset = true;
   const float a = screen.safeBottom;
   const float total = screen.canvasHeight + 2 * a;
-  screenOffsetY = 1 - (2 * uiOffset + (a + screen.header) + (a + screen.footer)) / total;
-  centerOffsetY = ((a + screen.header) - (a + screen.footer)) / total * orthoSize;
+  sideShare = screen.side > 0 && screen.canvasWidth > screen.side ? screen.side / screen.canvasWidth : 0;
+  const float header = sideShare > 0 ? 0 : screen.header, footer = sideShare > 0 ? 0 : screen.footer;
+  screenOffsetY = 1 - (2 * uiOffset + (a + header) + (a + footer)) / total;
+  centerOffsetY = ((a + header) - (a + footer)) / total * orthoSize;
 }
 
 std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float leftX, float rightX, float topY,
@@ -21,12 +23,15 @@ std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float left
   if (hasAnim && (!boardHasTiles || leftX == 2147483648.0f)) return std::nullopt;
   const float s = camera.orthoSize;
   const float needH = (topY - bottomY) / screenOffsetY;
-  const float needW = (rightX - leftX) / camera.aspect / 0.9f;
+  const float widthShare = 1 - sideShare;
+  const float needW = (rightX - leftX) / camera.aspect / 0.9f / widthShare;
   const float target = std::max(minOrthoSize, 0.5f * std::max(needH, needW));
-  const float halfW = camera.aspect * s * 0.9f;
+  // The board's part of the view stands right of the column: its centre is that far off the camera's.
+  const float halfW = camera.aspect * s * 0.9f * widthShare;
+  const float viewX = camera.x + sideShare * camera.aspect * s;
   const float halfH = screenOffsetY * s;
-  const bool sticksOut = camera.x + halfW + 0.75f < rightX || camera.y + halfH + 0.75f < topY ||
-                         camera.y - halfH - 0.75f > bottomY || camera.x - halfW - 0.75f > leftX;
+  const bool sticksOut = viewX + halfW + 0.75f < rightX || camera.y + halfH + 0.75f < topY ||
+                         camera.y - halfH - 0.75f > bottomY || viewX - halfW - 0.75f > leftX;
   if (hasAnim && !sticksOut) {
     if (std::fabs(s - target) < minOrthChange) return std::nullopt;
     if (std::fabs(needH - preHeight) < minMovement * Config::NodeHeight &&
@@ -35,7 +40,8 @@ std::optional<CameraFraming::Move> CameraFraming::Frame(bool hasAnim, float left
   }
   preHeight = needH;
   preWidth = needW;
-  Move move{(leftX + rightX) / 2, (topY + bottomY) / 2 + centerOffsetY, camera.z, target, 0};
+  Move move{(leftX + rightX) / 2 - sideShare * camera.aspect * target, (topY + bottomY) / 2 + centerOffsetY, camera.z,
+            target, 0};
   if (hasAnim) {
     const float travel = std::hypot(move.x - camera.x, move.y - camera.y) + std::fabs(s - target);
     move.duration = std::clamp(travel * camSpeed, 0.5f, 1.6f);

@@ -18,6 +18,7 @@ struct CameraFraming {
   // Computed once, on the first framing.
   float screenOffsetY = 1;  // fraction of the screen height the board may use
   float centerOffsetY = 0;  // world offset of the camera from the board's centre
+  float sideShare = 0;      // fraction of the screen width kept for the panels at the left
   bool isCheckingOffset = false;
 
   // The board extent needs of the last accepted framing; reset per level.
@@ -29,6 +30,10 @@ struct CameraFraming {
     float canvasHeight;  // height of the game canvas
     float header;        // header bar height
     float footer;        // footer bar height
+    // Wide screens: the bars stand in a column at the left instead (header and footer then
+    // take no height from the board).
+    float side = 0;         // the column's width, canvas units
+    float canvasWidth = 0;  // width of the game canvas
   };
   struct Camera {
     float x, y, z;

@@ -1,6 +1,7 @@
 #include "gameplay/GameController.h"
 
 #include <cmath>
+#include <utility>
 
 #include "board/BotController.h"
 #include "board/Config.h"
@@ -15,7 +16,10 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
 #include "platform/Tweens.h"
+#include "platform/UiSystem.h"
 
 namespace Mahjong {
 
@@ -44,6 +48,7 @@ GameController::~GameController() = default;
 void GameController::Init() {
   cam_ = scene().MainCamera();
   userInput_ = std::make_unique<UserInput>(engine());
+  focus_.Init(scene());
 }
 
 void GameController::Setup(TileController& board, int maxLayer, bool isTut) {
@@ -62,6 +67,8 @@ void GameController::Setup(TileController& board, int maxLayer, bool isTut) {
   chainCount_ = 0;
   framing_.ResetExtent();
   animCount_ = 0;
+  pending_ = {};
+  focus_.Clear();
 }
 
 void GameController::SetIsAnim(bool value) {
@@ -75,17 +82,86 @@ void GameController::SetIsBlock(bool value) {
 }
 
 void GameController::MUpdate() {
-  if (isOver_ || isBlock_ || !tileController_ || !cam_) return;
+  if (isOver_ || !tileController_ || !cam_) {
+    pending_ = {};
+    focus_.Clear();
+    return;
+  }
+  if (ReadKeys()) {
+    const bool overlay = isBlock_ || (isAnim_ && block_ && block_->ActiveInHierarchy());
+    if (!overlay) {
+      pending_ = {};
+      SelectFocused();
+    } else if (!isWon_ && focus_.Focused()) {
+      pending_ = {Pending::Kind::Focus, {}};
+    }
+    return;
+  }
   userInput_->MUpdate();
   const bool tutorial = tutorialManager_.IsActive();
-  if (!userInput_->IsMouseDown() && !(tutorial && userInput_->IsMouseDownOnCanvas())) return;
+  const bool began = userInput_->IsMouseDownOnCanvas();
   const auto pos = userInput_->MousePosition();
-  const V3 world = cam_->ScreenToWorldPoint({pos.x, pos.y, 0});
+  if (isBlock_ || (isAnim_ && began && !userInput_->IsMouseDown() && !tutorial && OnOverlay(pos))) {
+    // A quick player taps while the pair still flies: keep the latest tap for when the overlay goes.
+    if (began && !isWon_) pending_ = {Pending::Kind::Screen, pos};
+    return;
+  }
+  if (isAnim_ && !tutorial && block_ && block_->ActiveInHierarchy()) return;
+  if (!began && pending_.kind != Pending::Kind::None) {
+    const Pending kept = std::exchange(pending_, {});
+    if (kept.kind == Pending::Kind::Focus) {
+      SelectFocused();
+    } else if (!engine().ui().IsPointerOverUI(kept.pos)) {
+      TapAt(kept.pos);
+    }
+    return;
+  }
+  if (began) pending_ = {};
+  if (!userInput_->IsMouseDown() && !(tutorial && began)) return;
+  TapAt(pos);
+}
+
+bool GameController::ReadKeys() {
+  auto& in = engine().input();
+  using Platform::Key;
+  in.ClaimArrows();
+  constexpr std::pair<Key, FocusDirection> arrows[] = {{Key::Left, FocusDirection::Left},
+                                                       {Key::Right, FocusDirection::Right},
+                                                       {Key::Up, FocusDirection::Up},
+                                                       {Key::Down, FocusDirection::Down}};
+  for (auto [key, dir] : arrows)
+    if (in.GetKeyDown(key)) {
+      focus_.Move(*tileController_, dir, currentTile_);
+      in.SetButtonFocusShown(false);  // back on the board
+    }
+  focus_.Follow(*tileController_);
+  // Return presses a button while the button focus shows; Space always selects.
+  return (!in.ButtonFocusShown() && (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))) ||
+         in.GetKeyDown(Key::Space);
+}
+
+void GameController::SelectFocused() {
+  if (Tile* t = focus_.Focused()) TapTile(*t);
+}
+
+void GameController::TapAt(Platform::Vec2 screen) {
+  const V3 world = cam_->ScreenToWorldPoint({screen.x, screen.y, 0});
   Tile* tile = tileController_->FindTileAt(world.x, world.y, layer_);
   if (!tile) {
     if (!isTutorial_) OnScreenTap.Raise();
     return;
   }
+  TapTile(*tile);
+}
+
+bool GameController::OnOverlay(Platform::Vec2 screen) const {
+  if (!block_) return false;
+  const Platform::Graphic* hit = engine().ui().Raycast(screen);
+  return hit && &hit->gameObject() == block_;
+}
+
+void GameController::TapTile(Tile& tappedTile) {
+  Tile* tile = &tappedTile;
   if (!tutorialManager_.CheckTile(*tile)) return;
   const auto decision = TapRules::Decide(*tile, currentTile_);
   if (decision.lightning) {
@@ -466,6 +542,14 @@ void GameController::MoveCamera(bool hasAnim, float leftX, float rightX, float t
   cameraTweens_.push_back(
       Tweens::Move(ct, {move->x, move->y, move->z}, move->duration).SetEase(Platform::Ease::InOutSine));
   cameraTweens_.push_back(Tweens::OrthoSize(*cam_, move->orthoSize, move->duration).SetEase(Platform::Ease::InOutSine));
+}
+
+void GameController::Reframe(const CameraFraming::Screen& screen) {
+  screenLayout_ = screen;
+  framing_.isCheckingOffset = false;
+  if (!cam_ || !tileController_ || tileController_->GetTiles().Count() == 0) return;
+  StopCamera();
+  MoveCamera(false);
 }
 
 float GameController::PixelsPerUnit() const {

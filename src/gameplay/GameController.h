@@ -9,6 +9,7 @@
 
 #include "board/AffectedTilesInfo.h"
 #include "gameplay/CameraFraming.h"
+#include "gameplay/KeyboardFocus.h"
 #include "gameplay/UserInput.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -38,9 +39,14 @@ class GameController : public Platform::Component {
   void Init();
   // Per level, after the board was dealt: frames the camera at once.
   void Setup(TileController& tileController, int maxLayer, bool isTut);
-  // The per-frame tap step; the game manager calls it every frame while playing.
+  // The per-frame tap and key step; the game manager calls it every frame while playing. A tap or
+  // a select key that meets the match animation's overlay is kept (the last one) and carried out
+  // once the overlay is gone.
   void MUpdate();
-  void Resume() { isOver_ = false; }
+  void Resume() {
+    isOver_ = false;
+    pending_ = {};
+  }
   // A selected tile that became blocked is let go; a free one is shown selected again.
   void CheckCurrentTile();
   void ClearCurrentTile() { currentTile_ = nullptr; }
@@ -64,8 +70,11 @@ class GameController : public Platform::Component {
   Tile* CurrentTile() const { return currentTile_; }
   CameraFraming& Framing() { return framing_; }
   UserInput* Input() { return userInput_.get(); }
+  KeyboardFocus& Focus() { return focus_; }
   // The bars and safe area that the board must leave free (canvas units).
   void SetScreenLayout(const CameraFraming::Screen& screen) { screenLayout_ = screen; }
+  // The screen changed shape: the board's share is worked out again and the board framed at once.
+  void Reframe(const CameraFraming::Screen& screen);
 
   Platform::Event<Platform::GameObject*, Platform::Vec3> OnMatchingTiles;
   Platform::Event<bool> OnGameOver;
@@ -76,6 +85,17 @@ class GameController : public Platform::Component {
  private:
   void SetIsAnim(bool value);
   void SetIsBlock(bool value);
+  // A kept tap or select key, carried out when the overlay goes.
+  struct Pending {
+    enum class Kind { None, Screen, Focus } kind = Kind::None;
+    Platform::Vec2 pos{};
+  };
+  // Arrows move the focus, Return or Space select: true when a select key went down.
+  bool ReadKeys();
+  void TapAt(Platform::Vec2 screen);
+  void TapTile(Tile& tile);
+  void SelectFocused();
+  bool OnOverlay(Platform::Vec2 screen) const;
   void BlockedFeedback(Tile& tile);
   // Takes the pair off the board and animates it. A tapped pair (not isAutoDestroy) also turns
   // the flip tiles, before the no-move test.
@@ -115,6 +135,8 @@ class GameController : public Platform::Component {
   std::vector<Tile*> availableTiles_;
   std::vector<Tile*> scratch_;
   CameraFraming framing_;
+  KeyboardFocus focus_;
+  Pending pending_;
   CameraFraming::Screen screenLayout_{0, 1920, 0, 0};
   std::vector<Platform::Tween> cameraTweens_;
 };

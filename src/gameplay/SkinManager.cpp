@@ -1,13 +1,16 @@
 #include "gameplay/SkinManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "base/Log.h"
 #include "platform/Assets.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 
 namespace Mahjong {
@@ -27,8 +30,26 @@ void SkinManager::SetPos(float leftX, float rightX, float topY, float bottomY) {
   Platform::GameObject& bg = background->gameObject();
   bg.SetActive(true);
   bg.transform().SetPosition({(leftX + rightX) / 2, (topY + bottomY) / 2, 5});
-  const float s = std::max(1.2f, (rightX - leftX) * 0.0625f);
-  bg.transform().SetLocalScale({s, s, 1});
+  boardScale = std::max(1.2f, (rightX - leftX) * 0.0625f);
+  bg.transform().SetLocalScale({boardScale, boardScale, 1});
+}
+
+void SkinManager::LateUpdate() {
+  const Platform::Camera* cam = scene().MainCamera();
+  const Platform::Sprite& sprite = background->GetSprite();
+  if (!cam || !sprite.Valid() || sprite.WorldSize().x <= 0 || sprite.WorldSize().y <= 0 ||
+      !background->gameObject().ActiveSelf())
+    return;
+  Platform::Transform& bg = background->transform();
+  const Platform::Vec3 at = bg.Position(), eye = cam->transform().Position();
+  const float halfW = sprite.WorldSize().x / 2, halfH = sprite.WorldSize().y / 2;
+  const float viewH = cam->OrthographicSize(), viewW = viewH * cam->Aspect();
+  const float cover = std::max((std::fabs(at.x - eye.x) + viewW) / halfW, (std::fabs(at.y - eye.y) + viewH) / halfH);
+  const float s = std::max(boardScale, cover);
+  if (bg.LocalScale().x != s) bg.SetLocalScale({s, s, 1});
+  // The glow keeps to the board's size.
+  const float g = boardScale / s;
+  if (glow->transform().LocalScale().x != g) glow->transform().SetLocalScale({g, g, 1});
 }
 
 void SkinManager::SetSkin(int id) {

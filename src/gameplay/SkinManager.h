@@ -14,7 +14,8 @@ class SkinManager : public Platform::Component {
  public:
   static constexpr float BackgroundPixelsPerUnit = 30;
 
-  // Shows the background at the board's centre, scaled by its width (at least 1.2).
+  // Shows the background at the board's centre, scaled by its width (at least 1.2), and larger
+  // where the camera sees more (a wide window), so no bare table shows at the sides.
   void SetPos(float leftX, float rightX, float topY, float bottomY);
   // The background and glow of skin id ("Skins/Bg{id}", "Skins/Glow{id}"); a missing picture
   // leaves the old one.
@@ -24,9 +25,11 @@ class SkinManager : public Platform::Component {
 
  protected:
   void Awake() override;
+  void LateUpdate() override;
 
  private:
   Platform::SpriteRenderer* background = nullptr;
+  float boardScale = 1.2f;
   Platform::SpriteRenderer* glow = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "gameplay/TileAssetHolder.h"
 
+#include <algorithm>
+
 #include "board/Tile.h"
 #include "board/TileUtils.h"
 #include "gameplay/TileSprites.h"
@@ -49,10 +51,14 @@ TileAssetHolder& TileAssetHolder::CreateTile(Platform::Transform& parent) {
   holder.backRenderer = MakeRenderer(pics.transform(), "Back", OverlayZ);
   static const char* const sides[] = {"WrapLeft", "WrapRight", "WrapTop", "WrapBottom"};
   for (int i = 0; i < 4; ++i) holder.blockerRenderer[i] = MakeRenderer(pics.transform(), sides[i], OverlayZ);
+  holder.blockedPattern = MakeRenderer(pics.transform(), "BlockedPattern", OverlayZ);
+  holder.hintMark = MakeRenderer(pics.transform(), "HintMark", GlowZ);
   holder.highlightEffect = MakeRenderer(pics.transform(), "Glow", GlowZ);
   holder.shadow->SetSprite(TileSprites::Shadow);
   holder.highlightEffect->SetSprite(TileSprites::Glow);
   Show(holder.highlightEffect, false);
+  Show(holder.blockedPattern, false);
+  Show(holder.hintMark, false);
   return holder;
 }
 
@@ -115,6 +121,10 @@ void TileAssetHolder::Refresh(int type, ObjectiveType objective, BlockerType blo
   for (SpriteRenderer* r : {artRenderer, viewRenderer, shadow, coverRenderer, iceRenderer, backRenderer})
     r->SetColor(TileSprites::NormalColor);
   Show(highlightEffect, false);
+  Show(blockedPattern, false);
+  Show(hintMark, false);
+  blockedPattern->SetSprite(TileSprites::BlockedPattern);
+  hintMark->SetSprite(TileSprites::HintMark);
   Show(viewRenderer, blocker != BlockerType::Hidden);
   Show(shadow, objective != ObjectiveType::FenceTile);
   shadow->SetSprite(TileSprites::Shadow);
@@ -176,7 +186,13 @@ bool TileAssetHolder::BackShown() const { return Shown(backRenderer); }
 void TileAssetHolder::ToggleBlockView(bool isBlock) {
   const Color c = isBlock ? TileSprites::BlockedColor : TileSprites::NormalColor;
   for (SpriteRenderer* r : {artRenderer, viewRenderer, coverRenderer, iceRenderer, backRenderer}) Tint(r, c);
+  // The fence is no tile to free: it keeps its look.
+  Show(blockedPattern, isBlock && shownObjective != ObjectiveType::FenceTile);
 }
+
+bool TileAssetHolder::IsBlockedLook() const { return Shown(blockedPattern); }
+
+bool TileAssetHolder::IsHintedLook() const { return Shown(hintMark); }
 
 void TileAssetHolder::ShowAsRef(bool active) {
   Tint(artRenderer, active ? TileSprites::SelectedColor : TileSprites::NormalColor);
@@ -269,6 +285,7 @@ void TileAssetHolder::ToggleAnim() {
 
 void TileAssetHolder::PosShake(float time) {
   if (anim.IsActive()) anim.Kill(true);
+  if (ReduceMotion) return;
   Platform::Transform& root = Root();
   const float x = root.Position().x;
   auto seq = Tweens::NewSequence();
@@ -283,9 +300,21 @@ void TileAssetHolder::RotShake() {
   Platform::Transform& root = Root();
   auto seq = Tweens::NewSequence();
   for (int round = 0; round < 3; ++round) {
+    if (ReduceMotion) {
+      seq.AppendInterval(0.7f);  // as long, standing still: the brackets alone show it
+      continue;
+    }
     for (float angle : {20.0f, -18.0f, 16.0f, -14.0f, 0.0f}) seq.Append(Tweens::Rotate(root, angle, 0.1f));
     seq.Append(Tweens::Rotate(root, 0, 0.2f));
   }
+  // The brackets tell the shaken tiles apart in a still picture too, and without colour.
+  Show(hintMark, true);
+  Platform::Weak<TileAssetHolder> self(this);
+  const int shake = ++hintShake;
+  seq.OnKill([self, shake] {
+    // Only the last shake's end takes them away: an earlier one may end after it began.
+    if (auto* s = self.Get(); s && s->hintShake == shake) Show(s->hintMark, false);
+  });
   StartAnim(seq);
 }
 
@@ -294,6 +323,7 @@ void TileAssetHolder::StopShake() {
 }
 
 Platform::Sequence TileAssetHolder::GetFadeOutSequence(float time) {
+  if (ReduceMotion) time = std::min(time, ShortFade);
   auto seq = Tweens::NewSequence();
   seq.Append(Tweens::ColorTo(*artRenderer, Color::Clear(), time));
   seq.Join(Tweens::ColorTo(*viewRenderer, Color::Clear(), time));

@@ -33,6 +33,9 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   static TileAssetHolder* Of(const Tile& tile);
   // The door of the board's fence, for fence tiles drawn from now on.
   static inline Direction FenceDoor = Direction::Left;
+  // Reduced motion (a player's setting): no shakes, fades of at most ShortFade seconds.
+  static inline bool ReduceMotion = false;
+  static constexpr float ShortFade = 0.1f;
 
   Platform::Transform& Root() const;
   // Three fades (body, face, shadow) to transparent white, for the caller's own sequence.
@@ -40,6 +43,8 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   // The fence's gate swings open (fence tiles only).
   void ShowFenceOpen(bool open);
   bool IsSelectedLook() const;
+  bool IsBlockedLook() const;
+  bool IsHintedLook() const;
   bool FaceShown() const;
   bool BackShown() const;
   bool IsTweening() const { return anim.IsActive(); }
@@ -81,6 +86,8 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   Platform::SpriteRenderer* iceRenderer = nullptr;             // frozen tile
   Platform::SpriteRenderer* coverRenderer = nullptr;           // hidden face
   Platform::SpriteRenderer* highlightEffect = nullptr;         // selection glow
+  Platform::SpriteRenderer* blockedPattern = nullptr;          // hatching while shown blocked
+  Platform::SpriteRenderer* hintMark = nullptr;                // corner brackets while hinted
 
  private:
   void StartAnim(Platform::Tween tween);
@@ -96,6 +103,7 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   ObjectiveType shownObjective = ObjectiveType::None;
   BlockerType shownBlocker = BlockerType::None;
   int shownType = 0;
+  int hintShake = 0;  // counts the rotation shakes, whose end takes the hint brackets away
   float width = 2, height = 2;
 };
 

@@ -116,6 +116,9 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     BlankTile = sprite(config.at("blankTile"));
     Body = sprite(config.at("tileBody"));
     Glow = sprite(config.at("glow"));
+    BlockedPattern = config.contains("blockedPattern") ? sprite(config.at("blockedPattern")) : Platform::Sprite{};
+    HintMark = config.contains("hintMark") ? sprite(config.at("hintMark")) : Platform::Sprite{};
+    FocusRing = config.contains("focusRing") ? sprite(config.at("focusRing")) : Glow;
     Background = Platform::Engine::Current().assets().LoadSprite(config.at("background").get<std::string>(), 50);
 
     tileDict = std::move(dict);

@@ -43,6 +43,11 @@ class TileSprites {
   static inline Platform::Color BlockedColor{0.6f, 0.6f, 0.6f, 1};
   static inline Platform::Color NormalColor{1, 1, 1, 1};
   static inline Platform::Sprite BgSample, Shadow, BlankTile, Body, Glow, Background;
+  // State marks beside the tints (empty for a set that has none): hatching on blocked tiles,
+  // corner brackets on hinted ones.
+  static inline Platform::Sprite BlockedPattern, HintMark;
+  // The keyboard's focus around a tile (the glow for a set that has none).
+  static inline Platform::Sprite FocusRing;
 
  private:
   static inline std::unordered_map<int, Platform::Sprite> tileDict;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include <fmt/format.h>
 
@@ -34,6 +37,21 @@ float ChunkLength(const Mix_Chunk& c) {
   return frame > 0 && freq > 0 ? static_cast<float>(c.alen) / static_cast<float>(frame * freq) : 0.f;
 }
 
+// ALSA writes its own errors to stderr (a machine without a sound card gets a screenful at every
+// start); they are dropped, and the game says once in its log that sound is off.
+void QuietAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+#ifdef __linux__
+  // Loaded as SDL loads it; kept loaded, so the handler stays set.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(QuietAlsaLine);
+#endif
+}
+
 }  // namespace
 
 AudioClip::~AudioClip() {
@@ -44,13 +62,14 @@ AudioClip::~AudioClip() {
 
 Audio::Audio(bool wanted) {
   if (!wanted) return;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Mahjong::WarningLog(fmt::format("No audio: {}", SDL_GetError()));
+    Mahjong::WarningLog(fmt::format("Sound is off: no audio ({})", SDL_GetError()));
     return;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
-    Mahjong::WarningLog(fmt::format("No audio device: {}", Mix_GetError()));
+    Mahjong::WarningLog(fmt::format("Sound is off: no audio device ({})", Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -1,5 +1,6 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -12,6 +13,7 @@ namespace Platform {
 float Canvas::ScaleFactor() const {
   const float w = static_cast<float>(engine().ScreenWidth()), h = static_cast<float>(engine().ScreenHeight());
   if (reference_.x <= 0 || reference_.y <= 0 || w <= 0 || h <= 0) return 1;
+  if (scale_ == Scale::Expand) return std::min(w / reference_.x, h / reference_.y);
   const float lw = std::log2(w / reference_.x), lh = std::log2(h / reference_.y);
   return std::exp2(Lerp(lw, lh, match_));
 }

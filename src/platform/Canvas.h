@@ -1,7 +1,9 @@
 #pragma once
 // The root of a screen-space UI tree. Its rectangle is the screen measured in canvas units: the
 // scaler maps the reference resolution onto the screen, matching its width (0), its height (1)
-// or a blend of both in log space. Canvases draw after the world, low sorting order first.
+// or a blend of both in log space; or, expanding, so that the whole reference rectangle fits
+// (the canvas is then at least the reference size both ways, whatever the window's shape).
+// Canvases draw after the world, low sorting order first.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -10,6 +12,8 @@ namespace Platform {
 
 class Canvas : public Component {
  public:
+  enum class Scale { MatchWidthOrHeight, Expand };
+
   explicit Canvas(Vec2 referenceResolution = {1080, 1920}, float matchWidthOrHeight = 0.5f, int sortingOrder = 0)
       : reference_(referenceResolution), match_(matchWidthOrHeight), order_(sortingOrder) {}
 
@@ -17,6 +21,8 @@ class Canvas : public Component {
   void SetReferenceResolution(Vec2 r) { reference_ = r; }
   float MatchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float m) { match_ = m; }
+  Scale ScaleMode() const { return scale_; }
+  void SetScaleMode(Scale s) { scale_ = s; }
   int SortingOrder() const { return order_; }
   void SetSortingOrder(int o) { order_ = o; }
   // Screen pixels per canvas unit.
@@ -32,6 +38,7 @@ class Canvas : public Component {
   Vec2 reference_;
   float match_;
   int order_;
+  Scale scale_ = Scale::MatchWidthOrHeight;
 };
 
 }  // namespace Platform

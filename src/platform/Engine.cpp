@@ -48,11 +48,19 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   try {
     graphics_ =
         std::make_unique<Graphics>(config_.backend, config_.width, config_.height, config_.title, config_.vsync);
+    if (SDL_Window* w = graphics_->Window()) {
+      if (config_.x && config_.y) SDL_SetWindowPosition(w, *config_.x, *config_.y);
+      NoteWindowed();
+      if (config_.fullscreen) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      graphics_->Resized();
+    }
   } catch (...) {
     if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
   current = this;
+  lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
+  if (sdlVideo_) input_.EnableGamepads();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
@@ -74,6 +82,41 @@ Engine::~Engine() {
   current = nullptr;
 }
 
+void Engine::NoteWindowed() {
+  SDL_Window* w = graphics_->Window();
+  if (!w || Fullscreen() || (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+  int x = 0, y = 0;
+  SDL_GetWindowSize(w, &windowed_.width, &windowed_.height);
+  SDL_GetWindowPosition(w, &x, &y);
+  windowed_.x = x, windowed_.y = y;
+}
+
+WindowPlacement Engine::Placement() const {
+  if (!graphics_->Window()) {
+    WindowPlacement p;
+    p.width = ScreenWidth(), p.height = ScreenHeight();
+    return p;
+  }
+  WindowPlacement p = windowed_;
+  p.fullscreen = Fullscreen();
+  return p;
+}
+
+bool Engine::Fullscreen() const {
+  SDL_Window* w = graphics_->Window();
+  return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Engine::SetFullscreen(bool on) {
+  SDL_Window* w = graphics_->Window();
+  if (!w || on == Fullscreen()) return;
+  if (on) NoteWindowed();
+  if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Mahjong::WarningLog(std::string("Fullscreen: ") + SDL_GetError());
+  graphics_->Resized();
+  graphics_->Invalidate();
+}
+
 Rect Engine::SafeArea() const {
   if (hasSafeArea_) return safeArea_;
   return {0, 0, static_cast<float>(ScreenWidth()), static_cast<float>(ScreenHeight())};
@@ -92,12 +135,56 @@ void Engine::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
-      graphics_->Resized();
+    // The window's own key, whatever screen is shown.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
+      SetFullscreen(!Fullscreen());
+    if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          graphics_->Resized();
+          graphics_->Invalidate();
+          NoteWindowed();
+          break;
+        case SDL_WINDOWEVENT_MOVED: NoteWindowed(); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          hidden_ = false;
+          graphics_->Invalidate();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: graphics_->Invalidate(); break;
+        default: break;
+      }
     input_.HandleEvent(e, graphics_->Width(), graphics_->Height(), graphics_->PixelRatio());
     lifecycle_.HandleEvent(e);
   }
+}
+
+void Engine::Resize(int width, int height) {
+  graphics_->Resize(width, height);
+  CheckResized();
+}
+
+void Engine::CheckResized() {
+  if (graphics_->Width() == lastW_ && graphics_->Height() == lastH_) return;
+  lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
+  batch_.Invalidate();
+  onResized.Raise(lastW_, lastH_);
+}
+
+void Engine::PaceFrame(std::uint64_t frameStart, double frequency) const {
+  if (!config_.vsync) {
+    SDL_Delay(1);
+    return;
+  }
+  // Not every renderer that says it waits for the display does (the software one): a frame that
+  // came back early sleeps what is left of its time, less a margin so that one whose present
+  // did wait does not miss the next refresh.
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+  const double left = config_.frameTime - spent - 0.002;
+  if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 void Engine::Run() {
@@ -110,7 +197,18 @@ void Engine::Run() {
     last = now;
     // A long stall (a dragged window, a breakpoint) must not make the game jump.
     Frame(static_cast<float>(std::min(real, 0.1)), real);
-    if (!config_.vsync) SDL_Delay(1);
+    // Nothing shown changed: no present waits for the display, so the loop waits for an event
+    // instead, a frame's time at first and longer once the screen has been still for a while
+    // (what moves again then starts at most that late). A hidden window only keeps time.
+    stillFrames_ = graphics_->LastFramePresented() && !hidden_ ? 0 : stillFrames_ + 1;
+    if (hidden_)
+      SDL_WaitEventTimeout(nullptr, kHiddenWaitMs);
+    else if (stillFrames_ > kStillFramesBeforeLongWait)
+      SDL_WaitEventTimeout(nullptr, kStillWaitMs);
+    else if (stillFrames_ > 0)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(config_.frameTime * 1000));
+    else
+      PaceFrame(now, freq);
   }
 }
 
@@ -135,6 +233,7 @@ void Engine::Frame(float dt, double realDt) {
   ++time_.frameCount;
 
   PumpEvents();
+  CheckResized();
   input_.BeginFrame();
   lifecycle_.BeginFrame();
   ui_->Layout();
@@ -150,6 +249,10 @@ void Engine::Frame(float dt, double realDt) {
 void Engine::Render() {
   ui_->Layout();
   if (graphics_->Mode() == Backend::Null) return;
+  if (hidden_) {
+    graphics_->SkipFrame();
+    return;
+  }
   const Camera* cam = scene_->MainCamera();
   graphics_->BeginFrame(cam ? cam->BackgroundColor() : Color::Black());
   if (cam && cam->IsActiveAndEnabled())

@@ -7,10 +7,13 @@
 // objects go (the frame's one destroy point); the world is drawn through the main camera, then the
 // canvases; the frame is presented (window) or kept for screenshots (headless).
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AppLifecycle.h"
+#include "platform/Event.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -19,6 +22,7 @@
 #include "platform/SpriteBatch.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/WindowPlacement.h"
 
 namespace Platform {
 
@@ -36,6 +40,9 @@ struct EngineConfig {
   float frameTime = 1.f / 60.f;  // the fixed frame time of Step() and of headless runs
   bool audio = true;             // false: no audio device is opened (every player stays silent)
   bool vsync = true;
+  // Window: where it opens (unset: centred) and whether it fills the screen (F11 toggles it).
+  std::optional<int> x, y;
+  bool fullscreen = false;
 };
 
 class Engine {
@@ -67,6 +74,8 @@ class Engine {
   SpriteBatch& spriteBatch() { return batch_; }
 
   // Runs frames until Quit() or the window closes, with the measured frame time (at most 0.1 s).
+  // Frames that show nothing new are not presented, and the loop then sleeps until an event
+  // comes or a while passes; a minimised window is not drawn at all.
   void Run();
   // One frame of the fixed frame time (or of dt seconds).
   void Step();
@@ -76,6 +85,19 @@ class Engine {
   void StepSeconds(float seconds);
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
+
+  // Window: its size and place as the player left them (the size it had before it filled the
+  // screen, when it does), for the next start. Elsewhere: the frame size.
+  WindowPlacement Placement() const;
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
+
+  // Headless and null: a new frame size at once. Window: asks the window for that size (the
+  // window manager may answer with another). onResized is raised either way once the size changed.
+  void Resize(int width, int height);
+  // Raised with the new drawing size in pixels, inside the frame that saw the change (before the
+  // UI is laid out), so layouts and the board's framing follow the resize itself.
+  Event<int, int> onResized;
 
   int ScreenWidth() const { return graphics_->Width(); }
   int ScreenHeight() const { return graphics_->Height(); }
@@ -90,6 +112,8 @@ class Engine {
 
  private:
   void PumpEvents();
+  void CheckResized();
+  void PaceFrame(std::uint64_t frameStart, double frequency) const;
   void Frame(float dt, double realDt);
   void Render();
 
@@ -110,6 +134,13 @@ class Engine {
   bool hasSafeArea_ = false;
   bool quit_ = false;
   bool sdlVideo_ = false;
+  bool hidden_ = false;  // the window is minimised or hidden: nothing is drawn
+  int stillFrames_ = 0;  // frames in a row that showed nothing new
+  static constexpr int kStillFramesBeforeLongWait = 4;
+  static constexpr int kStillWaitMs = 100, kHiddenWaitMs = 250;
+  int lastW_ = 0, lastH_ = 0;
+  WindowPlacement windowed_;  // the window's place and size while it does not fill the screen
+  void NoteWindowed();
 };
 
 }  // namespace Platform

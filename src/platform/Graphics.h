@@ -4,6 +4,7 @@
 // window would.
 // Coordinates given here are screen pixels with y up (origin at the bottom-left corner).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,13 +47,15 @@ class Graphics {
   float PixelRatio() const { return pixelRatio_; }
   // Re-reads the drawing size after the window changed.
   void Resized();
+  // Headless and null: the new frame size (the picture starts over). Window: asks for that size.
+  void Resize(int width, int height);
 
   // A texture with a copy of the surface's pixels (any format); alpha blending on.
   std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
 
   void BeginFrame(Color clear);
   // The headless backend keeps the world picture between frames (a retained layer) so a frame
-  // only draws the parts that changed; a window draws everything every frame.
+  // only draws the parts that changed; a window draws everything of a frame that changed.
   bool Retained() const { return raster_ != nullptr; }
   // World drawing goes into the retained layer between these two; EndWorld puts it on screen.
   void BeginWorld();
@@ -68,6 +71,14 @@ class Graphics {
   // draws what the world layer has collected.
   void Flush();
   void EndFrame();
+  // Window: a frame's drawing is kept and compared with the last frame shown; an identical frame
+  // is neither drawn nor presented (a still screen costs next to nothing). False after such a
+  // frame. Invalidate: the next frame is drawn and shown whatever it holds (the window was
+  // exposed, resized or restored).
+  bool LastFramePresented() const { return presented_; }
+  void Invalidate() { stale_ = true; }
+  // A frame not drawn at all (the window is hidden).
+  void SkipFrame() { presented_ = false; }
 
   // A copy of the last drawn frame (SDL_PIXELFORMAT_RGBA32, top row first); headless only,
   // null otherwise (a window's frame is gone once presented).
@@ -83,6 +94,27 @@ class Graphics {
   SDL_Renderer* Renderer() const { return renderer_; }
 
  private:
+  // One drawing call of a window frame, as recorded.
+  struct Command {
+    enum class Kind : std::uint8_t { Clear, Fill, Quad, Clip, NoClip } kind;
+    const Texture* texture;
+    std::uint64_t textureId;
+    Vec2 corners[4];
+    float u, v, w, h;  // the texture region
+    Color color;
+    Rect rect;
+    // The same picture: equal but for moves under `tolerance` pixels.
+    bool Same(const Command& o, float tolerance = 0.25f) const;
+  };
+  // Screen pixels (y up) that the command covers; the whole screen for a clear or a clip change.
+  Rect Bounds(const Command& c) const;
+  // Draws the frame, all of it or (a renderer that keeps its picture) only inside damage.
+  void Replay(const Rect* damage);
+  void WindowFill(const Rect& r, Color c);
+  void WindowQuad(const Texture* texture, const Vec2 (&corners)[4], const SDL_FRect& uv, Color color);
+  void WindowClip(const Rect* clip);
+  void WindowFlush();
+
   Backend backend_;
   int width_, height_;
   float pixelRatio_ = 1;
@@ -94,6 +126,10 @@ class Graphics {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::string pendingShot_;
+  std::vector<Command> frame_, shown_;
+  bool presented_ = true;
+  bool stale_ = true;
+  bool keepsPicture_ = false;  // the software renderer draws into the window's own pixels
 };
 
 }  // namespace Platform

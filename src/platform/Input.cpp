@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/Gamepad.h"
+
 namespace Platform {
 namespace {
 constexpr std::int64_t kMouseSource = -1;
@@ -55,7 +57,7 @@ Input::Raw Input::Pointer(Kind kind, std::int64_t source, int wantedId, Vec2 pos
   return r;
 }
 
-Input::Input() {
+Input::Input() : gamepads_(std::make_unique<Gamepads>()) {
   queue_.reserve(32);
   live_.reserve(8);
   touches_.reserve(8);
@@ -139,10 +141,22 @@ void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, f
       break;
     }
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (e.key.repeat) break;
-      InjectKey(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+    case SDL_KEYUP: {
+      const Key key = FromScancode(e.key.keysym.scancode);
+      if (!e.key.repeat) {
+        InjectKey(key, e.type == SDL_KEYDOWN);
+      } else if (key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || key == Key::Tab) {
+        // Held, the arrows and Tab keep stepping, as they do in every list.
+        queue_.push_back({Kind::KeyRepeat, 0, -1, {}, key, 0, {}});
+      }
       break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      InjectKey(KeyForGamepadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: gamepads_->HandleDevice(e); break;
     case SDL_TEXTINPUT: InjectText(e.text.text); break;
     case SDL_MOUSEWHEEL:
       InjectWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
@@ -151,7 +165,12 @@ void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, f
   }
 }
 
+Input::~Input() = default;
+
+bool Input::EnableGamepads() { return gamepads_->Start(); }
+
 void Input::BeginFrame() {
+  arrowsClaimed_ = false;
   pressed_.fill(false);
   released_.fill(false);
   text_.clear();
@@ -211,6 +230,9 @@ void Input::BeginFrame() {
       }
       case Kind::Key:
         if (!down_[Index(r.key)]) down_[Index(r.key)] = true, pressed_[Index(r.key)] = true;
+        break;
+      case Kind::KeyRepeat:
+        if (down_[Index(r.key)]) pressed_[Index(r.key)] = true;
         break;
       case Kind::KeyUp:
         if (pressed_[Index(r.key)])

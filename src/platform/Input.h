@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+class Gamepads;
+
 class Input {
  public:
   Input();
+  ~Input();
 
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   // Touches in the order they began. Careful: valid for this frame only.
@@ -50,6 +54,7 @@ class Input {
   const Touch* FindTouch(int fingerId) const;
 
   bool GetKey(Key key) const { return down_[Index(key)]; }
+  // Went down this frame; the arrows and Tab also at each of the system's key repeats.
   bool GetKeyDown(Key key) const { return pressed_[Index(key)]; }
   bool GetKeyUp(Key key) const { return released_[Index(key)]; }
   // Some key went down this frame / some key is held.
@@ -64,6 +69,14 @@ class Input {
   // UTF-8 text typed this frame.
   const std::string& TextTyped() const { return text_; }
 
+  // The two keyboard focuses share the arrows and Return. The board claims the arrows in each
+  // frame it plays (the UI's button focus then leaves them alone); the button focus says when its
+  // ring shows (Return then presses the button, not the board's tile).
+  void ClaimArrows() { arrowsClaimed_ = true; }
+  bool ArrowsClaimed() const { return arrowsClaimed_; }
+  void SetButtonFocusShown(bool shown) { buttonFocusShown_ = shown; }
+  bool ButtonFocusShown() const { return buttonFocusShown_; }
+
   // Synthetic input for headless runs and tests; applied at the next frame's start.
   void InjectTouchDown(int fingerId, Vec2 screen);
   void InjectTouchMove(int fingerId, Vec2 screen);
@@ -76,11 +89,15 @@ class Input {
 
   // Engine side. screenHeight turns SDL's y-down positions into y-up ones; pixelRatio maps window
   // points to drawing pixels. Keys that Key does not name are dropped.
+  // Game controller buttons arrive as the keys they stand for (platform/Gamepad.h).
   void HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, float pixelRatio);
   void BeginFrame();
+  // Starts reading game controllers (window runs); false, logged, when SDL cannot.
+  bool EnableGamepads();
+  const Gamepads& Controllers() const { return *gamepads_; }
 
  private:
-  enum class Kind : std::uint8_t { Down, Move, Up, Key, KeyUp, Text, Wheel };
+  enum class Kind : std::uint8_t { Down, Move, Up, Key, KeyRepeat, KeyUp, Text, Wheel };
   struct Raw {
     Kind kind;
     std::int64_t source = 0;  // SDL finger id, or our id for injected and mouse touches
@@ -108,6 +125,8 @@ class Input {
   Vec2 mouse_{};
   float wheel_ = 0;
   std::string text_;
+  std::unique_ptr<Gamepads> gamepads_;
+  bool arrowsClaimed_ = false, buttonFocusShown_ = false;
 };
 
 }  // namespace Platform

@@ -418,6 +418,7 @@ TEST_F(MainFlowTest, AnInterstitialHoldsTheClockOfALevelThatStartsOrResumesUnder
   KeyValueStore(KeyValueStore::DefaultPath()).SetInt("config_inter_ad_interval", 0);
   user = std::make_unique<General::UserData>(TestNow);
   user->currentPack = 2;
+  user->seeSelectTutorial = true;  // the home hints would lead to pack 1's first map
   user->Save();
   Boot();
   ASSERT_TRUE(Top("PackSelectionScreen", 5));

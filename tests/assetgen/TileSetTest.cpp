@@ -197,7 +197,7 @@ TEST_P(EverySet, KindsAnimalsAndPowerupsLookDifferentAtTheSmallestLevel) {
   EXPECT_GE(least, 40) << "too alike: " << pair;
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, EverySet, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Generated, EverySet, ::testing::Values(0, 1, 2, 3, 4));
 
 TEST(TileSets, EachSetHasItsOwnMaterialAndSkin) {
   const auto ids = TestSupport::TileSetIds();
@@ -219,6 +219,29 @@ TEST(TileSets, EachSetHasItsOwnMaterialAndSkin) {
     const Image glow = AssetGen::ReadPng(TestSupport::Root() / "Skins" / ("Glow" + std::to_string(id) + ".png"));
     EXPECT_FALSE(AssetGen::AlphaBounds(glow, 0.3f).Empty()) << "glow " << id;
   }
+}
+
+// Relative luminance of an sRGB colour, and the contrast ratio of two (1 to 21).
+float Luminance(float r, float g, float b) {
+  const auto lin = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(r) + 0.7152f * lin(g) + 0.0722f * lin(b);
+}
+float Contrast(float l1, float l2) { return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f); }
+
+TEST(TileSets, TheHighContrastSetKeepsFacesTableAndBlockedTilesFarApart) {
+  constexpr int HighContrast = 4;
+  ASSERT_GT(TestSupport::TileSetIds().size(), std::size_t{HighContrast});
+  const auto& set = Set(HighContrast);
+  const auto [w, h] = CanvasSize(set, 0);
+  const auto face = set.OnCanvas("body", 0, w, h).At(w / 2, h / 2);
+  const Image bg = AssetGen::ReadPng(TestSupport::Root() / "Skins" / ("Bg" + std::to_string(HighContrast) + ".png"));
+  const auto table = bg.At(bg.Width() / 2, bg.Height() / 2);
+  const float lFace = Luminance(face.r, face.g, face.b);
+  EXPECT_GE(Contrast(lFace, Luminance(table.r, table.g, table.b)), 7.0f) << "faces against the table";
+  const auto& tint = set.config.at("blockedColor");
+  const float lBlocked = Luminance(face.r * tint.at("r").get<float>(), face.g * tint.at("g").get<float>(),
+                                   face.b * tint.at("b").get<float>());
+  EXPECT_GE(Contrast(lFace, lBlocked), 3.0f) << "a blocked face against a free one";
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(GameConfig, ShippedAssetDescribesSixPacksOfTwentyFourMaps) {
   EXPECT_EQ(c.totalPack, 6);
   ASSERT_EQ(c.mapInPack.size(), std::size_t(c.totalPack + 1)) << "entry 0 belongs to no pack";
   for (int pack = 1; pack <= c.totalPack; ++pack) EXPECT_EQ(c.mapInPack[std::size_t(pack)], 24);
-  EXPECT_EQ(c.totalTileset, 4);
+  EXPECT_EQ(c.totalTileset, 5);
   EXPECT_GT(c.maxDailyCount, 0);
   EXPECT_GT(c.matchedTilesScore, 0);
   for (int cost : {c.undoCost, c.shuffleCost, c.hintCost, c.displayCost}) EXPECT_GT(cost, 0);

@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include <climits>
+#include <optional>
 
 #include "data/DataPaths.h"
 #include "data/FileIO.h"
@@ -282,6 +283,39 @@ TEST(DailyChallenge, PlaysComeBackAtTheFirstCheckAfterLocalMidnight) {
     u.currentDailyLeft = 1;
     EXPECT_EQ(u.CheckDailyChallenge(3), c.wait);
     EXPECT_EQ(u.currentDailyLeft, c.leftAfter);
+  }
+}
+
+class InterfaceSettingsTest : public UserDataTest {};
+
+TEST_F(InterfaceSettingsTest, UiScaleAndReduceMotionComeBackAndADamagedScaleIsTheDefault) {
+  UserData saved;
+  saved.uiScale = 175;
+  saved.reduceMotion = true;
+  saved.Save();
+  UserData loaded;
+  ASSERT_EQ(loaded.Load(), DataUtils::LoadStatus::Loaded);
+  EXPECT_EQ(loaded.uiScale, 175);
+  EXPECT_TRUE(loaded.reduceMotion);
+
+  // A profile of an older build has neither; a scale outside 100..200 is read as 100, not clamped.
+  struct Case {
+    std::optional<int> stored;
+    int expected;
+    bool logged;
+  };
+  for (const Case& c : {Case{std::nullopt, 100, false}, Case{200, 200, false}, Case{999, 100, true},
+                        Case{50, 100, true}, Case{-1, 100, true}}) {
+    WriteProfile([&](auto& b) {
+      b.add_totalStar(1);
+      if (c.stored) b.add_uiScale(*c.stored);
+    });
+    TestSupport::LogCapture log;
+    UserData u;
+    ASSERT_EQ(u.Load(), DataUtils::LoadStatus::Loaded);
+    EXPECT_EQ(u.uiScale, c.expected) << c.stored.value_or(0);
+    EXPECT_FALSE(u.reduceMotion);
+    EXPECT_EQ(log.ErrorContains("uiScale"), c.logged) << c.stored.value_or(0);
   }
 }
 

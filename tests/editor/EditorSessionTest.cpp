@@ -326,15 +326,20 @@ TEST_F(Session, PickerGenerationAndTheExportFolderActions) {
   std::ifstream csv(exportDir / "data.csv");
   std::string header, line;
   std::getline(csv, header);
-  std::getline(csv, line);
   EXPECT_EQ(header, "Name,ModeId,Objective,Moves,TimeLimit,Blockers,PowerUps,Amount,WinRate,WxHxL");
-  EXPECT_EQ(line.rfind("map_7_2_88,0,", 0), 0u) << line;
+  bool listed = false;
+  while (std::getline(csv, line)) listed = listed || line.rfind("map_7_2_88,0,,0,120,,,8,", 0) == 0;
+  EXPECT_TRUE(listed);
 
-  ClickButton("Event pack");
+  // The event pack goes to a folder chosen in the picker (it starts beside the export folder).
+  fs::create_directories(dir / "event");
+  ClickButton("Event pack...");
+  ClickButton("event");
+  ClickButton("Choose this folder");
   AwaitJob();
   ASSERT_EQ(Screen().Error(), "");
-  EXPECT_TRUE(fs::exists(exportDir / "EventPack" / "1.bytes"));
-  EXPECT_TRUE(fs::exists(exportDir / "EventPack" / "xx.bytes"));
+  EXPECT_TRUE(fs::exists(dir / "event" / "1.bytes"));
+  EXPECT_TRUE(fs::exists(dir / "event" / "xx.bytes"));
 
   // The conversion moves each map's thumbnail with it: they are drawn first.
   ClickButton("Thumbnails");

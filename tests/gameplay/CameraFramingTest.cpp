@@ -22,6 +22,25 @@ TEST(CameraFraming, OffsetsFromBarsAndSafeArea) {
   EXPECT_FLOAT_EQ(f.centerOffsetY, (240.0f - 340.0f) / total * 10);
 }
 
+TEST(CameraFraming, ASideColumnGivesTheBoardTheHeightAndMovesItRight) {
+  CameraFraming f;
+  // 3413 x 1920 canvas (16:9) with the bars in a 1080 column: no height goes to the bars.
+  CameraFraming::Screen screen{0, 1920, 330, 280};
+  screen.side = 1080, screen.canvasWidth = 3413;
+  f.ComputeOffsets(screen, 14);
+  EXPECT_FLOAT_EQ(f.screenOffsetY, 1);
+  EXPECT_FLOAT_EQ(f.centerOffsetY, 0);
+  const float aspect = 3413.f / 1920.f;
+  auto move = f.Frame(false, -40, 40, 5, -5, {0, 0, -10, aspect, 14}, true);
+  ASSERT_TRUE(move);
+  const float share = 1 - 1080.f / 3413.f;
+  EXPECT_FLOAT_EQ(move->orthoSize, 0.5f * 80 / aspect / 0.9f / share);
+  // The board's centre is the centre of the part right of the column.
+  const float halfView = aspect * move->orthoSize;
+  const float columnEdge = move->x - halfView + 2 * halfView * (1080.f / 3413.f);
+  EXPECT_NEAR(columnEdge + (move->x + halfView - columnEdge) / 2, 0, 1e-3);
+}
+
 TEST(CameraFraming, SmallBoardKeepsTheMinimumSize) {
   auto f = Framing();
   auto move = f.Frame(false, -4.2f, 4.2f, 1.9f, -1.9f, {0, 0, -10, 0.5625f, 5}, true);

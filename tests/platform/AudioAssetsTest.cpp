@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -147,6 +150,33 @@ TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
   const std::vector<std::pair<Mahjong::LogLevel, std::string>> expected{
       {Mahjong::LogLevel::Error, "Resource not found: No/Such/Picture"}, {Mahjong::LogLevel::Warning, "from SDL 7"}};
   EXPECT_EQ(lines, expected);
+}
+
+// ALSA asked for a card that no machine has: it fails, and says nothing of it on stderr; the game
+// says once in its log that sound is off.
+TEST(AudioTest, NoSoundDeviceStartsQuietlyWithOneLogLine) {
+  const TestSupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  const TestSupport::ScopedEnv device("AUDIODEV", "hw:31,0");
+  std::vector<std::string> lines;
+  auto old = Mahjong::SetLogSink([&](Mahjong::LogLevel, std::string_view l) { lines.emplace_back(l); });
+  TestSupport::TempFolder scratch;
+  const fs::path errPath = scratch.path() / "stderr";
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int file = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, 2);
+  { Audio audio(true); }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  Mahjong::SetLogSink(old);
+  std::ifstream err(errPath);
+  const std::string written((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.find("ALSA lib"), std::string::npos) << written;
+  int soundOff = 0;
+  for (const auto& l : lines) soundOff += l.find("Sound is off") != std::string::npos;
+  EXPECT_EQ(soundOff, 1);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/Camera.h"
 #include "platform/EngineFixture.h"
+#include "platform/SpriteRenderer.h"
 #include "support/TestSupport.h"
 
 using namespace Platform;
@@ -54,6 +56,99 @@ TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
   SDL_PushEvent(&q);
   engine.Run();  // returns after the frame that saw the quit
   EXPECT_TRUE(engine.QuitRequested());
+}
+
+// What the window shows now, read back from the renderer (top row first).
+SurfacePtr WindowPixels(Engine& engine) {
+  SurfacePtr s(
+      SDL_CreateRGBSurfaceWithFormat(0, engine.ScreenWidth(), engine.ScreenHeight(), 32, SDL_PIXELFORMAT_RGBA32));
+  EXPECT_EQ(SDL_RenderReadPixels(engine.graphics().Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch),
+            0);
+  return s;
+}
+
+// A frame that shows nothing new is not drawn; one that does is drawn where it changed only, and
+// comes out as the whole frame drawn anew would; a minimised window draws nothing.
+TEST(WindowTest, StillFramesAreNotDrawnAndChangedOnesMatchAWholeRedraw) {
+  const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  EngineConfig c;
+  c.backend = Backend::Window;
+  c.width = 96;
+  c.height = 96;
+  c.audio = false;
+  c.vsync = false;
+  Engine engine(c);
+  GameObject& cam = engine.scene().CreateObject("camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<Camera>(3.f).SetBackgroundColor(Color::Hex(0x203040ff));
+  SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_FillRect(white.get(), nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  const auto tex = engine.graphics().CreateTexture(*white);
+  std::vector<SpriteRenderer*> squares;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& o = engine.scene().CreateObject("square");
+    o.transform().SetPosition({-1.5f + 1.5f * static_cast<float>(i), 0.3f * static_cast<float>(i), 0});
+    squares.push_back(&o.AddComponent<SpriteRenderer>(Sprite::Whole(tex, 8), i));
+    squares.back()->SetColor({0.2f * static_cast<float>(i + 1), 0.8f, 0.5f, 0.7f});
+  }
+  engine.Step();
+  EXPECT_TRUE(engine.graphics().LastFramePresented());
+  engine.Step();
+  EXPECT_FALSE(engine.graphics().LastFramePresented()) << "nothing changed";
+  // A drift far under a pixel is not worth a frame.
+  squares[0]->transform().SetPosition(squares[0]->transform().Position() + Vec3{0.001f, 0, 0});
+  engine.Step();
+  EXPECT_FALSE(engine.graphics().LastFramePresented());
+
+  // Overlapping squares changed: one moved, one tinted.
+  squares[1]->transform().SetPosition({-0.4f, -0.2f, 0});
+  squares[2]->SetColor({1, 0.1f, 0.1f, 0.5f});
+  engine.Step();
+  EXPECT_TRUE(engine.graphics().LastFramePresented());
+  const SurfacePtr partial = WindowPixels(engine);
+  engine.graphics().Invalidate();
+  engine.Step();
+  const SurfacePtr whole = WindowPixels(engine);
+  EXPECT_TRUE(TestSupport::SamePixels(*partial, *whole));
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(engine.graphics().Window());
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_PushEvent(&e);
+  squares[0]->SetColor({0, 0, 1, 1});
+  engine.Step();
+  EXPECT_FALSE(engine.graphics().LastFramePresented()) << "minimised";
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&e);
+  engine.Step();
+  EXPECT_TRUE(engine.graphics().LastFramePresented()) << "restored: drawn again whole";
+}
+
+// F11 fills the screen and back; the placement kept is the window's own size either way.
+TEST(WindowTest, F11TogglesFullscreenAndThePlacementKeepsTheWindowedSize) {
+  const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  EngineConfig c;
+  c.backend = Backend::Window;
+  c.width = 300;
+  c.height = 500;
+  c.audio = false;
+  c.vsync = false;
+  Engine engine(c);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.scancode = SDL_SCANCODE_F11;
+  SDL_PushEvent(&k);
+  engine.Step();
+  EXPECT_TRUE(engine.Fullscreen());
+  WindowPlacement p = engine.Placement();
+  EXPECT_TRUE(p.fullscreen);
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 500);
+  SDL_PushEvent(&k);
+  engine.Step();
+  EXPECT_FALSE(engine.Fullscreen());
+  EXPECT_FALSE(engine.Placement().fullscreen);
 }
 
 }  // namespace

@@ -193,4 +193,63 @@ Image DrawGlow(const Canvas& canvas, Color glow, const Detail& detail) {
   return out;
 }
 
+Image DrawBlockedHatch(const Canvas& canvas, const Detail& detail) {
+  Image out(canvas.width, canvas.height);
+  const RectF inner = canvas.face.Inset(1.5f);
+  const float period = detail.Line(18.0f, 5.0f);
+  const float half = detail.Line(2.0f, 0.75f);
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float inside = Coverage(RoundRectSdf(px, py, inner, canvas.radius - 1.5f));
+      if (inside <= 0.0f) continue;
+      // Distance to the nearest stripe running from bottom left to top right.
+      const float u = std::fmod(px + py, period);
+      const float d = std::min(u, period - u) / std::sqrt(2.0f) - half;
+      out.Blend(x, y, {0.05f, 0.05f, 0.08f, 0.42f}, inside * Coverage(d));
+    }
+  }
+  return out;
+}
+
+Image DrawHintMark(const Canvas& canvas, Color ink, const Detail& detail) {
+  Image out(canvas.width, canvas.height);
+  const RectF f = canvas.face.Inset(7.0f);
+  const float arm = std::min(f.Width(), f.Height()) * 0.3f;
+  const float dark = detail.Line(5.0f, 2.0f), light = detail.Line(2.5f, 1.0f);
+  // Each corner: the point, then the ends of its two arms.
+  const float corners[4][6] = {{f.x0, f.y0, f.x0 + arm, f.y0, f.x0, f.y0 + arm},
+                               {f.x1, f.y0, f.x1 - arm, f.y0, f.x1, f.y0 + arm},
+                               {f.x0, f.y1, f.x0 + arm, f.y1, f.x0, f.y1 - arm},
+                               {f.x1, f.y1, f.x1 - arm, f.y1, f.x1, f.y1 - arm}};
+  const auto bracket = [&](float x, float y, float hw) {
+    float d = 1e9f;
+    for (const auto& c : corners)
+      d = std::min({d, SegmentSdf(x, y, c[0], c[1], c[2], c[3], hw), SegmentSdf(x, y, c[0], c[1], c[4], c[5], hw)});
+    return d;
+  };
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      out.Blend(x, y, {0.02f, 0.02f, 0.05f, 1.0f}, Coverage(bracket(px, py, dark)));
+      out.Blend(x, y, ink, Coverage(bracket(px, py, light)));
+    }
+  }
+  return out;
+}
+
+Image DrawFocusRing(const Canvas& canvas, const Detail& detail) {
+  const TileShape& shape = ShapeOf(canvas);
+  Image out(canvas.width, canvas.height);
+  const float gap = 3.5f, white = detail.Line(2.0f, 1.0f), dark = white + detail.Line(1.5f, 1.0f);
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      const float d = std::abs(shape.Silhouette(x, y) - gap - dark);
+      out.Blend(x, y, {0.02f, 0.02f, 0.05f, 1.0f}, Coverage(d - dark));
+      out.Blend(x, y, {1.0f, 1.0f, 1.0f, 1.0f}, Coverage(d - white));
+    }
+  }
+  return out;
+}
+
 }  // namespace AssetGen

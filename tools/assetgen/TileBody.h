@@ -48,5 +48,12 @@ Image DrawBody(const Canvas& canvas, const TileStyle& style, const Detail& detai
 Image DrawFaceWash(const Canvas& canvas);
 Image DrawShadow(const Canvas& canvas);
 Image DrawGlow(const Canvas& canvas, Color glow, const Detail& detail);
+// State marks that do not rest on colour alone: diagonal hatching over the face of a blocked tile,
+// and bold corner brackets on a hinted one (dark strokes lined in `ink`).
+Image DrawBlockedHatch(const Canvas& canvas, const Detail& detail);
+Image DrawHintMark(const Canvas& canvas, Color ink, const Detail& detail);
+// The keyboard's focus: a crisp white line with dark borders a little outside the block, unlike
+// the selection glow's soft halo.
+Image DrawFocusRing(const Canvas& canvas, const Detail& detail);
 
 }  // namespace AssetGen

@@ -72,6 +72,9 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   add("body", tile, bodies);
   add("shadow", tile, EveryLevel([&](const Detail&) { return DrawShadow(tile); }));
   add("glow", tile, EveryLevel([&](const Detail& d) { return DrawGlow(tile, style.glow, d); }));
+  add("blockedHatch", tile, EveryLevel([&](const Detail& d) { return DrawBlockedHatch(tile, d); }));
+  add("hintMark", tile, EveryLevel([&](const Detail& d) { return DrawHintMark(tile, style.glow, d); }));
+  add("focusRing", tile, EveryLevel([&](const Detail& d) { return DrawFocusRing(tile, d); }));
   add("blank", tile, EveryLevel([&](const Detail& d) {
         return DrawBlankTile(DrawBody(tile, style, d, style.blank), tile, art.emoji, d);
       }));
@@ -161,6 +164,9 @@ void WriteTileSet(const std::filesystem::path& root, int id, const TileStyle& st
   config["atlas"] = "Tilesets/" + set + "/atlas";
   config["tileBody"] = path("body");
   config["glow"] = path("glow");
+  config["blockedPattern"] = path("blockedHatch");
+  config["hintMark"] = path("hintMark");
+  config["focusRing"] = path("focusRing");
   config["fenceSprites"] = paths(fences);
   config["fenceOpenSprites"] = paths(openFences);
   config["background"] = "Skins/Bg" + set;

@@ -62,6 +62,22 @@ const std::vector<TileStyle>& TileStyles() {
        Rgb(8, 12, 36),
        Rgb(200, 220, 255, 0.9f),
        BackgroundPattern::Stars},
+      // For low vision: white faces ringed in black on a near-black table, a yellow glow, and
+      // blocked tiles dimmed far more than in the other sets.
+      {"High Contrast",
+       Rgb(255, 255, 255),
+       Rgb(64, 64, 64),
+       Rgb(20, 20, 20),
+       Rgb(0, 0, 0),
+       Rgb(255, 230, 0),
+       Rgb(198, 234, 168),
+       {1.0f, 0.92f, 0.2f, 1.0f},
+       {0.38f, 0.38f, 0.42f, 1.0f},
+       white,
+       Rgb(16, 16, 16),
+       Rgb(0, 0, 0),
+       Rgb(255, 255, 255, 0.06f),
+       BackgroundPattern::Lattice},
   };
   return styles;
 }

@@ -328,7 +328,9 @@ void LevelCreatorScreen::DrawExports() {
       Fail(e.what());
     }
   }
-  if (Button("Event pack", free)) StartEventPack();
+  if (Button("Event pack...", free))
+    picker_.Open("Choose the event pack's folder", "", true, fs::path(exportFolderPath).parent_path(),
+                 [this](const fs::path& p) { StartEventPack(p); });
   if (Button("Screenshots of shipped maps", free && !creator_.IsManualTest())) {
     try {
       screenshots_.TakeScreenShot(RequireExportFolder() / "Screenshots");

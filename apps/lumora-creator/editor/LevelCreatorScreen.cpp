@@ -452,7 +452,7 @@ void LevelCreatorScreen::DropThumbnails() {
   ++thumbnailEpoch_;
 }
 
-void LevelCreatorScreen::StartEventPack() {
+void LevelCreatorScreen::StartEventPack(const fs::path& folder) {
   fs::path dir;
   try {
     dir = RequireExportFolder();
@@ -460,10 +460,9 @@ void LevelCreatorScreen::StartEventPack() {
     Fail(e.what());
     return;
   }
-  StartJob("Event pack", 1, [dir](Workers&, BackgroundJob::Context& ctx) {
+  StartJob("Event pack", 1, [dir, folder](Workers&, BackgroundJob::Context& ctx) {
     const auto maps = BrowseOrder(dir);
     if (maps.empty()) throw std::runtime_error(dir.string() + ": no .bytes map for an event pack");
-    const fs::path folder = dir / "EventPack";
     const int n = MakeEventPack(maps, folder);
     ctx.Advance();
     return fmt::format("{} maps in {}", n, folder.string());

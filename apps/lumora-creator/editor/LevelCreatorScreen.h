@@ -128,7 +128,9 @@ class LevelCreatorScreen {
   void DrawBrowse();
   void DrawGeneration();
   void DrawExports();
-  void StartEventPack();
+  // The export folder's maps, in win-rate order, as an event pack in folder (chosen outside the
+  // export folder: the folder actions read its subfolders).
+  void StartEventPack(const std::filesystem::path& folder);
   void DrawJob();
 
   Options options_;

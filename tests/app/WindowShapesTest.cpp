@@ -1,0 +1,184 @@
+// Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
+// landscape, resized while shown: everything inside the window, no buttons on top of each other,
+// and every free tile of the board on screen and not under a bar.
+#include <fmt/format.h>
+
+#include <functional>
+
+#include "LevelFixture.h"
+#include "app/MainManager.h"
+#include "data/Database.h"
+#include "data/GameConfig.h"
+#include "data/RequiredResource.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Graphic.h"
+#include "platform/RectTransform.h"
+#include "platform/Transform.h"
+#include "platform/UiSystem.h"
+
+namespace TestSupport {
+namespace {
+
+constexpr std::pair<int, int> kSizes[] = {{320, 480},  {320, 960},   {400, 1000}, {540, 960},
+                                          {1280, 720}, {1920, 1080}, {3840, 2160}};
+
+// A board wider and taller than the phone-shaped screens leave room for: 8 x 6 tiles, two layers.
+TestMap BigBoard() {
+  TestMap m;
+  int type = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) m.tiles.push_back(Rec(x * 2, y * 2, 0, 1 + (type++ / 2) % 9));
+  for (int y = 1; y < 5; ++y)
+    for (int x = 1; x < 7; ++x) m.tiles.push_back(Rec(x * 2, y * 2, 1, 1 + (type++ / 2) % 9));
+  return m;
+}
+
+class WindowShapesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(GeneratedAssets() / "Tilesets")) GTEST_SKIP() << "the generated tile sets are missing";
+    scratch.emplace("lumora-shapes");
+    MakeAssets(scratch->path(), {{1, {{1, BigBoard()}}}});
+    assetsEnv.emplace("LUMORA_ASSETS", scratch->path().string());
+    dataEnv.emplace("LUMORA_DATA_DIR", (scratch->path() / "data").string());
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
+    GameConfig small = shipped;
+    small.totalPack = 1;
+    small.mapInPack = {0, 1};
+    GameConfigValues::Apply(small);
+    Database::Clear();
+    user.emplace();
+    Platform::EngineConfig c;
+    c.backend = Platform::Backend::Null;
+    c.audio = false;
+    c.vsync = false;
+    engine.emplace(c);
+    Utils::Rand().Seed(3);
+    MainManager::Options o;
+    o.seed = 9;
+    manager = &MainManager::Create(*engine, *user, o);
+    engine->Step();
+  }
+  void TearDown() override {
+    manager = nullptr;
+    engine.reset();
+    user.reset();
+    Database::Clear();
+    if (shipped.totalPack > 0) GameConfigValues::Apply(shipped);
+    dataEnv.reset();
+    assetsEnv.reset();
+    scratch.reset();
+  }
+
+  bool RunUntil(const std::function<bool()>& done, float seconds = 30) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      engine->Step();
+    }
+    return done();
+  }
+  bool Top(const std::string& name) {
+    return RunUntil([&] { return manager->TopName() == name; }, 10);
+  }
+
+  static void Collect(Platform::GameObject& o, std::vector<Platform::GameObject*>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    out.push_back(&o);
+    for (Platform::Transform* child : o.transform().Children()) Collect(child->gameObject(), out);
+  }
+  Platform::Button* Shown(const std::string& name) {
+    for (Platform::Canvas* canvas : engine->scene().Canvases()) {
+      std::vector<Platform::GameObject*> all;
+      Collect(canvas->gameObject(), all);
+      for (auto* o : all)
+        if (o->Name() == name && o->GetComponent<Platform::Button>()) return o->GetComponent<Platform::Button>();
+    }
+    return nullptr;
+  }
+  bool Press(const std::string& name) {
+    if (!RunUntil([&] { return Shown(name) && Shown(name)->IsInteractable(); }, 2)) return false;
+    Shown(name)->Click();
+    engine->StepFrames(8);
+    return true;
+  }
+
+  // At every size: what is drawn lies inside the window, and no two buttons of a canvas meet.
+  void CheckEverySize(const std::string& what, const std::function<void(int, int)>& more = {}) {
+    for (const auto& [w, h] : kSizes) {
+      SCOPED_TRACE(fmt::format("{} at {}x{}", what, w, h));
+      engine->Resize(w, h);
+      engine->StepFrames(2);
+      const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+      for (Platform::Canvas* canvas : engine->scene().Canvases()) {
+        std::vector<Platform::GameObject*> all;
+        Collect(canvas->gameObject(), all);
+        std::vector<std::pair<std::string, Platform::Rect>> buttons;
+        for (auto* o : all) {
+          const auto* rect = o->GetComponent<Platform::RectTransform>();
+          const auto* graphic = o->GetComponent<Platform::Graphic>();
+          if (!rect || !graphic || rect->Alpha() <= 0) continue;
+          const Platform::Rect r = rect->ScreenRect();
+          if (r.w <= 0 || r.h <= 0) continue;
+          // Scrolled content outside its list's window is not seen.
+          if (rect->Clipped()) {
+            const Platform::Rect& c = rect->Clip();
+            if (r.x >= c.x + c.w || c.x >= r.x + r.w || r.y >= c.y + c.h || c.y >= r.y + r.h) continue;
+          }
+          EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= fw + 1 && r.y + r.h <= fh + 1)
+              << o->Name() << " at " << r.x << "," << r.y << " size " << r.w << "x" << r.h;
+          if (o->GetComponent<Platform::Button>()) buttons.emplace_back(o->Name(), r);
+        }
+        for (size_t i = 0; i < buttons.size(); ++i)
+          for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const Platform::Rect &a = buttons[i].second, &b = buttons[j].second;
+            const float ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+            const float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+            // A button that fills the screen (a tap anywhere closes) is a backdrop, not a neighbour.
+            const bool backdrop = a.w * a.h >= fw * fh * 0.9f || b.w * b.h >= fw * fh * 0.9f;
+            EXPECT_FALSE(!backdrop && ox > 1 && oy > 1) << buttons[i].first << " meets " << buttons[j].first;
+          }
+      }
+      if (more) more(w, h);
+    }
+  }
+
+  std::optional<TempFolder> scratch;
+  std::optional<ScopedEnv> assetsEnv, dataEnv;
+  GameConfig shipped;
+  std::optional<General::UserData> user;
+  std::optional<Platform::Engine> engine;
+  MainManager* manager = nullptr;
+};
+
+TEST_F(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
+  ASSERT_TRUE(Top("PackSelectionScreen"));
+  CheckEverySize("home");
+  ASSERT_TRUE(Press("pack-1"));
+  ASSERT_TRUE(Press("map-1"));
+  ASSERT_TRUE(Top("GamePlayScreen"));
+  LevelFlow& flow = *manager->Flow();
+  ASSERT_TRUE(RunUntil([&] { return flow.Manager().IsReady() && flow.Manager().IsPlaying(); }));
+  CheckEverySize("level", [&](int w, int h) {
+    int free = 0;
+    for (Tile* t : flow.Manager().Tiles().GetTiles()) {
+      if (t == nullptr || t->IsBlock()) continue;
+      ++free;
+      const Platform::Vec2 p = Autoplayer::ScreenPoint(flow.Camera(), *t);
+      EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < static_cast<float>(w) && p.y < static_cast<float>(h))
+          << "free tile " << t->gridX << "," << t->gridY << " off screen at " << p.x << "," << p.y;
+      EXPECT_FALSE(engine->ui().IsPointerOverUI(p)) << "free tile " << t->gridX << "," << t->gridY << " under a bar";
+    }
+    EXPECT_GT(free, 0);
+  });
+  ASSERT_TRUE(Press("pause"));
+  CheckEverySize("pause");
+  ASSERT_TRUE(Press("resume"));
+  engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
+  ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
+  CheckEverySize("won");
+}
+
+}  // namespace
+}  // namespace TestSupport
