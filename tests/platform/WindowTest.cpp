@@ -11,16 +11,21 @@ using namespace Platform;
 
 namespace {
 
+// A window on SDL's dummy video driver (set by the caller), silent and without vsync.
+EngineConfig DummyWindow(int width, int height) {
+  EngineConfig c;
+  c.backend = Backend::Window;
+  c.width = width;
+  c.height = height;
+  c.audio = false;
+  c.vsync = false;
+  return c;
+}
+
 // A real SDL window on the dummy video driver: events reach the input as on a desktop.
 TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
   const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  EngineConfig c;
-  c.backend = Backend::Window;
-  c.width = 270;
-  c.height = 480;
-  c.audio = false;
-  c.vsync = false;
-  Engine engine(c);
+  Engine engine(DummyWindow(270, 480));
   EXPECT_EQ(engine.ScreenHeight(), 480);
   const float ratio = engine.graphics().PixelRatio();
 
@@ -71,13 +76,7 @@ SurfacePtr WindowPixels(Engine& engine) {
 // comes out as the whole frame drawn anew would; a minimised window draws nothing.
 TEST(WindowTest, StillFramesAreNotDrawnAndChangedOnesMatchAWholeRedraw) {
   const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  EngineConfig c;
-  c.backend = Backend::Window;
-  c.width = 96;
-  c.height = 96;
-  c.audio = false;
-  c.vsync = false;
-  Engine engine(c);
+  Engine engine(DummyWindow(96, 96));
   GameObject& cam = engine.scene().CreateObject("camera");
   cam.transform().SetPosition({0, 0, -10});
   cam.AddComponent<Camera>(3.f).SetBackgroundColor(Color::Hex(0x203040ff));
@@ -128,13 +127,7 @@ TEST(WindowTest, StillFramesAreNotDrawnAndChangedOnesMatchAWholeRedraw) {
 // F11 fills the screen and back; the placement kept is the window's own size either way.
 TEST(WindowTest, F11TogglesFullscreenAndThePlacementKeepsTheWindowedSize) {
   const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  EngineConfig c;
-  c.backend = Backend::Window;
-  c.width = 300;
-  c.height = 500;
-  c.audio = false;
-  c.vsync = false;
-  Engine engine(c);
+  Engine engine(DummyWindow(300, 500));
   SDL_Event k{};
   k.type = SDL_KEYDOWN;
   k.key.keysym.scancode = SDL_SCANCODE_F11;
