@@ -13,7 +13,7 @@ shift $(($# < 2 ? $# : 2))
 build=build/fuzz
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMORA_FUZZ=ON -DLUMORA_SANITIZE=ON \
-    -DLUMORA_GAME=OFF -DLUMORA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+    -DLUMORA_GAME=OFF -DLUMORA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 fi
 if ! cmake --build "$build" -j "$(nproc)" --target fuzz_all >"$build/build.log" 2>&1; then
   grep -E -A5 'error|FAILED' "$build/build.log" | head -n 40

@@ -14,10 +14,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test -j "$jobs" --output-on-failure --no-tests=error
 
 cmake --preset tsan >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_board test_app
+cmake --build build/tsan -j "$jobs" --target test_threads
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-build/tsan/tests/test_board --gtest_filter='LevelStartDeal*:TrialOnPooled*:*ShuffleDeal*' --gtest_brief=1
-LUMORA_TEST_GENERATED="$PWD/build/test/assets-gen" build/tsan/tests/test_app \
-  --gtest_filter='LevelsBackToBack.*:LevelFlowTest.*' --gtest_brief=1
+LUMORA_TEST_GENERATED="$PWD/build/test/assets-gen" build/tsan/tests/test_threads \
+  --gtest_filter='LevelStartDeal*:TrialOnPooled*:*ShuffleDeal*:LevelsBackToBack.*:LevelFlowTest.*' --gtest_brief=1
 
 bash scripts/fuzz.sh all 5

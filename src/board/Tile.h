@@ -170,8 +170,9 @@ inline bool Tile::IsBlockAbove() const {
   for (int i = 0; i < nodeLength; ++i)
     LUMORA_ASSERT(nodes[i] != nullptr, "the free rule needs a tile connected to the board");
   if (nodeLength == 4) {
-    return (nodes[0]->GetOccupied(above) != nullptr) | (nodes[1]->GetOccupied(above) != nullptr) |
-           (nodes[2]->GetOccupied(above) != nullptr) | (nodes[3]->GetOccupied(above) != nullptr);
+    // Every node is read (as ints, so the compiler keeps it branch-free and says nothing).
+    const auto on = [&](int i) { return static_cast<int>(nodes[i]->GetOccupied(above) != nullptr); };
+    return (on(0) | on(1) | on(2) | on(3)) != 0;
   }
   for (int i = 0; i < nodeLength; ++i)
     if (nodes[i]->GetOccupied(above) != nullptr) return true;
@@ -240,7 +241,8 @@ inline bool Tile::CheckBlock() {
     isBlock_ = IsBlockAbove() || IsBlockLeft() || IsBlockRight() || IsBlockTop() || IsBlockBottom();
   } else {
     // Every side is read: cheaper than the mispredicted branches of an early answer.
-    isBlock_ = IsBlockAbove() | (IsBlockLeft() & IsBlockRight());
+    isBlock_ =
+        (static_cast<int>(IsBlockAbove()) | (static_cast<int>(IsBlockLeft()) & static_cast<int>(IsBlockRight()))) != 0;
   }
   return isBlock_;
 }
