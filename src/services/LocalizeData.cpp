@@ -10,15 +10,17 @@ namespace Localization {
 namespace {
 constexpr int FirstTextColumn = 4;
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
+// A cell writes a line break as \n and a comma as \c.
 std::string Unescape(std::string_view raw) {
-  std::string text(raw);
-  ReplaceAll(text, "\\n", "\n");
-  ReplaceAll(text, "\\c", ",");
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == 'n' || raw[i + 1] == 'c')) {
+      text += raw[++i] == 'n' ? '\n' : ',';
+    } else {
+      text += raw[i];
+    }
+  }
   return text;
 }
 }  // namespace
