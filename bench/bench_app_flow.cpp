@@ -6,8 +6,6 @@
 //
 //   cmake --build build/bench --target bench_app_flow && build/bench/bench/bench_app_flow [--runs 5]
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAssets.h"
 #include "app/LevelFlow.h"
 #include "app/MainManager.h"
 #include "app/PackSelectionScreen.h"
@@ -34,14 +33,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path Scratch() {
-  const fs::path dir = fs::temp_directory_path() / ("lumora_bench_app_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "assets");
-  const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
-  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM"})
-    fs::create_directory_symlink(gen / e, dir / "assets" / e);
-  for (const char* e : {"Config", "Localization", "Packs"})
-    fs::create_directory_symlink(fs::path(LUMORA_SOURCE_DIR) / "assets" / e, dir / "assets" / e);
+  const fs::path dir = Lumora::Bench::ScratchFolder("app");
+  Lumora::Bench::LinkAssetFolders(dir / "assets", true);
   return dir;
 }
 

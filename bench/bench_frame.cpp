@@ -4,20 +4,18 @@
 // the level-start deal runs on its thread, the level's first frame and the longest frame of the
 // falling-in; and the still board drawn whole.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "BenchAssets.h"
 #include "app/Autoplayer.h"
 #include "app/LevelFlow.h"
 #include "base/Random.h"
 #include "board/TileController.h"
 #include "board/Utils.h"
-#include "data/MapFile.h"
 #include "data/UserData.h"
 #include "gameplay/GameManager.h"
 #include "platform/Engine.h"
@@ -39,24 +37,6 @@ std::vector<TileData> FullBoard() {
   return tiles;
 }
 
-fs::path Assets() {
-  const fs::path dir = fs::temp_directory_path() / ("lumora_bench_frame_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "Packs" / "1");
-  const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
-  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM"}) fs::create_directory_symlink(gen / e, dir / e);
-  for (const char* e : {"Config", "Localization"})
-    fs::create_directory_symlink(fs::path(LUMORA_SOURCE_DIR) / "assets" / e, dir / e);
-  ExtraMapInfo info;
-  info.mapId = 1;
-  const auto tiles = FullBoard();
-  DataUtils::SaveTiles(dir / "Packs" / "1" / "1", info, std::span<const TileData>(tiles));
-  std::FILE* f = std::fopen((dir / "Packs" / "1" / "star").c_str(), "w");
-  std::fputs("map,star1,star2,star3,max\n1,100,300,500,900\n", f);
-  std::fclose(f);
-  return dir;
-}
-
 struct Game {
   std::unique_ptr<Platform::Engine> engine;
   General::UserData user;
@@ -67,7 +47,7 @@ struct Game {
   int dealFrames = 0;
 
   Game() {
-    static const fs::path assets = Assets();
+    static const fs::path assets = Lumora::Bench::OneMapAssets("frame", 1, FullBoard());
     setenv("LUMORA_ASSETS", assets.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Platform::EngineConfig c;

@@ -3,17 +3,15 @@
 // and with the camera moving, which moves the holes with the tiles and remakes their mask in
 // every frame. The overlay's cost is the difference between a pair of runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "BenchAssets.h"
 #include "Layouts.h"
 #include "app/LevelFlow.h"
 #include "base/Random.h"
-#include "data/MapFile.h"
 #include "data/UserData.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TutorialManager.h"
@@ -26,32 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Mahjong;
 
-// Pack 1 map 2 (tutorial 2's map) is the full board: its tiles at (2,6,0) and (12,6,0) are there.
-fs::path FullBoardAssets() {
-  const fs::path dir = fs::temp_directory_path() / ("lumora_bench_tutorial_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "Packs" / "1");
-  const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
-  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM"}) fs::create_directory_symlink(gen / e, dir / e);
-  for (const char* e : {"Config", "Localization"})
-    fs::create_directory_symlink(fs::path(LUMORA_SOURCE_DIR) / "assets" / e, dir / e);
-  ExtraMapInfo info;
-  info.mapId = 2;
-  const auto tiles = Lumora::Bench::Dense280();
-  DataUtils::SaveTiles(dir / "Packs" / "1" / "2", info, std::span<const TileData>(tiles));
-  std::FILE* f = std::fopen((dir / "Packs" / "1" / "star").c_str(), "w");
-  std::fputs("map,star1,star2,star3,max\n1,100,300,500,900\n2,100,300,500,900\n", f);
-  std::fclose(f);
-  return dir;
-}
-
 struct Game {
   std::unique_ptr<Platform::Engine> engine;
   General::UserData user;
   std::unique_ptr<LevelFlow> flow;
 
   explicit Game(bool tutorial) {
-    static const fs::path assets = FullBoardAssets();
+    // Pack 1 map 2 (tutorial 2's map) is the full board: its tiles at (2,6,0) and (12,6,0) are there.
+    static const fs::path assets = Lumora::Bench::OneMapAssets("tutorial", 2, Lumora::Bench::Dense280());
     setenv("LUMORA_ASSETS", assets.c_str(), 1);
     setenv("LUMORA_DATA_DIR", (assets / "data").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
