@@ -39,7 +39,8 @@ void MessagePopup::Lay(GameObject& root, Look l) {
   this->card = &card;
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -100}, {TextWidth, 120});
   title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
-  GameObject& bodyBox = UiKit::Rect(card, "Body", {0.5f, 1}, {0, -330}, {TextWidth, 300});
+  // Its top edge under the title: three lines end above the daily wait's countdown and the buttons.
+  GameObject& bodyBox = UiKit::Rect(card, "Body", {0.5f, 1}, {0, -220}, {TextWidth, 200});
   body = &UiKit::Label(bodyBox, "Text", "", BodySize, Theme::TextSoft);
   body->SetWrap(true);
   const bool two = look.confirmKey != nullptr;
