@@ -191,7 +191,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("GamePlayScreen"));
   LevelFlow& flow = *manager->Flow();
   ASSERT_TRUE(RunUntil([&] { return flow.Manager().IsReady() && flow.Manager().IsPlaying(); }));
-  CheckEverySize("level", [&](int w, int h) {
+  auto freeTilesShown = [&](int w, int h) {
     int free = 0;
     for (Tile* t : flow.Manager().Tiles().GetTiles()) {
       if (t == nullptr || t->IsBlock()) continue;
@@ -202,7 +202,20 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
       EXPECT_FALSE(engine->ui().IsPointerOverUI(p)) << "free tile " << t->gridX << "," << t->gridY << " under a bar";
     }
     EXPECT_GT(free, 0);
-  });
+  };
+  CheckEverySize("level", freeTilesShown);
+  // The interface size changed in the level's settings: the bars grow and the board is framed
+  // again for the room left, with no resize.
+  if (GetParam() == 100) {
+    SCOPED_TRACE("larger interface in a wide window");
+    engine->Resize(1920, 1080);
+    engine->StepFrames(2);
+    user->uiScale = 200;
+    engine->StepFrames(3);
+    freeTilesShown(1920, 1080);
+    user->uiScale = 100;
+    engine->StepFrames(3);
+  }
   ASSERT_TRUE(Press("pause"));
   CheckEverySize("pause");
   ASSERT_TRUE(Press("resume"));
