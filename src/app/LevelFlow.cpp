@@ -215,6 +215,8 @@ void LevelFlow::FitToScreen(bool reframe) {
     footer.SetSizeDelta(help);
     footer.SetAnchoredPosition({column / 2, below / 2});
     footer.transform().SetLocalScale({grow, grow, 1});
+    // Out of sight below the window when the banner takes its place.
+    helpBar->hidePosY = -(below / 2 / grow + help.y / 2);
   } else {
     k = FitToCanvas::Factor({Theme::SideColumnWidth, HeaderHeight + FooterHeight}, {size.x, size.y * Theme::BarsShare});
     // Stretched across the canvas after the scale.
@@ -227,6 +229,7 @@ void LevelFlow::FitToScreen(bool reframe) {
     footer.SetSizeDelta({across, FooterHeight});
     footer.SetAnchoredPosition({0, 0});
     footer.transform().SetLocalScale({k, k, 1});
+    helpBar->hidePosY = -(FooterHeight + 40);
   }
   header.transform().SetLocalScale({k, k, 1});
   CameraFraming::Screen layout{safeBottom, size.y, HeaderHeight * k, FooterHeight * k};
