@@ -307,14 +307,18 @@ void LevelCreatorScreen::DrawExports() {
     try {
       const fs::path dir = RequireExportFolder();
       const long total = static_cast<long>(ThumbnailSources(dir).size());
-      StartJob("Thumbnails", total, [dir](Workers&, BackgroundJob::Context& ctx) {
-        return fmt::format("{} drawn", DrawThumbnails(dir, [&ctx] { ctx.Advance(); }));
+      const bool captions = thumbnailCaptions_;
+      StartJob("Thumbnails", total, [dir, captions](Workers&, BackgroundJob::Context& ctx) {
+        return fmt::format("{} drawn", DrawThumbnails(
+                                           dir, [&ctx] { ctx.Advance(); }, {}, captions));
       });
     } catch (const std::exception& e) {
       Fail(e.what());
     }
   }
   ImGui::SameLine();
+  ImGui::Checkbox("Captions", &thumbnailCaptions_);
+  EditorUi::Record("Captions");
   if (Button("Convert to Collect", free)) {
     try {
       const fs::path dir = RequireExportFolder();

@@ -167,6 +167,7 @@ class LevelCreatorScreen {
   std::array<std::array<char, 64>, 12> genFields_{};
   bool discardPopup_ = false;
 
+  bool thumbnailCaptions_ = false;  // thumbnails carry the map's name and win rate
   std::map<std::filesystem::path, SDL_Texture*> thumbnails_;
   uint64_t thumbnailEpoch_ = 0;
 };
