@@ -57,7 +57,7 @@ void DrawStarMarks(const StarInfo& stars, int held) {
     const float share = stars.maxPoint > 0 ? std::clamp(points[i] / stars.maxPoint, 0.0f, 1.0f) : 0.0f;
     const float x = min.x + (max.x - min.x) * share;
     const ImU32 color = held > i ? IM_COL32(250, 200, 60, 255) : IM_COL32(150, 150, 160, 255);
-    draw->AddLine({x, min.y - 2}, {x, max.y + 2}, color, 2);
+    draw->AddLine({x, min.y}, {x, max.y}, IM_COL32(30, 30, 36, 255), 2);  // dark: it stays in sight on the fill
     const ImVec2 centre{x, min.y - StarMarkRadius - 2};
     if (held > i)
       draw->AddCircleFilled(centre, StarMarkRadius, color);
