@@ -324,7 +324,9 @@ void ThumbnailDrawer::Paint(const std::vector<DrawData>& records, std::string_vi
   for (int i : order) {
     const DrawData& d = records[static_cast<size_t>(i)];
     const auto slots = SlotsOf(d);
-    if (slots[1] < 0 && slots[2] < 0) continue;
+    // The fence rings the tiles laid in it, which hide only its middle.
+    const bool fence = d.objectiveType == static_cast<float>(static_cast<int>(ObjectiveType::FenceTile) + 1);
+    if ((slots[1] < 0 || fence) && slots[2] < 0) continue;
     place(d, px0, py0, pw, ph);
     MarkCovered(records, i, px0, py0, pw, ph);
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the 1024 x 1024 thumbnail of a map in software from a small atlas of tile pictures and
 // one DrawData record per tile, and writes it as PNG beside the map file. A special tile that an
-// upper layer covers is outlined and shown in small over the tiles above it; a caption (the
-// map's name and win rate) may run along the bottom.
+// upper layer covers (the fence aside) is outlined and shown in small over the tiles above it; a
+// caption (the map's name and win rate) may run along the bottom.
 
 #include <array>
 #include <cstdint>

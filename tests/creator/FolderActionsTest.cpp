@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TestSupport::FenceRec;
 using TestSupport::Rec;
 
 // Twelve flat tiles in two rows, two of them pandas, one pair frozen.
@@ -193,7 +194,8 @@ TEST(Thumbnails, ASpecialUnderAnUpperLayerIsOutlinedAndShownOverIt) {
     EXPECT_NE(std::vector<uint8_t>(marked.At(512, 512), marked.At(512, 512) + 3),
               std::vector<uint8_t>(plain.At(512, 512), plain.At(512, 512) + 3));
   }
-  // Beside the upper tile, or on it, a special is in sight and gets no mark.
+  // Beside the upper tile, or on it, a special is in sight and gets no mark; so is the fence around the tiles in it.
+  EXPECT_EQ(CountColour(paint(FenceRec(4, 4, 0), Rec(5, 5, 1)), Mark), 0);
   EXPECT_EQ(CountColour(paint(Rec(2, 4, 0, 0, ObjectiveType::MonkeyTile), Rec(4, 4, 1)), Mark), 0);
   EXPECT_EQ(CountColour(paint(Rec(4, 4, 0), Rec(4, 4, 1, 0, ObjectiveType::MonkeyTile)), Mark), 0);
 }
