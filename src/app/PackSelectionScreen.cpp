@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/FlipElementUI.h"
+#include "app/MapElementUI.h"
 #include "app/Theme.h"
 #include "app/TotalStarProgressUI.h"
 #include "app/UiConfig.h"
@@ -13,9 +14,11 @@
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/UserData.h"
+#include "gameplay/AssetHolder.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -41,17 +44,6 @@ constexpr int ScrollFromMap = 23;
 
 std::string Text(std::string_view key) { return LocalizeUtils::GetText(key); }
 
-// A padlock of two rectangles: the shackle (an outline) over the body.
-void Padlock(GameObject& parent, Vec2 pos, float scale) {
-  GameObject& lock = UiKit::Rect(parent, "Lock", {0.5f, 0.5f}, pos, {60 * scale, 84 * scale});
-  GameObject& shackle = UiKit::Rect(lock, "Shackle", {0.5f, 1}, {0, 0}, {42 * scale, 44 * scale});
-  UiKit::Panel(shackle, Theme::TextLocked).SetRaycastTarget(false);
-  GameObject& hole = UiKit::Rect(shackle, "Hole", {0.5f, 0}, {0, 0}, {24 * scale, 34 * scale});
-  UiKit::Panel(hole, Theme::CellLocked).SetRaycastTarget(false);
-  GameObject& body = UiKit::Rect(lock, "Body", {0.5f, 0}, {0, 0}, {60 * scale, 46 * scale});
-  UiKit::Panel(body, Theme::TextLocked).SetRaycastTarget(false);
-}
-
 // The direct child of that name (rows and cells are built with unique child names).
 GameObject& Child(GameObject& parent, std::string_view name) {
   for (Transform* t : parent.transform().Children())
@@ -61,12 +53,6 @@ GameObject& Child(GameObject& parent, std::string_view name) {
 
 Platform::Text& ChildText(GameObject& parent, std::string_view name) {
   return *Child(parent, name).GetComponentInChildren<Platform::Text>();
-}
-
-std::string StarLine(int stars) {
-  std::string line;
-  for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
-  return line;
 }
 
 }  // namespace
@@ -173,14 +159,7 @@ void PackSelectionScreen::Init() {
                                          {start + i * (MapCell + MapGap), 0}, {MapCell, MapCell});
           GameObject& frame = UiKit::Rect(slot, "Frame", {0.5f, 0.5f}, {0, 0}, {MapCell + 16, MapCell + 16});
           UiKit::Panel(frame, Theme::CellCurrent).SetRaycastTarget(false);
-          GameObject& cell = UiKit::Rect(slot, "map", {0.5f, 0.5f}, {0, 0}, {MapCell, MapCell});
-          Image& bg = cell.AddComponent<Image>(Theme::Cell);
-          cell.AddComponent<Button>().SetTargetGraphic(&bg);
-          GameObject& number = UiKit::Rect(cell, "Number", {0.5f, 0.5f}, {0, 24}, {MapCell, 110});
-          UiKit::Label(number, "Text", "", 84);
-          GameObject& stars = UiKit::Rect(cell, "Stars", {0.5f, 0}, {0, 40}, {MapCell, 60});
-          UiKit::Label(stars, "Text", "", 46, Theme::Gold);
-          Padlock(cell, {0, 0}, 1.1f);
+          MapElementUI::Build(slot, MapCell);
         }
         return row;
       },
@@ -220,20 +199,12 @@ void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
     if (!exists) continue;
     cell.SetName(fmt::format("map-{}", map));
     const LevelData* record = mapsLoaded ? Database::GetMapData(map) : nullptr;
-    const int stars = record ? std::clamp(record->Star, 0, 3) : 0;
     const bool frontier = mapPackId == userData->currentPack && map == userData->currentMap;
     const bool unlocked = record != nullptr || mapPackId < userData->currentPack ||
                           (mapPackId == userData->currentPack && map <= userData->currentMap);
     frame.SetActive(frontier);
-    cell.GetComponent<Image>()->SetColor(!unlocked ? Theme::CellLocked : stars == 3 ? Theme::CellDone : Theme::Cell);
-    ChildText(cell, "Number").SetText(unlocked ? std::to_string(map) : "");
-    ChildText(cell, "Stars").SetText(unlocked ? StarLine(stars) : "");
-    Child(cell, "Lock").SetActive(!unlocked);
-    auto& button = *cell.GetComponent<Button>();
-    button.SetInteractable(unlocked);
-    button.onClick.Clear();
     const int pack = mapPackId;
-    button.onClick.Join([this, pack, map] {
+    cell.GetComponent<MapElementUI>()->Set(pack, map, record ? record->Star : 0, unlocked, [this, pack, map] {
       ToAction([this, pack, map] {
         Hide();
         if (current && current->onPlay) current->onPlay(pack, map, false);
@@ -333,6 +304,7 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
       ErrorLog(fmt::format("PackSelectionScreen: the progress of pack {} cannot be read: {}", packId, e.what()));
     }
   }
+  LoadPictures();
   const int count = GameConfigValues::GetTotalMapInPack(packId);
   mapRect->SetCount(0);
   mapRect->SetCount((count + MapsPerRow - 1) / MapsPerRow);
@@ -372,8 +344,16 @@ Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
   }
 }
 
+// The cells' digits and icons at the detail of the canvas's scale, loaded with the first map page.
+void PackSelectionScreen::LoadPictures() {
+  AssetHolder* holder = AssetHolder::Instance();
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  if (holder && canvas) holder->LoadPictures(GameConfigValues::TotalPack, canvas->ScaleFactor());
+}
+
 void PackSelectionScreen::Refresh() {
   Localize();
+  if (!OnPackPage()) LoadPictures();
   for (ScrollList* list : {scrollRect, mapRect}) {
     const float position = list->Position();
     const int count = list->Count();

@@ -93,6 +93,7 @@ class PackSelectionScreen : public BaseScreen {
   Platform::Routine ScrollTo(Platform::ScrollList& list, float position);
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
+  void LoadPictures();
   void Localize();
   void PlayFirstMap();
 
