@@ -217,6 +217,10 @@ void PackSelectionScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   CheckDailyTime();
   BaseScreen::Show(param);
   userData->doShowRate = false;
+  // The map page's pictures are decoded while the home screen shows.
+  if (AssetHolder* holder = AssetHolder::Instance())
+    if (const Canvas* canvas = gameObject().GetComponentInParent<Canvas>())
+      holder->Prefetch(GameConfigValues::TotalPack, canvas->ScaleFactor(), userData->currentPack);
   Localize();
   auto p = std::dynamic_pointer_cast<const PackSelectionScreenParam>(param);
   if (!p) {
@@ -344,11 +348,11 @@ Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
   }
 }
 
-// The cells' digits and icons at the detail of the canvas's scale, loaded with the first map page.
+// The cells' digits and the shown pack's icons at the detail of the canvas's scale.
 void PackSelectionScreen::LoadPictures() {
   AssetHolder* holder = AssetHolder::Instance();
   const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-  if (holder && canvas) holder->LoadPictures(GameConfigValues::TotalPack, canvas->ScaleFactor());
+  if (holder && canvas) holder->LoadPictures(GameConfigValues::TotalPack, canvas->ScaleFactor(), mapPackId);
 }
 
 void PackSelectionScreen::Refresh() {
@@ -381,7 +385,7 @@ void PackSelectionScreen::PlayDaily() {
 
 void PackSelectionScreen::CheckDailyTime() {
   dailyTimeLeft = userData->CheckDailyChallenge(GameConfigValues::MaxDailyCount);
-  dailyCountTxt->SetText(fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft));
+  UiKit::SetFitted(*dailyCountTxt, fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft), 40, 360);
 }
 
 void PackSelectionScreen::Update() {

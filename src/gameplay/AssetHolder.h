@@ -2,7 +2,11 @@
 // The sound bank and the pictures the game, the screens and the popups take their sounds, digits
 // and map icons from. One live instance, set when it is created.
 
+#include <future>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gameplay/SpriteAtlas.h"
@@ -31,11 +35,17 @@ class AssetHolder : public Platform::Component {
   // Loads the eight clips from "Sounds/{name}" of the packaged resources; a missing one stays
   // null (and plays nothing).
   void LoadSounds();
-  // The digits and the map icons of packs 1 to packCount, at the level of detail nearest above
-  // pixelsPerUnit screen pixels per canvas unit. Done when first needed (the home screen's map
-  // page), not at start, and again only when another level fits. A missing or damaged atlas is
-  // logged and leaves its list empty. True when anything was (re)loaded.
-  bool LoadPictures(int packCount, float pixelsPerUnit);
+  // The digits, and the map icons of pack packId of packs 1 to packCount, at the level of detail
+  // nearest above pixelsPerUnit screen pixels per canvas unit. Done when first needed (the home
+  // screen's map page), not at start: a pack's atlas is read the first time its page shows (a few
+  // ms; all six packs at once cost some 30), and all again only when another level fits. A missing
+  // or damaged atlas is logged and leaves its list empty. True when anything was (re)loaded.
+  bool LoadPictures(int packCount, float pixelsPerUnit, int packId);
+  // Decodes the pages of the digits and of packs 1 to packCount, at the level LoadPictures picks
+  // for pixelsPerUnit, on a worker thread, the digits and pack firstPack first: LoadPictures
+  // then only makes their textures (decoding is most of a page's cost), waiting for a page the
+  // worker has not reached yet. Once.
+  void Prefetch(int packCount, float pixelsPerUnit, int firstPack);
   // Fills MapIconLists from MapIcon: per atlas the sprites "1", "2", ... up to its sprite count
   // (a gap ends the list).
   void BuildMapIconLists();
@@ -53,8 +63,13 @@ class AssetHolder : public Platform::Component {
 
  private:
   static inline AssetHolder* instance = nullptr;
-  int picturesDivisor = 0;  // the level loaded; 0: none yet
-  int picturesPacks = 0;
+  int picturesDivisor = 0;        // the level loaded; 0: none yet
+  std::vector<bool> packsLoaded;  // per pack, its atlas has been read at that level
+  SpriteAtlas LoadAtlas(const std::string& path, float pixelsPerUnit);
+  // Per atlas path, its page decoded ahead (resource path and picture), as the worker gets to it.
+  using DecodedPage = std::pair<std::string, Platform::SurfacePtr>;
+  std::map<std::string, std::future<DecodedPage>> prefetched;
+  std::future<void> prefetchWorker;
 };
 
 }  // namespace Mahjong

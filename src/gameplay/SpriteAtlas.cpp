@@ -7,29 +7,65 @@
 #include "data/Resources.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
+#include "platform/Graphics.h"
 
 namespace Mahjong {
 
-SpriteAtlas SpriteAtlas::Load(const std::string& atlasPath, float wantedPixelsPerUnit) {
+namespace {
+
+using Json = nlohmann::json;
+
+Json ReadIndex(const std::string& atlasPath) {
   auto text = Resources::LoadResourceText(atlasPath);
   if (!text) throw std::runtime_error("no atlas at " + atlasPath);
+  try {
+    return Json::parse(*text);
+  } catch (const Json::exception& e) {
+    throw std::runtime_error(atlasPath + ": " + e.what());
+  }
+}
+
+// The level nearest above the wanted density (the full-size one for 0).
+const Json& ChooseLevel(const Json& index, float wantedPixelsPerUnit) {
+  const float fullPpu = index.at("pixelsPerUnit").get<float>();
+  const Json* chosen = nullptr;
+  for (const auto& level : index.at("levels")) {
+    const float ppu = fullPpu / level.at("divisor").get<float>();
+    if (!chosen || (wantedPixelsPerUnit > 0 && ppu >= wantedPixelsPerUnit)) chosen = &level;
+    if (wantedPixelsPerUnit <= 0) break;
+  }
+  if (!chosen) throw std::runtime_error("no levels");
+  if (chosen->at("divisor").get<int>() < 1) throw std::runtime_error("a divisor below 1");
+  return *chosen;
+}
+
+std::string PageOf(const std::string& atlasPath, const Json& level) {
+  std::string page = level.at("file").get<std::string>();
+  if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
+  return atlasPath.substr(0, atlasPath.rfind('/') + 1) + page;
+}
+
+}  // namespace
+
+std::string SpriteAtlas::PagePath(const std::string& atlasPath, float wantedPixelsPerUnit) {
+  const Json index = ReadIndex(atlasPath);
+  try {
+    return PageOf(atlasPath, ChooseLevel(index, wantedPixelsPerUnit));
+  } catch (const std::exception& e) {
+    throw std::runtime_error(atlasPath + ": " + e.what());
+  }
+}
+
+SpriteAtlas SpriteAtlas::Load(const std::string& atlasPath, float wantedPixelsPerUnit, SDL_Surface* decoded) {
+  const Json index = ReadIndex(atlasPath);
   SpriteAtlas atlas;
   try {
-    const auto index = nlohmann::json::parse(*text);
     const float fullPpu = index.at("pixelsPerUnit").get<float>();
-    const nlohmann::json* chosen = nullptr;
-    for (const auto& level : index.at("levels")) {
-      const float ppu = fullPpu / level.at("divisor").get<float>();
-      if (!chosen || (wantedPixelsPerUnit > 0 && ppu >= wantedPixelsPerUnit)) chosen = &level;
-      if (wantedPixelsPerUnit <= 0) break;
-    }
-    if (!chosen) throw std::runtime_error("no levels");
-    const int div = chosen->at("divisor").get<int>();
-    if (div < 1) throw std::runtime_error("a divisor below 1");
-    std::string page = chosen->at("file").get<std::string>();
-    if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
-    page = atlasPath.substr(0, atlasPath.rfind('/') + 1) + page;
-    auto texture = Platform::Engine::Current().assets().LoadTexture(page);
+    const Json& level = ChooseLevel(index, wantedPixelsPerUnit);
+    const int div = level.at("divisor").get<int>();
+    const std::string page = PageOf(atlasPath, level);
+    auto& engine = Platform::Engine::Current();
+    auto texture = decoded ? engine.graphics().CreateTexture(*decoded) : engine.assets().LoadTexture(page);
     if (!texture) throw std::runtime_error("no page " + page);
     for (const auto& [name, s] : index.at("sprites").items()) {
       Platform::Sprite sprite;
@@ -46,7 +82,7 @@ SpriteAtlas SpriteAtlas::Load(const std::string& atlasPath, float wantedPixelsPe
       atlas.sprites[name] = std::move(sprite);
     }
     atlas.divisor = div;
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const Json::exception& e) {
     throw std::runtime_error(atlasPath + ": " + e.what());
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(atlasPath + ": " + e.what());

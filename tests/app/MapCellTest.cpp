@@ -67,7 +67,7 @@ TEST(MapCell, DrawsItsNumberInTheDigitPicturesAndTheTextOnlyWithoutThem) {
   config.height = 960;
   Platform::Engine engine(config);
   auto& holder = engine.scene().CreateObject("Audio").AddComponent<AssetHolder>();
-  holder.LoadPictures(1, 0.5f);
+  holder.LoadPictures(1, 0.5f, 1);
   Platform::GameObject& canvas = engine.scene().CreateObject("Canvas");
   canvas.AddComponent<Platform::Canvas>();
   MapElementUI& cell = MapElementUI::Build(canvas, 216);

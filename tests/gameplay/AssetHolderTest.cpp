@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gameplay/AssetHolder.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -46,31 +47,53 @@ class AssetHolderTest : public ::testing::Test {
   AssetHolder* holder = nullptr;
 };
 
-TEST_F(AssetHolderTest, ListsHoldEachPacksIconsAtTheLevelThatFitsAndReloadOnlyForAnother) {
+TEST_F(AssetHolderTest, EachPacksIconsLoadWithItsPageAtTheLevelThatFitsAndAgainOnlyForAnother) {
   TestSupport::LogCapture log;
-  ASSERT_TRUE(holder->LoadPictures(4, 0.5f));
+  ASSERT_TRUE(holder->LoadPictures(4, 0.5f, 1));
   ASSERT_EQ(holder->numbers.size(), 10u);
   for (const auto& digit : holder->numbers) EXPECT_TRUE(digit.Valid());
   ASSERT_EQ(holder->MapIcon.size(), 4u);
   ASSERT_EQ(holder->MapIconLists.size(), 4u);
   EXPECT_EQ(holder->MapIconLists[0].size(), 24u);
+  EXPECT_TRUE(holder->MapIconLists[1].empty());  // not shown yet
+  EXPECT_EQ(holder->MapIcon[0].Divisor(), 2);    // half size for a canvas at half the reference
+  const int halfWidth = holder->GetMapIcon(1, 1).Width();
+
+  for (int pack : {2, 3, 4}) EXPECT_TRUE(holder->LoadPictures(4, 0.5f, pack));
   EXPECT_EQ(holder->MapIconLists[1].size(), 24u);
   EXPECT_TRUE(holder->MapIconLists[2].empty());
   EXPECT_TRUE(holder->MapIconLists[3].empty());
   EXPECT_TRUE(log.ErrorContains("MapIcons/3/atlas"));
   EXPECT_TRUE(log.ErrorContains("no atlas at MapIcons/4/atlas"));
-  EXPECT_EQ(holder->MapIcon[0].Divisor(), 2);  // half size for a canvas at half the reference
-  const int halfWidth = holder->GetMapIcon(1, 1).Width();
 
-  EXPECT_FALSE(holder->LoadPictures(4, 0.5f));
-  EXPECT_FALSE(holder->LoadPictures(4, 0.45f));  // the same level still fits
-  ASSERT_TRUE(holder->LoadPictures(4, 1.0f));
+  EXPECT_FALSE(holder->LoadPictures(4, 0.5f, 3));   // a damaged pack is not read again
+  EXPECT_FALSE(holder->LoadPictures(4, 0.45f, 1));  // the same level still fits
+  ASSERT_TRUE(holder->LoadPictures(4, 1.0f, 1));
   EXPECT_EQ(holder->MapIcon[0].Divisor(), 1);
   EXPECT_EQ(holder->GetMapIcon(1, 1).Width(), halfWidth * 2);
+  EXPECT_TRUE(holder->MapIconLists[1].empty());  // pack 2 is read again when its page shows
+}
+
+// Pages decoded ahead are made into textures without another read (the asset cache never sees
+// them); a prefetch for another level is not used.
+TEST_F(AssetHolderTest, PagesDecodedAheadAreUsedAtTheirOwnLevelOnly) {
+  holder->Prefetch(2, 0.5f, 1);
+  const int cached = engine->assets().CachedCount();
+  ASSERT_TRUE(holder->LoadPictures(2, 0.5f, 1));
+  EXPECT_EQ(holder->MapIconLists[0].size(), 24u);
+  EXPECT_TRUE(holder->GetDigit(7).Valid());
+  EXPECT_EQ(engine->assets().CachedCount(), cached);
+
+  auto& other = engine->scene().CreateObject("Other").AddComponent<AssetHolder>();
+  other.Prefetch(2, 0.5f, 2);
+  ASSERT_TRUE(other.LoadPictures(2, 1.0f, 2));
+  EXPECT_EQ(other.MapIcon[1].Divisor(), 1);
+  EXPECT_EQ(other.MapIconLists[1].size(), 24u);
+  EXPECT_EQ(engine->assets().CachedCount(), cached + 2);  // read at full size
 }
 
 TEST_F(AssetHolderTest, AnIdOutsideTheListsGivesNoPicture) {
-  holder->LoadPictures(3, 0.25f);
+  for (int pack : {1, 2, 3}) holder->LoadPictures(3, 0.25f, pack);
   struct Case {
     int pack, map;
     bool icon;

@@ -16,7 +16,8 @@ namespace {
 // Full-size pixels per canvas unit: the reference screen at 1080 pixels wide.
 constexpr float UiPixelsPerUnit = 1.0f;
 constexpr int DigitPointSize = 150;
-constexpr int IconSize = 176;
+// The icon's box in a map cell, canvas units: the full-size level draws it one to one.
+constexpr int IconWidth = 104, IconHeight = 136;
 
 const Color Ink = Rgb(14, 38, 49);  // the home bars' colour: outlines and shadows
 const Color Ivory = Rgb(251, 244, 226);
@@ -85,39 +86,50 @@ std::vector<TileRect> Layout(const Mahjong::MapData& map) {
   return out;
 }
 
+// The layout fitted into the icon: a dark rim round the whole shape, then each tile as a block
+// in the pack's colour with its face inset, lighter the higher it lies. No line between tiles
+// but the block's own colour: at the 50 to 70 px a cell shows an icon at, lines would drown the
+// faces of a big map.
 Image DrawIcon(const std::vector<TileRect>& tiles, Color side, const Detail& d) {
-  Image out(IconSize, IconSize);
+  Image out(IconWidth, IconHeight);
   // Thickness shown right of and below each face, in world units.
-  constexpr float thickX = 0.3f, thickY = 0.45f;
+  constexpr float thickX = 0.25f, thickY = 0.35f;
   RectF box{1e9f, 1e9f, -1e9f, -1e9f};
-  for (const TileRect& t : tiles)
+  int top = 0;
+  for (const TileRect& t : tiles) {
     box = {std::min(box.x0, t.face.x0), std::min(box.y0, t.face.y0), std::max(box.x1, t.face.x1 + thickX),
            std::max(box.y1, t.face.y1 + thickY)};
-  const float margin = 6.0f;
-  const float k = std::min((IconSize - 2 * margin) / box.Width(), (IconSize - 2 * margin) / box.Height());
-  const float ox = (IconSize - box.Width() * k) * 0.5f - box.x0 * k;
-  const float oy = (IconSize - box.Height() * k) * 0.5f - box.y0 * k;
-  const float line = d.Line(1.5f, 0.6f);
-  const float gap = d.Line(1.0f, 0.4f);
-  const Color edge = Shade(side, 0.55f);
+    top = std::max(top, t.layer);
+  }
+  const float rim = d.Line(3.0f, 1.0f);
+  const float margin = rim + 2.0f;
+  const float k = std::min((IconWidth - 2 * margin) / box.Width(), (IconHeight - 2 * margin) / box.Height());
+  const float ox = (IconWidth - box.Width() * k) * 0.5f - box.x0 * k;
+  const float oy = (IconHeight - box.Height() * k) * 0.5f - box.y0 * k;
+  const float gap = d.Line(1.0f, 0.5f);
+  auto bodyOf = [&](const TileRect& t) {
+    return RectF{t.face.x0 * k + ox, t.face.y0 * k + oy, (t.face.x1 + thickX) * k + ox, (t.face.y1 + thickY) * k + oy};
+  };
+  auto radiusOf = [&](const RectF& r) { return std::min(r.Width(), r.Height()) * 0.16f; };
   for (const TileRect& t : tiles) {
-    const RectF f{t.face.x0 * k + ox + gap, t.face.y0 * k + oy + gap, t.face.x1 * k + ox - gap,
-                  t.face.y1 * k + oy - gap};
-    const RectF body{f.x0, f.y0, f.x1 + thickX * k, f.y1 + thickY * k};
-    const float radius = std::min(f.Width(), f.Height()) * 0.18f;
+    const RectF body = bodyOf(t);
     Fill(
-        out, Around(body, line + 1), [&](float x, float y) { return RoundRectSdf(x, y, body, radius) - line; },
+        out, Around(body, rim + 1), [&](float x, float y) { return RoundRectSdf(x, y, body, radiusOf(body)) - rim; },
         [&](float, float) { return Ink; });
+  }
+  const Color dark = Shade(side, 0.62f);
+  for (const TileRect& t : tiles) {
+    const RectF body = bodyOf(t);
+    const RectF face{body.x0 + gap, body.y0 + gap, body.x1 - thickX * k - gap * 0.5f,
+                     body.y1 - thickY * k - gap * 0.5f};
     Fill(
-        out, Around(body, 1), [&](float x, float y) { return RoundRectSdf(x, y, body, radius); },
-        [&](float, float) { return side; });
-    // Higher layers catch more light.
-    const Color face = Mix(Ivory, Rgb(255, 255, 255), std::min(1.0f, t.layer * 0.2f));
+        out, Around(body, 1), [&](float x, float y) { return RoundRectSdf(x, y, body, radiusOf(body)); },
+        [&](float, float) { return dark; });
+    const float height = top > 0 ? static_cast<float>(t.layer) / top : 1.0f;
+    const Color lit = Mix(Mix(side, Ivory, 0.45f), Ivory, height);
     Fill(
-        out, Around(f, 1), [&](float x, float y) { return RoundRectSdf(x, y, f, radius); },
-        [&](float x, float y) {
-          return Mix(face, edge, std::clamp(1.0f + RoundRectSdf(x, y, f, radius) / line, 0.0f, 1.0f) * 0.6f);
-        });
+        out, Around(face, 1), [&](float x, float y) { return RoundRectSdf(x, y, face, radiusOf(face)); },
+        [&](float, float) { return lit; });
   }
   return out;
 }
@@ -180,7 +192,7 @@ void WriteMapIcons(const std::filesystem::path& root, int pack, const std::vecto
     if (tiles.empty()) tiles.push_back({{0, 0, 2.8f, 3.8f}, 0});
     std::array<Image, LevelCount> levels;
     for (int l = 0; l < LevelCount; ++l) levels[l] = DrawIcon(tiles, side, Detail{LevelDivisors[l]});
-    atlas.Add({std::to_string(i + 1), std::move(levels), IconSize * 0.5f, IconSize * 0.5f});
+    atlas.Add({std::to_string(i + 1), std::move(levels), IconWidth * 0.5f, IconHeight * 0.5f});
   }
   atlas.Write(root / "MapIcons" / std::to_string(pack));
 }
