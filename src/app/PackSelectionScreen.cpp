@@ -37,7 +37,9 @@ namespace {
 
 constexpr float TopHeight = 330, BottomHeight = 250;
 constexpr float PackCellHeight = 250, PackSpacing = 28;
-constexpr int MapsPerRow = 4;
+// Maps per row: four on a phone, more where a wide window leaves the room (24 maps in 4 rows).
+constexpr int MinMapsPerRow = 4, MaxMapsPerRow = 6;
+constexpr float MapPageMargin = 40;
 constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
@@ -85,7 +87,7 @@ PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::Use
   screen.scrollRect = &packs.AddComponent<ScrollList>(PackCellHeight, PackSpacing);
   screen.packListRoot = &packs;
   GameObject& maps = UiKit::Fill(content, "MapPage");
-  UiKit::RectOf(maps).Stretch(40, 20, 40, 30);
+  UiKit::RectOf(maps).Stretch(MapPageMargin, 20, MapPageMargin, 30);
   screen.mapRect = &maps.AddComponent<ScrollList>(MapRowHeight, 0);
   screen.mapListRoot = &maps;
   maps.SetActive(false);
@@ -152,11 +154,9 @@ void PackSelectionScreen::Init() {
       0,
       [](GameObject& c) -> GameObject& {
         GameObject& row = CreateUiObject(c, "row");
-        const float start = -(MapsPerRow * MapCell + (MapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
         // One slot per map, its frame drawn behind its cell: the selection hint points at slot 0.
-        for (int i = 0; i < MapsPerRow; ++i) {
-          GameObject& slot = UiKit::Rect(row, "Slot" + std::to_string(i), {0.5f, 0.5f},
-                                         {start + i * (MapCell + MapGap), 0}, {MapCell, MapCell});
+        for (int i = 0; i < MaxMapsPerRow; ++i) {
+          GameObject& slot = UiKit::Rect(row, "Slot" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {MapCell, MapCell});
           GameObject& frame = UiKit::Rect(slot, "Frame", {0.5f, 0.5f}, {0, 0}, {MapCell + 16, MapCell + 16});
           UiKit::Panel(frame, Theme::CellCurrent).SetRaycastTarget(false);
           MapElementUI::Build(slot, MapCell);
@@ -188,12 +188,14 @@ void PackSelectionScreen::BindPack(GameObject& item, int index) {
 
 void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
   const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
-  for (int i = 0; i < MapsPerRow; ++i) {
-    const int map = rowIndex * MapsPerRow + i + 1;
+  const float start = -(mapsPerRow * MapCell + (mapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
+  for (int i = 0; i < MaxMapsPerRow; ++i) {
+    const int map = rowIndex * mapsPerRow + i + 1;
     GameObject& slot = Child(row, "Slot" + std::to_string(i));
     GameObject& frame = Child(slot, "Frame");
     GameObject& cell = slot.transform().Children()[1]->gameObject();
-    const bool exists = map <= count;
+    const bool exists = i < mapsPerRow && map <= count;
+    UiKit::RectOf(slot).SetAnchoredPosition({start + static_cast<float>(i) * (MapCell + MapGap), 0});
     slot.SetActive(exists);
     frame.SetActive(false);
     if (!exists) continue;
@@ -311,13 +313,14 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
   LoadPictures();
   const int count = GameConfigValues::GetTotalMapInPack(packId);
   mapRect->SetCount(0);
-  mapRect->SetCount((count + MapsPerRow - 1) / MapsPerRow);
+  FitMapColumns();
+  mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
   mapRect->SetPosition(0);
   // Bring the map to play next (or the furthest one played) into view.
   int focus = packId == userData->currentPack ? userData->currentMap : 0;
   if (highestRecorded > ScrollFromMap) focus = std::max(focus, highestRecorded);
-  if (focus > MapsPerRow * 3)
-    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / MapsPerRow - 1) * MapRowHeight));
+  if (focus > mapsPerRow * 3)
+    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / mapsPerRow - 1) * MapRowHeight));
   Localize();
   // Only on the way the pack hint began (the tutorial does nothing while it is not active).
   if (tutorial && tutorial->Type() == TutorialType::Selection)
@@ -355,6 +358,20 @@ void PackSelectionScreen::LoadPictures() {
   if (holder && canvas) holder->LoadPictures(GameConfigValues::TotalPack, canvas->ScaleFactor(), mapPackId);
 }
 
+bool PackSelectionScreen::FitMapColumns() {
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  const float width = canvas ? canvas->Size().x : UiConfig::StandardScreen[0];
+  const int columns = std::clamp(static_cast<int>((width - 2 * MapPageMargin + MapGap) / (MapCell + MapGap)),
+                                 MinMapsPerRow, MaxMapsPerRow);
+  if (columns == mapsPerRow) return false;
+  mapsPerRow = columns;
+  // The page grows past the column of the reference width on both sides (its frames included).
+  const float grid = static_cast<float>(columns) * (MapCell + MapGap) - MapGap + 16;
+  const float side = std::min(MapPageMargin, (UiConfig::StandardScreen[0] - grid) / 2);
+  UiKit::RectOf(*mapListRoot).Stretch(side, 20, side, 30);
+  return true;
+}
+
 void PackSelectionScreen::Refresh() {
   Localize();
   if (!OnPackPage()) LoadPictures();
@@ -389,6 +406,12 @@ void PackSelectionScreen::CheckDailyTime() {
 }
 
 void PackSelectionScreen::Update() {
+  // A resized window may hold another number of map columns.
+  if (!OnPackPage() && FitMapColumns()) {
+    const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
+    mapRect->SetCount(0);
+    mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
+  }
   if (BackKeyDown() && CanBack() && !(tutorial && tutorial->IsActive())) {
     PlaySfx(&AssetHolder::clickBtn);
     if (!OnPackPage())

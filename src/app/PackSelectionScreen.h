@@ -94,6 +94,8 @@ class PackSelectionScreen : public BaseScreen {
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
   void LoadPictures();
+  // The map columns the canvas's width holds; true when they changed.
+  bool FitMapColumns();
   void Localize();
   void PlayFirstMap();
 
@@ -114,6 +116,7 @@ class PackSelectionScreen : public BaseScreen {
   TotalStarProgressUI* starProgress = nullptr;
   Platform::GameObject* block = nullptr;
   int mapPackId = 1;
+  int mapsPerRow = 4;
   int highestRecorded = 0;
   bool mapsLoaded = false;  // the records of mapPackId are the database's loaded maps
   double dailyTimeLeft = 0;

@@ -7,6 +7,7 @@
 
 #include "LevelFixture.h"
 #include "app/MainManager.h"
+#include "app/PackSelectionScreen.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
@@ -46,7 +47,7 @@ class WindowShapesTest : public ::testing::Test {
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 1;
-    small.mapInPack = {0, 1};
+    small.mapInPack = {0, 6};  // maps 2 to 6 locked: enough cells to fill a row
     GameConfigValues::Apply(small);
     Database::Clear();
     user.emplace();
@@ -178,6 +179,20 @@ TEST_F(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
   CheckEverySize("won");
+  ASSERT_TRUE(Press("home"));
+  ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
+  // The map page holds more columns where a wide window leaves the room; a phone keeps four.
+  CheckEverySize("map page", [&](int w, int h) {
+    const auto row = [&](const char* name) {
+      return Shown(name)->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().y;
+    };
+    if (w > h) {
+      EXPECT_EQ(row("map-1"), row("map-5")) << "map 5 beside map 1";
+    }
+    if (h * 9 >= w * 16) {
+      EXPECT_NE(row("map-1"), row("map-5")) << "map 5 below map 1";
+    }
+  });
 }
 
 }  // namespace
