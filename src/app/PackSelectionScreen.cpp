@@ -36,7 +36,7 @@ using Localization::LocalizeUtils;
 namespace {
 
 constexpr float TopHeight = 330, BottomHeight = 250;
-constexpr float PackCellHeight = 250, PackSpacing = 28;
+constexpr float PackCellHeight = 250, PackSpacing = 28, PackBarWidth = 560;
 // Maps per row: four on a phone, more where a wide window leaves the room (24 maps in 4 rows).
 constexpr int MinMapsPerRow = 4, MaxMapsPerRow = 6;
 constexpr float MapPageMargin = 40;
@@ -140,12 +140,19 @@ void PackSelectionScreen::Init() {
         GameObject& name = UiKit::Rect(cell, "Name", {0, 1}, {40, -30}, {600, 90});
         UiKit::RectOf(name).SetPivot({0, 1});
         UiKit::Label(name, "Text", "", 64, Color::White(), TextAlign::Left);
-        GameObject& levels = UiKit::Rect(cell, "Levels", {0, 0}, {40, 40}, {600, 70});
+        GameObject& levels = UiKit::Rect(cell, "Levels", {0, 0}, {40, 46}, {600, 70});
         UiKit::RectOf(levels).SetPivot({0, 0});
         UiKit::Label(levels, "Text", "", 44, Theme::TextSoft, TextAlign::Left);
         GameObject& stars = UiKit::Rect(cell, "Stars", {1, 0.5f}, {-40, 0}, {300, 90});
         UiKit::RectOf(stars).SetPivot({1, 0.5f});
         UiKit::Label(stars, "Text", "", 56, Theme::Gold, TextAlign::Right);
+        // The share of the pack's maps finished, under its level count.
+        GameObject& bar = UiKit::Rect(cell, "Progress", {0, 0}, {40, 24}, {PackBarWidth, 14});
+        UiKit::RectOf(bar).SetPivot({0, 0});
+        UiKit::Panel(bar, Theme::BarTrack).SetRaycastTarget(false);
+        GameObject& fill = UiKit::Rect(bar, "Fill", {0, 0.5f}, {0, 0}, {0, 14});
+        UiKit::RectOf(fill).SetPivot({0, 0.5f});
+        UiKit::Panel(fill, Theme::Gold).SetRaycastTarget(false);
         Padlock(cell, {380, 0}, 1.2f);
         return cell;
       },
@@ -180,6 +187,10 @@ void PackSelectionScreen::BindPack(GameObject& item, int index) {
   item.GetComponent<Image>()->SetColor(locked ? Theme::CellLocked
                                               : (stars == maps * 3 ? Theme::CellDone : Theme::Cell));
   Child(item, "Lock").SetActive(locked);
+  GameObject& bar = Child(item, "Progress");
+  bar.SetActive(!locked);
+  const float share = maps > 0 ? std::clamp(static_cast<float>(done) / static_cast<float>(maps), 0.f, 1.f) : 0.f;
+  UiKit::RectOf(Child(bar, "Fill")).SetSizeDelta({PackBarWidth * share, 14});
   auto& button = *item.GetComponent<Button>();
   button.SetInteractable(!locked);
   button.onClick.Clear();
