@@ -363,10 +363,12 @@ Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
 }
 
 // The cells' digits and the shown pack's icons at the detail of the canvas's scale.
-void PackSelectionScreen::LoadPictures() {
+bool PackSelectionScreen::LoadPictures() {
   AssetHolder* holder = AssetHolder::Instance();
   const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-  if (holder && canvas) holder->LoadPictures(GameConfigValues::TotalPack, canvas->ScaleFactor(), mapPackId);
+  if (!holder || !canvas) return false;
+  picturesScale = canvas->ScaleFactor();
+  return holder->LoadPictures(GameConfigValues::TotalPack, picturesScale, mapPackId);
 }
 
 bool PackSelectionScreen::FitMapColumns() {
@@ -417,11 +419,16 @@ void PackSelectionScreen::CheckDailyTime() {
 }
 
 void PackSelectionScreen::Update() {
-  // A resized window may hold another number of map columns.
-  if (!OnPackPage() && FitMapColumns()) {
-    const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
-    mapRect->SetCount(0);
-    mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
+  // A resized window may hold another number of map columns, or want the pictures at another level.
+  if (!OnPackPage()) {
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    const bool columns = FitMapColumns();
+    const bool pictures = canvas && canvas->ScaleFactor() != picturesScale && LoadPictures();
+    if (columns || pictures) {
+      const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
+      mapRect->SetCount(0);
+      mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
+    }
   }
   if (BackKeyDown() && CanBack() && !(tutorial && tutorial->IsActive())) {
     PlaySfx(&AssetHolder::clickBtn);
