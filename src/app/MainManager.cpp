@@ -35,7 +35,9 @@
 #include "data/WinSaves.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/SkinManager.h"
 #include "gameplay/TileSprites.h"
+#include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "services/AdmobManager.h"
@@ -158,6 +160,8 @@ void MainManager::RefreshTexts() {
 
 void MainManager::Start() {
   LoadProfile();
+  // The pictures the game opens with decode on loader threads while the rest is built.
+  PrefetchArt();
   isFirstOpen = userData.openGameCount == 0 && userData.playCount == 0;
   userData.openGameCount += 1;
   LoadLanguage();
@@ -178,52 +182,92 @@ void MainManager::Start() {
   landing = &LandingScreen::Build(engine().scene());
   localizer = &gameObject().AddComponent<LocalizeManager>();
   localizer->Collect(landing->Page());
-  landing->onLoad = [this] {
-    Build();
-    Platform::Weak<MainManager> self(this);
-    StartRoutine([](Platform::Weak<MainManager> me) -> Platform::Routine {
-      co_await Platform::WaitForSeconds{1.0f};
-      if (auto* m = me.Get()) m->ShowPackSelection(nullptr, nullptr, -1);
-    }(self));
-  };
+  landing->readyToLeave = [this] { return home && home->gameObject().ActiveSelf(); };
+  StartRoutine(BuildWhileLanding());
+}
+
+void MainManager::PrefetchArt() {
+  const int skin =
+      userData.currentSkin >= 0 && userData.currentSkin < GameConfigValues::TotalTileset ? userData.currentSkin : 0;
+  art = TileSprites::Prefetch(skin);
+  for (std::string& path : SkinManager::Prefetch(skin)) art.push_back(std::move(path));
+}
+
+bool MainManager::ArtDecoded() const {
+  return std::all_of(art.begin(), art.end(),
+                     [this](const std::string& path) { return engine().assets().Decoded(path); });
+}
+
+Platform::Routine MainManager::BuildWhileLanding() {
+  // One step a frame while the pictures decode on their threads; the step that makes the
+  // board's textures waits for them, so no frame of the landing page waits for a decode.
+  const std::vector<std::function<void()>> steps = BuildSteps();
+  const float total = static_cast<float>(steps.size() + 1);
+  // With nothing drawn (null backend) no frame is kept smooth: the board's step waits for them.
+  if (engine().graphics().Mode() != Platform::Backend::Null) {
+    waitingForArt = true;
+    co_await Platform::WaitUntil{[this] { return ArtDecoded(); }};
+    waitingForArt = false;
+  }
+  landing->SetProgress(1 / total);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    co_await Platform::NextFrame{};
+    steps[i]();
+    landing->SetProgress(static_cast<float>(i + 2) / total);
+  }
+  co_await Platform::WaitForSeconds{1.0f};
+  ShowPackSelection(nullptr, nullptr, -1);
 }
 
 void MainManager::Build() {
-  Platform::Engine& e = engine();
-  flow = std::make_unique<LevelFlow>(e, userData);
-  flow->SetSeed(options.seed);
-  flow->SetRoutes({[this](const ResultInfo& r) { PauseGame(r); }, [this](const ResultInfo& r) { ShowResult(r); },
-                   [this] { ToHome(nullptr, nullptr); }});
-  SettingElementUI::Hooks hooks{[this] { SaveProfile(); }, [this] { NextLanguage(); },
-                                [this](const std::string& bgm) { flow->Audio().UpdateBgMusic(bgm); },
-                                [this] { flow->Audio().UpdateMusic(); }};
-  Platform::GameObject& screens = flow->ScreenCanvas();
-  home = &PackSelectionScreen::Build(screens, userData, &flow->Tutorial());
-  settings = &SettingScreen::Build(screens, userData, hooks);
-  pause = &PauseScreen::Build(screens, userData, hooks);
-  Platform::GameObject& popups = flow->PopupCanvas();
-  auto& rating = RatingPopup::Build(popups, userData, nullptr);
-  std::vector<BasePopup*> popupList = {
-      &CollectAllStarsPopup::Build(popups),
-      &CompletingPackPopup::Build(popups),
-      &RankUpPopup::Build(popups),
-      &RankAchievementPopup::Build(popups),
-      &QuitingPopup::Build(popups, [this] { Quit(); }),
-      &rating,
-      &WaitingDailyPopup::Build(popups, [this](std::function<void()> onReward) { return ShowRewarded(onReward); })};
-  houseAds = std::make_unique<HouseAdScreens>(flow->Ui(), popups, popupList);
-  flow->Ui().Init({home, settings, pause}, popupList);
-  if (store) {
+  for (const auto& step : BuildSteps()) step();
+}
+
+std::vector<std::function<void()>> MainManager::BuildSteps() {
+  std::vector<std::function<void()>> steps;
+  steps.emplace_back([this] {
+    flow = std::make_unique<LevelFlow>(engine(), userData);
+    flow->SetSeed(options.seed);
+    flow->SetRoutes({[this](const ResultInfo& r) { PauseGame(r); }, [this](const ResultInfo& r) { ShowResult(r); },
+                     [this] { ToHome(nullptr, nullptr); }});
+  });
+  steps.emplace_back([this] { home = &PackSelectionScreen::Build(flow->ScreenCanvas(), userData, &flow->Tutorial()); });
+  steps.emplace_back([this] {
+    SettingElementUI::Hooks hooks{[this] { SaveProfile(); }, [this] { NextLanguage(); },
+                                  [this](const std::string& bgm) { flow->Audio().UpdateBgMusic(bgm); },
+                                  [this] { flow->Audio().UpdateMusic(); }};
+    settings = &SettingScreen::Build(flow->ScreenCanvas(), userData, hooks);
+    pause = &PauseScreen::Build(flow->ScreenCanvas(), userData, hooks);
+  });
+  steps.emplace_back([this] {
+    Platform::GameObject& popups = flow->PopupCanvas();
+    rating = &RatingPopup::Build(popups, userData, nullptr);
+    std::vector<BasePopup*> popupList = {
+        &CollectAllStarsPopup::Build(popups),
+        &CompletingPackPopup::Build(popups),
+        &RankUpPopup::Build(popups),
+        &RankAchievementPopup::Build(popups),
+        &QuitingPopup::Build(popups, [this] { Quit(); }),
+        rating,
+        &WaitingDailyPopup::Build(popups, [this](std::function<void()> onReward) { return ShowRewarded(onReward); })};
+    houseAds = std::make_unique<HouseAdScreens>(flow->Ui(), popups, popupList);
+    flow->Ui().Init({home, settings, pause}, popupList);
+  });
+  steps.emplace_back([this] {
+    if (!store) return;
     try {
-      services = std::make_unique<GameServices>(e, *store, EnsureAppDataFolder(),
+      services = std::make_unique<GameServices>(engine(), *store, EnsureAppDataFolder(),
                                                 GameServices::Presenters{houseAds.get(), houseAds.get()});
-      rating.SetReview(&services->Review());
+      rating->SetReview(&services->Review());
       services->Start();
     } catch (const std::exception& ex) {
       ErrorLog(fmt::format("MainManager: the outside services cannot start: {}", ex.what()));
     }
-  }
-  flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
+  });
+  steps.emplace_back([this] {
+    flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
+  });
+  return steps;
 }
 
 std::string MainManager::ScreenName() const {

@@ -7,8 +7,16 @@
 #include "base/Log.h"
 #include "data/Resources.h"
 #include "platform/Audio.h"
+#include "platform/SoftwareRaster.h"
 
 namespace Platform {
+
+Assets::Assets(Graphics& graphics, Audio& audio) : graphics_(graphics), audio_(audio) {
+  // The decoder's lazy set-up is not safe to run on two threads at once: done here, once.
+  IMG_Init(IMG_INIT_PNG);
+}
+
+Assets::~Assets() = default;
 
 SurfacePtr Assets::LoadSurface(std::string_view path) {
   auto bytes = Mahjong::Resources::LoadResourceBytes(path);
@@ -26,13 +34,70 @@ SurfacePtr Assets::DecodePicture(std::span<const std::uint8_t> bytes, std::strin
   return s;
 }
 
+Assets::Decoding Assets::Decode(const std::string& path, bool retained) {
+  Decoding d;
+  d.surface = LoadSurface(path);
+  if (!d.surface) return d;
+  d.width = d.surface->w;
+  d.height = d.surface->h;
+  if (retained) {
+    d.pixels = SoftwareRaster::ToPixels(*d.surface);
+    d.runs = Texture::FindRuns(d.pixels, d.width, d.height);
+    d.surface.reset();
+  }
+  return d;
+}
+
+std::shared_ptr<Texture> Assets::MakeTexture(std::string_view path, Decoding d) {
+  std::shared_ptr<Texture> t;
+  if (d.surface)
+    t = graphics_.CreateTexture(*d.surface);
+  else if (!d.pixels.empty())
+    t = graphics_.CreateTexture(d.width, d.height, std::move(d.pixels), std::move(d.runs));
+  if (t) textures_.emplace(std::string(path), t);
+  return t;
+}
+
 std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  SurfacePtr s = LoadSurface(path);
-  if (!s) return nullptr;
-  auto t = graphics_.CreateTexture(*s);
-  textures_.emplace(std::string(path), t);
-  return t;
+  ForgetDropped();
+  if (auto it = pending_.find(path); it != pending_.end()) {
+    Decoding d = it->second.get();
+    pending_.erase(it);
+    return MakeTexture(path, std::move(d));
+  }
+  return MakeTexture(path, Decode(std::string(path), graphics_.Retained()));
+}
+
+void Assets::Prefetch(std::string_view path) {
+  ForgetDropped();
+  if (textures_.contains(path) || pending_.contains(path)) return;
+  pending_.emplace(std::string(path),
+                   std::async(std::launch::async, &Assets::Decode, std::string(path), graphics_.Retained()));
+}
+
+std::shared_ptr<Texture> Assets::Cached(std::string_view path) const {
+  auto it = textures_.find(path);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+bool Assets::Decoded(std::string_view path) const {
+  if (textures_.contains(path)) return true;
+  auto it = pending_.find(path);
+  return it == pending_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Assets::DropPrefetched(std::string_view path) {
+  if (auto it = pending_.find(path); it != pending_.end()) {
+    dropped_.push_back(std::move(it->second));
+    pending_.erase(it);
+  }
+}
+
+void Assets::ForgetDropped() {
+  std::erase_if(dropped_, [](const std::future<Decoding>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
 }
 
 Sprite Assets::LoadSprite(std::string_view path, float pixelsPerUnit) {

@@ -18,6 +18,7 @@
 #include "data/KeyValueStore.h"
 #include "data/ProgressData.h"
 #include "data/RequiredResource.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -147,6 +148,7 @@ class MainFlowTest : public ::testing::Test {
                     .AddComponent<Autoplayer>(flow->Manager(), flow->Ui(), flow->Camera());
       engine->scene().CreateObject("TutorialFollower").AddComponent<TutorialFollower>(flow->Tutorial());
     }
+    player->enabled = true;
     const int before = manager->Wins();
     if (!RunUntil([&] { return manager->Wins() > before; }, 60)) return false;
     RunUntil([&] { return !flow->Tutorial().IsActive(); }, 10);  // a note the win brings up
@@ -341,6 +343,31 @@ std::vector<std::string> Events(const fs::path& file) {
   return events;
 }
 
+TEST_F(MainFlowTest, ThePauseButtonTakesNoTapUntilTheLevelIsSetUp) {
+  Boot();
+  user->seeSelectTutorial = user->isTutorial1 = user->isTutorial2 = true;
+  ASSERT_TRUE(Top("PackSelectionScreen", 5));
+  ASSERT_TRUE(Press("pack-1"));
+  ASSERT_TRUE(Press("map-1"));
+  ASSERT_TRUE(Top("GamePlayScreen"));
+  GameManager& game = manager->Flow()->Manager();
+  ASSERT_FALSE(game.IsReady()) << "the tiles are still dealt or falling";
+  engine->Step();
+  Platform::Button* pause = Shown("pause");
+  ASSERT_NE(pause, nullptr);
+  ASSERT_FALSE(pause->IsInteractable());
+  // A press meanwhile (a tap, or Return on the focused button) is not kept for later either: the
+  // level starts and plays, with no pause screen over it.
+  pause->Click();
+  ASSERT_TRUE(RunUntil([&] { return game.IsReady(); }));
+  engine->StepFrames(10);
+  EXPECT_EQ(manager->TopName(), "GamePlayScreen");
+  EXPECT_TRUE(game.IsPlaying());
+  ASSERT_TRUE(Press("pause"));
+  EXPECT_EQ(manager->TopName(), "PauseScreen");
+  EXPECT_FALSE(game.IsPlaying());
+}
+
 TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   GameConfig config = shipped;
   config.totalPack = 2;
@@ -355,6 +382,7 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   ASSERT_TRUE(Win());
   ASSERT_TRUE(Press("replay"));
   ASSERT_TRUE(Win());
+  player->enabled = false;  // map 2 is left before its one pair is matched
   ASSERT_TRUE(Press("next"));
   ASSERT_TRUE(Top("GamePlayScreen"));
   ASSERT_TRUE(Press("pause"));
