@@ -47,6 +47,7 @@ double Launch(Platform::Backend backend, bool level) {
 double InChild(Platform::Backend backend, bool level) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
+  std::fflush(stdout);  // the child's logging must not print the parent's lines again
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);

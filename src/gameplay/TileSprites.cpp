@@ -121,7 +121,8 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     if (loaded && currentSet == id && divisor == div && currentPage && assets.Cached(page) == currentPage) return true;
     // Another set, or the first load in this engine.
     const bool freshSet = currentSet != id || !currentPage || assets.Cached(currentPagePath) != currentPage;
-    auto texture = assets.LoadTexture(page);
+    // A page still decoding ahead is not waited for: the tiles show once it is there.
+    auto texture = assets.LoadTextureLater(page, level.at("width").get<int>(), level.at("height").get<int>());
     if (!texture) throw std::runtime_error("no atlas page " + page);
     const auto atlasSprites = SpritesOf(set, fmt::format("Tilesets/{}/", id), texture, div);
     auto sprite = [&](const Json& path) -> Platform::Sprite {

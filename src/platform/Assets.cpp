@@ -48,17 +48,29 @@ Assets::Decoding Assets::Decode(const std::string& path, bool retained) {
   return d;
 }
 
+std::shared_ptr<Texture> Assets::Create(Decoding d) {
+  if (d.surface) return graphics_.CreateTexture(*d.surface);
+  if (!d.pixels.empty()) return graphics_.CreateTexture(d.width, d.height, std::move(d.pixels), std::move(d.runs));
+  return nullptr;
+}
+
 std::shared_ptr<Texture> Assets::MakeTexture(std::string_view path, Decoding d) {
-  std::shared_ptr<Texture> t;
-  if (d.surface)
-    t = graphics_.CreateTexture(*d.surface);
-  else if (!d.pixels.empty())
-    t = graphics_.CreateTexture(d.width, d.height, std::move(d.pixels), std::move(d.runs));
+  auto t = Create(std::move(d));
   if (t) textures_.emplace(std::string(path), t);
   return t;
 }
 
 std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
+  if (auto standIn = standIns_.find(path); standIn != standIns_.end()) {
+    // Wanted now: its picture is waited for.
+    auto t = standIn->second;
+    if (auto it = pending_.find(path); it != pending_.end()) {
+      if (auto made = Create(it->second.get())) t->Adopt(*made);
+      pending_.erase(it);
+    }
+    standIns_.erase(standIn);
+    return t;
+  }
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
   ForgetDropped();
   if (auto it = pending_.find(path); it != pending_.end()) {
@@ -67,6 +79,33 @@ std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
     return MakeTexture(path, std::move(d));
   }
   return MakeTexture(path, Decode(std::string(path), graphics_.Retained()));
+}
+
+std::shared_ptr<Texture> Assets::LoadTextureLater(std::string_view path, int width, int height) {
+  auto it = pending_.find(path);
+  if (textures_.contains(path) || it == pending_.end() ||
+      it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    return LoadTexture(path);
+  auto standIn = graphics_.CreateTexture(width, height, {}, {});
+  textures_.emplace(std::string(path), standIn);
+  standIns_.emplace(std::string(path), standIn);
+  return standIn;
+}
+
+void Assets::FinishDecodes() {
+  for (auto it = standIns_.begin(); it != standIns_.end();) {
+    auto decoding = pending_.find(it->first);
+    if (decoding != pending_.end() && decoding->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    if (decoding != pending_.end()) {
+      auto made = Create(decoding->second.get());
+      pending_.erase(decoding);
+      if (made) it->second->Adopt(*made);
+    }
+    it = standIns_.erase(it);
+  }
 }
 
 void Assets::Prefetch(std::string_view path) {
@@ -82,7 +121,6 @@ std::shared_ptr<Texture> Assets::Cached(std::string_view path) const {
 }
 
 bool Assets::Decoded(std::string_view path) const {
-  if (textures_.contains(path)) return true;
   auto it = pending_.find(path);
   return it == pending_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }

@@ -32,6 +32,12 @@ class Assets {
   // PNG (or any SDL_image format). Null (logged) when missing or not a picture. A picture being
   // prefetched is waited for, not decoded again.
   std::shared_ptr<Texture> LoadTexture(std::string_view path);
+  // As LoadTexture, but a picture still decoding ahead is not waited for: an empty texture of the
+  // given size stands for it (drawn as nothing) and gets its picture in the first frame after the
+  // decode ends.
+  std::shared_ptr<Texture> LoadTextureLater(std::string_view path, int width, int height);
+  // Gives the pictures decoded meanwhile to the textures standing for them (once a frame).
+  void FinishDecodes();
   // Starts decoding the picture on a loader thread, unless it is loaded or on its way already.
   void Prefetch(std::string_view path);
   // The loaded texture of the path, else null (nothing is loaded).
@@ -63,13 +69,15 @@ class Assets {
     int width = 0, height = 0;
   };
   static Decoding Decode(const std::string& path, bool retained);
+  std::shared_ptr<Texture> Create(Decoding decoded);
   std::shared_ptr<Texture> MakeTexture(std::string_view path, Decoding decoded);
   void ForgetDropped();
 
   Graphics& graphics_;
   Audio& audio_;
   std::map<std::string, std::future<Decoding>, std::less<>> pending_;
-  std::vector<std::future<Decoding>> dropped_;  // ended before the cache goes
+  std::vector<std::future<Decoding>> dropped_;                             // ended before the cache goes
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> standIns_;  // pending ones, by path
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
 };

@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -53,6 +54,21 @@ Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const
       backendLife_(std::move(backendLife)),
       pixels_(std::move(pixels)),
       runs_(runs.empty() ? FindRuns(pixels_, width, height) : std::move(runs)) {}
+
+void Texture::Adopt(Texture& made) {
+  if (handle_ && !backendLife_.expired()) SDL_DestroyTexture(handle_);
+  id_ = made.id_;
+  handle_ = std::exchange(made.handle_, nullptr);
+  width_ = made.width_;
+  height_ = made.height_;
+  backendLife_ = made.backendLife_;
+  pixels_ = std::move(made.pixels_);
+  runs_ = std::move(made.runs_);
+  made.pixels_.clear();
+  made.runs_.clear();
+  regions_.clear();
+  made.regions_.clear();
+}
 
 const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
   if (runs_.empty() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_ || width_ > 65535)

@@ -20,6 +20,10 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  // Takes over the picture of `made` (of the same size), with its id, so that what drew this
+  // texture draws the new picture; `made` is left empty.
+  void Adopt(Texture& made);
+
   // Unique for the run, unlike addresses, which a new texture may reuse.
   std::uint64_t Id() const { return id_; }
   int Width() const { return width_; }

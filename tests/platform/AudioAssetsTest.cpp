@@ -163,6 +163,22 @@ TEST_F(AssetsTest, APictureDecodedAheadLoadsFromMemoryAsItWouldFromItsFile) {
   }
 }
 
+TEST_F(AssetsTest, APictureNotWaitedForGetsItsPictureInTheFrameAfterItsDecode) {
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 32, 32, false);
+  Assets& assets = engine->assets();
+  assets.Prefetch("Skins/Bg1");
+  // At once, decoded or not: drawn as nothing until its picture comes.
+  const auto bg = assets.LoadTextureLater("Skins/Bg1", 6, 3);
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(bg->Width(), 6);
+  EXPECT_EQ(bg->Height(), 3);
+  while (!assets.Decoded("Skins/Bg1")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine->Step();
+  ASSERT_NE(bg->Pixels(), nullptr);
+  EXPECT_EQ(bg->Pixels()[0], 0xFF0A141Eu);
+  EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
+}
+
 }  // namespace
 
 namespace {
