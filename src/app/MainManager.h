@@ -77,14 +77,18 @@ class MainManager : public Platform::Component {
   void LateUpdate() override;
 
  private:
+  static constexpr const char* LanguageKey = "language";  // in the key-value store
   void LoadProfile();
   void LoadLanguage();
   void PrefetchArt();
   bool ArtDecoded() const;
-  // The game's objects in the order they are made, each step a frame's work at most.
+  // The game's objects in the order they are made, each step a frame's work at most (the
+  // services apart).
   std::vector<std::function<void()>> BuildSteps();
   // All steps at once (a level started from the command line).
   void Build();
+  // The outside services, once the screens they show on exist.
+  void StartServices();
   Platform::Routine BuildWhileLanding();
   bool SaveProfile();
   template <typename F>
