@@ -158,8 +158,8 @@ bool MainManager::ArtDecoded() const {
 }
 
 Platform::Routine MainManager::BuildWhileLanding() {
-  // One step a frame while the pictures decode on their threads; the step that makes the
-  // board's textures waits for them, so no frame of the landing page waits for a decode.
+  // Frames go on while the first pictures decode on their threads, then the game is built one
+  // step a frame: no frame of the landing page waits for a decode or holds more than one step.
   std::vector<std::function<void()>> steps = BuildSteps();
   steps.emplace_back([this] { StartServices(); });
   const float total = static_cast<float>(steps.size() + 1);

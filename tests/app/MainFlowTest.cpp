@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
+#include "app/LandingScreen.h"
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
@@ -22,6 +23,8 @@
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "services/AnalyticsSinks.h"
 #include "services/TimeManager.h"
@@ -341,6 +344,32 @@ std::vector<std::string> Events(const fs::path& file) {
     events.push_back(j["event"].get<std::string>() + " " + first);
   }
   return events;
+}
+
+// The bar runs over its time but never ahead of the building, and the page stays until the game
+// says the player may go on.
+TEST(LandingScreenTest, TheBarFollowsTheBuildingAndThePageWaitsForTheGame) {
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Null;
+  c.audio = false;
+  Platform::Engine engine(c);
+  LandingScreen& landing = LandingScreen::Build(engine.scene());
+  bool gameReady = false;
+  landing.readyToLeave = [&] { return gameReady; };
+  const auto barWidth = [&] {
+    return engine.scene().Find("Bar")->GetComponent<Platform::RectTransform>()->SizeDelta().x;
+  };
+  landing.SetProgress(0.25f);
+  engine.StepSeconds(3);
+  EXPECT_NEAR(barWidth(), 50 + (landing.barWidth - 50) * 0.25f, 0.5f);
+  EXPECT_TRUE(landing.Showing());
+  landing.SetProgress(1);
+  engine.StepSeconds(1);
+  EXPECT_NEAR(barWidth(), landing.barWidth, 0.5f);
+  EXPECT_TRUE(landing.Showing()) << "built, but the home screen is not up yet";
+  gameReady = true;
+  engine.StepFrames(2);
+  EXPECT_FALSE(landing.Showing());
 }
 
 TEST_F(MainFlowTest, ThePauseButtonTakesNoTapUntilTheLevelIsSetUp) {
