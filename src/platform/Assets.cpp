@@ -112,7 +112,11 @@ void Assets::Prefetch(std::string_view path) {
   ForgetDropped();
   if (textures_.contains(path) || pending_.contains(path)) return;
   pending_.emplace(std::string(path),
-                   std::async(std::launch::async, &Assets::Decode, std::string(path), graphics_.Retained()));
+                   std::async(std::launch::async, [path = std::string(path), retained = graphics_.Retained()] {
+                     Decoding d = Decode(path, retained);
+                     SDL_TLSCleanup();  // this thread's decoder error text, which SDL would not free
+                     return d;
+                   }));
 }
 
 std::shared_ptr<Texture> Assets::Cached(std::string_view path) const {
