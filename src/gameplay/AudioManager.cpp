@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "base/Log.h"
 #include "data/Resources.h"
 #include "data/UserData.h"
@@ -34,20 +36,52 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::UpdateMusic() {
   if (!musicSource) return;
-  if (userData.hasMusic && musicSource->Clip())
+  if (!userData.hasMusic) {
+    musicSource->Stop();
+    return;
+  }
+  if (musicSource->Clip())
     musicSource->Play();
   else
-    musicSource->Stop();
+    ReadWantedTrack();
 }
 
 void AudioManager::UpdateBgMusic(const std::string& bgm) {
   if (!musicSource) return;
-  const std::string path = fmt::format(fmt::runtime(BgmPathFormat), bgm);
+  wantedTrack = fmt::format(fmt::runtime(BgmPathFormat), bgm);
+  if (wantedTrack != loadedTrack) {
+    musicSource->Stop();
+    musicSource->SetClip(nullptr);
+    loadedTrack.clear();
+  }
+  UpdateMusic();
+}
+
+void AudioManager::ReadWantedTrack() {
+  if (wantedTrack.empty() || wantedTrack == loadedTrack || (pending.valid() && pendingTrack == wantedTrack)) return;
+  DropPending();
+  pendingTrack = wantedTrack;
+  ++musicReads;
+  pending = std::async(std::launch::async, [path = wantedTrack] { return Resources::LoadResourceBytes(path); });
+}
+
+void AudioManager::DropPending() {
+  if (pending.valid()) dropped.push_back(std::move(pending));
+  std::erase_if(dropped, [](const std::future<TrackBytes>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+}
+
+void AudioManager::Update() {
+  if (!pending.valid() || pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  TrackBytes bytes = pending.get();
+  if (pendingTrack != wantedTrack) return;
+  loadedTrack = pendingTrack;
   SoundClip clip;
-  if (auto bytes = Resources::LoadResourceBytes(path))
-    clip = engine().audio().LoadClip(*bytes, path, true);
+  if (bytes)
+    clip = engine().audio().LoadClip(std::move(*bytes), loadedTrack, true);
   else
-    ErrorLog("AudioManager: no music at " + path);
+    ErrorLog("AudioManager: no music at " + loadedTrack);
   musicSource->Stop();
   musicSource->SetClip(clip);
   if (clip && userData.hasMusic) musicSource->Play();

@@ -17,16 +17,42 @@
 namespace Platform {
 namespace {
 
-// Length of a WAV read without a device: SDL decodes the header and the samples.
+std::uint32_t Le(const std::uint8_t* p, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Length of a WAV without decoding it: a PCM file's length follows from its "fmt " and "data"
+// chunks (a music track is megabytes, and this runs on the frame that hands it over). Other
+// encodings are decoded by SDL.
 float WavLength(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t rate = 0, frame = 0, dataSize = 0;
+  bool pcm = false, haveData = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    const std::uint32_t size = Le(chunk + 4, 4);
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && at + 8 + 16 <= bytes.size()) {
+      const std::uint32_t tag = Le(chunk + 8, 2);
+      pcm = tag == 1 || tag == 3;
+      rate = Le(chunk + 12, 4);
+      frame = Le(chunk + 20, 2);
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      dataSize = static_cast<std::uint32_t>(std::min<std::size_t>(size, bytes.size() - at - 8));
+      haveData = true;
+      break;
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);
+  }
+  if (pcm && haveData && frame > 0 && rate > 0) return static_cast<float>(dataSize / frame) / static_cast<float>(rate);
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return 0;
   SDL_FreeWAV(buf);
-  const int frame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  return frame > 0 && spec.freq > 0 ? static_cast<float>(len) / static_cast<float>(frame * spec.freq) : 0.f;
+  const int sdlFrame = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  return sdlFrame > 0 && spec.freq > 0 ? static_cast<float>(len) / static_cast<float>(sdlFrame * spec.freq) : 0.f;
 }
 
 float ChunkLength(const Mix_Chunk& c) {
@@ -89,6 +115,10 @@ Audio::~Audio() {
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& bytes, const std::string& name,
                                            bool streamed) {
+  return LoadClip(std::vector<std::uint8_t>(bytes), name, streamed);
+}
+
+std::shared_ptr<AudioClip> Audio::LoadClip(std::vector<std::uint8_t>&& bytes, const std::string& name, bool streamed) {
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = name;
   clip->deviceLife_ = life_;
@@ -103,7 +133,7 @@ std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& byte
   if (!open_) return clip;
   if (streamed) {
     // Mix_Music reads its source while playing: the clip keeps the bytes (freed after the music).
-    clip->source_ = bytes;
+    clip->source_ = std::move(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(clip->source_.data(), static_cast<int>(clip->source_.size()));
     clip->music_ = Mix_LoadMUS_RW(rw, 1);
     if (!clip->music_) {

@@ -51,6 +51,8 @@ class Audio {
   // Decodes a WAV/OGG file held in memory; streamed clips are music (one plays at a time).
   // Null (logged) when the bytes are not a sound.
   std::shared_ptr<AudioClip> LoadClip(const std::vector<std::uint8_t>& bytes, const std::string& name, bool streamed);
+  // The same, keeping the bytes without a copy (a streamed track is megabytes).
+  std::shared_ptr<AudioClip> LoadClip(std::vector<std::uint8_t>&& bytes, const std::string& name, bool streamed);
   // Clip made by code: 16-bit signed stereo samples at SampleRate().
   std::shared_ptr<AudioClip> CreateClip(const std::vector<std::int16_t>& stereoSamples, const std::string& name);
   int SampleRate() const { return 44100; }

@@ -1,11 +1,15 @@
 #include "app/LevelFixture.h"
 
+#include <fmt/format.h>
+
 #include "app/WinningPopup.h"
 #include "board/BotController.h"
 #include "board/Config.h"
 #include "data/GameConfig.h"
+#include "gameplay/AudioManager.h"
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
+#include "platform/Audio.h"
 #include "platform/UiSystem.h"
 
 namespace TestSupport {
@@ -65,6 +69,22 @@ TEST_F(LevelFlowTest, ALevelStartedWhileAnotherDealsEndsThatDealFirst) {
   ASSERT_TRUE(StartLevel(1, 2));
   EXPECT_EQ(Board().GetTiles().Count(), 4);
   EXPECT_EQ(Info().TileLeft(), 4);
+}
+
+TEST_F(LevelFlowTest, TheMusicIsReadOnlyOnceSwitchedOnAndThenPlays) {
+  Start("music", {{1, {{1, Row(4)}}}});
+  ASSERT_TRUE(StartLevel(1, 1));
+  AudioManager& audio = flow->Audio();
+  EXPECT_EQ(audio.MusicReads(), 0);
+  user.hasMusic = true;
+  audio.UpdateMusic();
+  for (int i = 0; i < 2000 && audio.MusicLoading(); ++i) {
+    engine->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(audio.MusicSource().Clip());
+  EXPECT_EQ(audio.MusicSource().Clip()->Name(), fmt::format(fmt::runtime(AudioManager::BgmPathFormat), user.bgmName));
+  EXPECT_TRUE(audio.MusicSource().IsPlaying());
 }
 
 TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
