@@ -25,8 +25,10 @@ Json ReadIndex(const std::string& atlasPath) {
   }
 }
 
+}  // namespace
+
 // The level nearest above the wanted density (the full-size one for 0).
-const Json& ChooseLevel(const Json& index, float wantedPixelsPerUnit) {
+const Json& SpriteAtlas::ChooseLevel(const Json& index, float wantedPixelsPerUnit) {
   const float fullPpu = index.at("pixelsPerUnit").get<float>();
   const Json* chosen = nullptr;
   for (const auto& level : index.at("levels")) {
@@ -39,13 +41,11 @@ const Json& ChooseLevel(const Json& index, float wantedPixelsPerUnit) {
   return *chosen;
 }
 
-std::string PageOf(const std::string& atlasPath, const Json& level) {
+std::string SpriteAtlas::PageOf(const std::string& atlasPath, const Json& level) {
   std::string page = level.at("file").get<std::string>();
   if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
   return atlasPath.substr(0, atlasPath.rfind('/') + 1) + page;
 }
-
-}  // namespace
 
 std::string SpriteAtlas::PagePath(const std::string& atlasPath, float wantedPixelsPerUnit) {
   const Json index = ReadIndex(atlasPath);

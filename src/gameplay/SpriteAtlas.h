@@ -3,6 +3,7 @@
 // of detail, "atlas-1", "atlas-2", ...), read at the level that fits the density it is shown at.
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ class SpriteAtlas {
   static SpriteAtlas Load(const std::string& atlasPath, float wantedPixelsPerUnit, SDL_Surface* decoded = nullptr);
   // The resource path of the page Load would read; throws as Load does. Any thread.
   static std::string PagePath(const std::string& atlasPath, float wantedPixelsPerUnit);
+  // The entry of the index's "levels" that Load reads for that density. Throws std::runtime_error
+  // when there is none or its divisor is below 1.
+  static const nlohmann::json& ChooseLevel(const nlohmann::json& index, float wantedPixelsPerUnit);
+  // The resource path of a level's page, beside the atlas index.
+  static std::string PageOf(const std::string& atlasPath, const nlohmann::json& level);
 
   // The sprite of that name; an invalid sprite when the atlas has none.
   Platform::Sprite Get(std::string_view name) const;

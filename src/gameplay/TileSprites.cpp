@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "board/TileUtils.h"
 #include "data/Resources.h"
+#include "gameplay/SpriteAtlas.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 
@@ -28,7 +29,7 @@ struct SetFiles {
   int id = -1;
   std::string file;  // the config file found for it
   Json config, index;
-  std::string folder;  // of the atlas, with its slash
+  std::string atlasPath;
 };
 SetFiles files;
 
@@ -47,28 +48,10 @@ const SetFiles& ReadSet(int id) {
   if (!atlas) throw std::runtime_error("no atlas at " + atlasPath);
   read.index = Json::parse(*atlas);
   if (read.index.at("levels").empty()) throw std::runtime_error(atlasPath + " has no levels");
-  read.folder = atlasPath.substr(0, atlasPath.rfind('/') + 1);
+  read.atlasPath = atlasPath;
   read.id = id;
   files = std::move(read);
   return files;
-}
-
-// The smallest level that still has at least the wanted density (or the full one).
-const Json& LevelFor(const Json& index, float wantedPpu) {
-  const float fullPpu = index.at("pixelsPerUnit").get<float>();
-  const Json* chosen = nullptr;
-  for (const auto& level : index.at("levels")) {
-    const float ppu = fullPpu / level.at("divisor").get<float>();
-    if (!chosen || (wantedPpu > 0 && ppu >= wantedPpu)) chosen = &level;
-    if (wantedPpu <= 0) break;
-  }
-  return *chosen;
-}
-
-std::string PagePath(const SetFiles& set, const Json& level) {
-  std::string page = level.at("file").get<std::string>();
-  if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
-  return set.folder + page;
 }
 
 // The sprites of one level of the atlas by resource path, on its page.
@@ -98,8 +81,9 @@ std::vector<std::string> TileSprites::Prefetch(int id, float pixelsPerUnit) {
   try {
     const SetFiles& set = ReadSet(id);
     Platform::Assets& assets = Platform::Engine::Current().assets();
-    std::vector<std::string> paths = {PagePath(set, LevelFor(set.index, pixelsPerUnit)),
-                                      set.config.at("background").get<std::string>()};
+    std::vector<std::string> paths = {
+        SpriteAtlas::PageOf(set.atlasPath, SpriteAtlas::ChooseLevel(set.index, pixelsPerUnit)),
+        set.config.at("background").get<std::string>()};
     for (const std::string& path : paths) assets.Prefetch(path);
     return paths;
   } catch (const std::exception& e) {
@@ -113,9 +97,9 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
   try {
     const SetFiles& set = ReadSet(id);
     const Json& config = set.config;
-    const Json& level = LevelFor(set.index, pixelsPerUnit);
+    const Json& level = SpriteAtlas::ChooseLevel(set.index, pixelsPerUnit);
     const int div = level.at("divisor").get<int>();
-    const std::string page = PagePath(set, level);
+    const std::string page = SpriteAtlas::PageOf(set.atlasPath, level);
     Platform::Assets& assets = Platform::Engine::Current().assets();
     // Already showing that page of this engine: nothing to do.
     if (loaded && currentSet == id && divisor == div && currentPage && assets.Cached(page) == currentPage) return true;
@@ -181,7 +165,7 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
       prefetched.clear();
       pages.clear();
       for (const auto& other : set.index.at("levels"))
-        if (const std::string path = PagePath(set, other); path != page) {
+        if (const std::string path = SpriteAtlas::PageOf(set.atlasPath, other); path != page) {
           assets.Prefetch(path);
           prefetched.push_back(path);
         }
