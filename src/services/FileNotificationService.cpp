@@ -39,6 +39,7 @@ FileNotificationService::FileNotificationService(std::filesystem::path dataFolde
   if (!std::filesystem::exists(path, ec)) return;
   try {
     const auto bytes = DataUtils::LoadFile(path);
+    saved.assign(bytes.begin(), bytes.end());
     const auto json = nlohmann::json::parse(bytes.begin(), bytes.end());
     permission = json.value("permission", false);
     for (const auto& c : json.value("channels", nlohmann::json::array()))
@@ -64,10 +65,16 @@ FileNotificationService::FileNotificationService(std::filesystem::path dataFolde
     channels.clear();
     scheduled.clear();
     openedBy.reset();
+    saved.clear();
   }
 }
 
-void FileNotificationService::Save() const {
+void FileNotificationService::ReleaseSaves() {
+  if (held > 0 && --held == 0) Save();
+}
+
+void FileNotificationService::Save() {
+  if (held > 0) return;
   nlohmann::ordered_json json;
   json["permission"] = permission;
   json["channels"] = nlohmann::ordered_json::array();
@@ -88,9 +95,11 @@ void FileNotificationService::Save() const {
     json["notifications"].push_back(std::move(item));
   }
   if (openedBy) json["openedBy"] = {{"id", openedBy->id}, {"channel", openedBy->channel}, {"data", openedBy->data}};
-  const std::string text = json.dump(2) + "\n";
+  std::string text = json.dump(2) + "\n";
+  if (text == saved) return;
   try {
     DataUtils::WriteToFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    saved = std::move(text);
   } catch (const std::exception& e) {
     ErrorLog(e.what());  // the schedule lives on in memory
   }

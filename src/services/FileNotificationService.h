@@ -6,9 +6,11 @@
 //    "notifications": [{"id","channel","title","text","fireTime":"YYYY-MM-DDTHH:MM:SS" (local),
 //                       "repeatSeconds","data","smallIcon","largeIcon"}],
 //    "openedBy": {"id","channel","data"}}   (optional: the notification that opened the app)
-// A damaged file is logged and read as empty. Main thread only.
+// A change that leaves the schedule as it was saves nothing. A damaged file is logged and read
+// as empty. Main thread only.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "services/NotificationService.h"
@@ -34,6 +36,11 @@ class FileNotificationService final : public NotificationService {
   const std::vector<ScheduledNotification>& Scheduled() const { return scheduled; }
   const std::filesystem::path& Path() const { return path; }
 
+  // While held, changes are kept in memory; the release saves them at once, in one write (a
+  // start makes several changes in one frame, and each write is flushed to the disk).
+  void HoldSaves() { ++held; }
+  void ReleaseSaves();
+
   static std::string FormatTime(General::LocalTime time);
   // Throws std::invalid_argument when the text is not "YYYY-MM-DDTHH:MM:SS".
   static General::LocalTime ParseTime(const std::string& text);
@@ -42,13 +49,15 @@ class FileNotificationService final : public NotificationService {
   struct Channel {
     std::string id, name, description;
   };
-  void Save() const;
+  void Save();
 
   std::filesystem::path path;
   bool permission = false;
   std::vector<Channel> channels;
   std::vector<ScheduledNotification> scheduled;
   std::optional<OpenedNotification> openedBy;
+  std::string saved;  // the file's text as last written or read
+  int held = 0;
 };
 
 }  // namespace Mahjong

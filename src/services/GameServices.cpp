@@ -65,6 +65,12 @@ GameServices::~GameServices() {
 
 void GameServices::Start() {
   admob->Init();
+  // The start's reminder changes go to the disk in one save.
+  struct Held {
+    FileNotificationService& file;
+    explicit Held(FileNotificationService& f) : file(f) { file.HoldSaves(); }
+    ~Held() { file.ReleaseSaves(); }
+  } held(*notifications);
   startReminders->Start();
   push->Start();
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "ServicesTestSupport.h"
 #include "data/KeyValueStore.h"
@@ -49,6 +53,57 @@ TEST(GameServices, ARunOfTheDesktopsServicesThroughTheFrameLoop) {
     EXPECT_EQ(store.GetInt("PlayerRef"), 1);
   }
   EXPECT_EQ(Mahjong::GameServices::Instance(), nullptr);
+  engine.reset();
+  Mahjong::Async::Install(nullptr);
+}
+
+// Saves into a folder, by file: an atomic save renames its temporary file ".<file>.tmp<n>" over the
+// file. The temporary names are counted, as they differ (inotify merges repeated equal events).
+class SavesSeen {
+ public:
+  explicit SavesSeen(const std::filesystem::path& folder) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    inotify_add_watch(fd, folder.c_str(), IN_MOVED_FROM);
+  }
+  ~SavesSeen() { close(fd); }
+  std::map<std::string, int> Take() {
+    std::map<std::string, int> seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        const std::string name = event->len ? event->name : "";
+        if (const auto tmp = name.rfind(".tmp"); name.starts_with('.') && tmp != std::string::npos)
+          ++seen[name.substr(1, tmp - 1)];
+        at += sizeof(inotify_event) + event->len;
+      }
+    return seen;
+  }
+
+ private:
+  int fd;
+};
+
+// Each save is flushed to the disk, and the start runs on a frame: it saves each file at most once.
+TEST(GameServices, AStartSavesEachFileAtMostOnce) {
+  TestSupport::TempFolder folder;
+  TestSupport::LogCapture log;
+  Localization::LocalizeUtils::Load("1,notification_1,n,r,Month,a,b,c\n2,notification_2,n,r,Daily,a,b,c\n", "test");
+  auto engine = TestSupport::MakeEngine();
+  SavesSeen saves(folder.path());
+  for (const char* run : {"first start", "next start"}) {
+    SCOPED_TRACE(run);
+    Mahjong::KeyValueStore store(folder.path() / "prefs.json");
+    Mahjong::GameServices services(*engine, store, folder.path(), {});
+    services.Start();
+    for (const auto& [file, count] : saves.Take()) EXPECT_LE(count, 1) << file;
+    for (int i = 0; i < 90; ++i) {
+      engine->Step();
+      ServicesTest::DrainMainThread();
+    }
+    EXPECT_EQ(services.Notifications().Scheduled().size(), 2u);
+    EXPECT_EQ(store.GetInt("PlayerRef"), 1);
+    for (const auto& [file, count] : saves.Take()) EXPECT_LE(count, 1) << file << " after the start";
+  }
   engine.reset();
   Mahjong::Async::Install(nullptr);
 }

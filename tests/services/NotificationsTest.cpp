@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <fstream>
@@ -170,6 +171,37 @@ TEST_F(NotificationsTest, ScheduleFileRoundTripsAndADamagedOneIsLogged) {
     EXPECT_TRUE(FileNotificationService(folder.path()).Scheduled().empty());
     EXPECT_TRUE(log.ErrorContains("no notification is scheduled"));
   }
+}
+
+TEST_F(NotificationsTest, OnlyAChangeIsSavedAndHeldChangesLandTogether) {
+  Mahjong::ScheduledNotification n;
+  n.id = 7;
+  n.channel = "c";
+  n.fireTime = local_days{year{2027} / 2 / 28};
+  service->Schedule(n);
+  service->RegisterChannel("c", "Channel", "d");
+  // A save replaces the file, so an unchanged inode means nothing was written.
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(service->Path().c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  FileNotificationService reread(folder.path());
+  const auto before = inode();
+  reread.RegisterChannel("c", "Channel", "d");
+  reread.Schedule(n);
+  reread.Cancel(99);
+  EXPECT_EQ(inode(), before);
+
+  reread.HoldSaves();
+  n.id = 8;
+  reread.Schedule(n);
+  reread.Cancel(7);
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(Schedule().front().first, 7) << "the file keeps what was saved before";
+  reread.ReleaseSaves();
+  EXPECT_NE(inode(), before);
+  ASSERT_EQ(Schedule().size(), 1u);
+  EXPECT_EQ(Schedule().front().first, 8);
 }
 
 TEST(AppLifecycle, WindowFocusDrivesTheRemindersThroughTheEngine) {
