@@ -142,7 +142,7 @@ BotController::BotController()
 }
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
-  if (plain_->Begin(tileController, false)) return plain_->PlayDump(move);
+  if (plain_->Begin(tileController)) return plain_->PlayDump(move);
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
@@ -166,7 +166,7 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
-  if (plain_->Begin(tileController, true)) return plain_->PlaySmart();
+  if (plain_->Begin(tileController)) return plain_->PlaySmart();
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);
@@ -177,7 +177,7 @@ bool BotController::PlaySmart(TileController& tileController) {
 }
 
 void BotController::PlaySmartWhileDrawing(TileController& tileController) {
-  if (plain_->Begin(tileController, true)) {
+  if (plain_->Begin(tileController)) {
     plain_->PlaySmart(true);
     return;
   }

@@ -70,6 +70,8 @@ uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
     seenChameleon_.fill({0, 0});
+    seenAny_.fill({0, 0});
+    seenSpecified_.fill({0, 0});
     stamp_ = 1;
   }
   return stamp_;
@@ -82,6 +84,8 @@ void PlainTrial::Remove(int tile1, int tile2) {
     removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(slot);
   }
   alive_ -= 2;
+  objectives_ -= (chameleon_[static_cast<size_t>(tile1)] | animal_[static_cast<size_t>(tile1)]) +
+                 (chameleon_[static_cast<size_t>(tile2)] | animal_[static_cast<size_t>(tile2)]);
   const Entry* begin1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1)]];
   const Entry* end1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1) + 1]];
   const Entry* begin2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2)]];
@@ -92,16 +96,69 @@ void PlainTrial::Remove(int tile1, int tile2) {
   for (const Entry* e = begin1; e != end1; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
   // The heirs are chosen before the neighbours are checked again, so a wrap that opens now is
-  // still wrapped to them.
+  // still wrapped to them. The animals that may leave are looked for in the board's order.
+  int affected = 0;
   if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
-    HandOver(tile1, tile2);
+    affected = HandOver(tile1, tile2);
+  else if (hasLeavers_)
+    affected = CollectLeavers(begin1, end1, begin2, end2);
   if (wrapsLeft_ > 0) {
     Recheck(begin1, end1);
     Recheck(begin2, end2);
-    return;
+  } else {
+    for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+    for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
   }
-  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
-  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  if (hasLeavers_) {
+    PushLeavers(affected);
+    RemoveLeavers();
+  }
+}
+
+void PlainTrial::PushLeavers(int n) {
+  // Marked in the board's order, so the first leaves first: pushed from the last.
+  for (int i = n - 1; i >= 0; --i) {
+    const uint16_t slot = affected_[static_cast<size_t>(i)];
+    if (!Leaves(slot)) continue;
+    counts_[slot] |= Gone;
+    free_[slot] = 0;
+    leaving_[static_cast<size_t>(leavingCount_++)] = slot;
+  }
+}
+
+void PlainTrial::RemoveLeavers() {
+  while (leavingCount_ > 0) RemoveAlone(leaving_[static_cast<size_t>(--leavingCount_)]);
+}
+
+int PlainTrial::CollectLeavers(const Entry* begin1, const Entry* end1, const Entry* begin2, const Entry* end2) {
+  // The affected list holds each slot once, in the order of the entries, without those gone.
+  int n = 0;
+  auto add = [&](uint32_t slot) {
+    if (leaver_[slot] == 0 || (counts_[slot] & Gone) != 0) return;
+    for (int i = 0; i < n; ++i)
+      if (affected_[static_cast<size_t>(i)] == slot) return;
+    affected_[static_cast<size_t>(n++)] = static_cast<uint16_t>(slot);
+  };
+  for (const Entry* e = begin1; e != end1; ++e) add(e->slot);
+  for (const Entry* e = begin2; e != end2; ++e) add(e->slot);
+  return n;
+}
+
+void PlainTrial::RemoveAlone(int tile) {
+  // Marked (gone and not choosable) when it was found free; its cells empty only now.
+  const size_t t = static_cast<size_t>(tile);
+  removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(tile | Alone);
+  --alive_;
+  objectives_ -= chameleon_[t] | animal_[t];
+  const Entry* begin = &layout_->entries[layout_->firstEntry[t]];
+  const Entry* end = &layout_->entries[layout_->firstEntry[t + 1]];
+  for (const Entry* e = begin; e != end; ++e) counts_[e->slot] -= e->delta;
+  const int affected = CollectLeavers(begin, end, end, end);
+  if (wrapsLeft_ > 0)
+    Recheck(begin, end);
+  else
+    for (const Entry* e = begin; e != end; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  PushLeavers(affected);
 }
 
 void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
@@ -115,7 +172,7 @@ void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
       --wrapsLeft_;
       --blockers_;
       plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-      normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+      normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
     }
     free_[slot] = open & up_[slot];
   }
@@ -128,7 +185,7 @@ uint8_t PlainTrial::FreeOf(size_t slot) const {
   return static_cast<uint8_t>((counts & (fourSided_[slot] != 0 ? ~0u : ~TopAndBottom)) == 0);
 }
 
-void PlainTrial::HandOver(int tile1, int tile2) {
+int PlainTrial::HandOver(int tile1, int tile2) {
   // As the board collects them: each removed tile's side neighbours still there, once each;
   // for a chameleon the whole list so far is shuffled and its heir chosen; then the tiles
   // below it. Both tiles have left and lowered their neighbours' counts by now, as both are
@@ -147,7 +204,6 @@ void PlainTrial::HandOver(int tile1, int tile2) {
     const int start = n;
     for (uint16_t e = layout_->firstEntry[t]; e < layout_->firstBelow[t]; ++e) add(layout_->entries[e].slot);
     if (chameleon_[t] != 0) {
-      --objectives_;
       uint16_t* list = affected_.data();
       Extensions::ShuffleBy(n, [list](int k, int last) { std::swap(list[k], list[last]); });
       // Two chameleons of one pair never hand over to the same tile.
@@ -168,6 +224,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
     chameleon_[static_cast<size_t>(heir)] = 1;
     plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
   }
+  return n;
 }
 
 int PlainTrial::Gather() {
@@ -230,6 +287,112 @@ bool PlainTrial::PickDump(int count, int& tile1, int& tile2) {
   }
   source = rand;
   return found;
+}
+
+bool PlainTrial::PickDumpSpecial(int count, int& tile1, int& tile2, bool& thaw) {
+  uint16_t* list = list_.data();
+  Extensions::ShuffleBy(count, [list](int k, int last) { std::swap(list[k], list[last]); });
+  int at1 = 0;
+  int at2 = 0;
+  thaw = false;
+  bool found = objectives_ > 0 && FirstObjectivePair(count, at1, at2);
+  if (!found && blockers_ > 0 && LastBlockerPair(count, at1, at2)) {
+    found = true;
+    thaw = frozen_[list[at1]] != 0;
+  }
+  if (!found) found = LastPlainPair(count, at1, at2);
+  if (!found) return false;
+  tile1 = list[at1];
+  tile2 = list[at2];
+  return true;
+}
+
+bool PlainTrial::FirstObjectivePair(int count, int& at1, int& at2) {
+  // The first place with a partner after it, and its first partner: from the last place down,
+  // each kind's nearest later partner is the one met last. A pair holds an objective and
+  // neither frozen tiles nor power-ups: a chameleon with a tile of its class, or two animals
+  // matched by their animal.
+  const uint32_t stamp = NextStamp();
+  const uint16_t* list = list_.data();
+  int best = -1;
+  int partner = -1;
+  for (int i = count - 1; i >= 0; --i) {
+    const size_t slot = list[i];
+    if ((frozen_[slot] | powerup_[slot]) != 0) continue;
+    const uint8_t specified = specified_[slot];
+    const uint8_t key = keys_[slot];
+    // An animal that leaves by itself and a kind of no class pair with nothing.
+    if (specified == 0 && key == NeverMatches) continue;
+    const Seen& later = specified != 0     ? seenSpecified_[specified]
+                        : chameleon_[slot] ? seenAny_[key]
+                                           : seenChameleon_[key];
+    if (later.stamp == stamp) {
+      best = i;
+      partner = later.at;
+    }
+    if (specified != 0) {
+      seenSpecified_[specified] = {stamp, i};
+      continue;
+    }
+    seenAny_[key] = {stamp, i};
+    if (chameleon_[slot] != 0) seenChameleon_[key] = {stamp, i};
+  }
+  if (best < 0) return false;
+  at1 = best;
+  at2 = partner;
+  return true;
+}
+
+bool PlainTrial::LastBlockerPair(int count, int& at1, int& at2) {
+  // The last place with a partner after it, and its last partner: from the last place down,
+  // the first hit, each kind's partner being the one met first. A pair is two frozen tiles, or
+  // two tiles of one class without objectives, power-ups or ice of which one has a blocker.
+  const uint32_t stamp = NextStamp();
+  const uint16_t* list = list_.data();
+  int lastFrozen = -1;
+  for (int i = count - 1; i >= 0; --i) {
+    const size_t slot = list[i];
+    if (powerup_[slot] != 0) continue;
+    if (frozen_[slot] != 0) {
+      if (lastFrozen >= 0) {
+        at1 = i;
+        at2 = lastFrozen;
+        return true;
+      }
+      lastFrozen = i;
+      continue;
+    }
+    const uint8_t key = keys_[slot];
+    if (key == NeverMatches || chameleon_[slot] != 0) continue;
+    Seen& any = seenAny_[key];
+    Seen& blocker = seenChameleon_[key];  // the last with a blocker
+    const Seen& partner = byKind_[slot] != 0 ? any : blocker;
+    if (partner.stamp == stamp) {
+      at1 = i;
+      at2 = partner.at;
+      return true;
+    }
+    if (any.stamp != stamp) any = {stamp, i};
+    if (byKind_[slot] != 0 && blocker.stamp != stamp) blocker = {stamp, i};
+  }
+  return false;
+}
+
+bool PlainTrial::LastPlainPair(int count, int& at1, int& at2) {
+  const uint32_t stamp = NextStamp();
+  const uint16_t* list = list_.data();
+  for (int i = count - 1; i >= 0; --i) {
+    const uint8_t key = plainKeys_[list[i]];
+    if (key == NeverMatches) continue;
+    Seen& seen = seen_[key];
+    if (seen.stamp == stamp) {
+      at1 = i;
+      at2 = seen.at;
+      return true;
+    }
+    seen = {stamp, i};
+  }
+  return false;
 }
 
 bool PlainTrial::PickSmart(int& tile1, int& tile2) {
@@ -295,6 +458,31 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
     }
     best = top;
     bestPartner = partner;
+  }
+  // An animal matched by its animal pairs with the next free one of its kind below it.
+  if (specifiedCount_ > 0) {
+    int highest[4] = {-1, -1, -1, -1};
+    int second[4] = {-1, -1, -1, -1};
+    kept = 0;
+    for (int k = 0; k < specifiedCount_; ++k) {
+      const uint16_t slot = specifiedSlots_[static_cast<size_t>(k)];
+      if ((counts_[slot] & Gone) != 0) continue;
+      specifiedSlots_[static_cast<size_t>(kept++)] = slot;
+      if (!pairs(slot) || powerup_[slot] != 0) continue;
+      const size_t kind = specified_[slot];
+      if (slot > highest[kind]) {
+        second[kind] = highest[kind];
+        highest[kind] = slot;
+      } else if (slot > second[kind]) {
+        second[kind] = slot;
+      }
+    }
+    specifiedCount_ = kept;
+    for (size_t kind = 1; kind < 4; ++kind) {
+      if (second[kind] < 0 || highest[kind] <= best) continue;
+      best = highest[kind];
+      bestPartner = second[kind];
+    }
   }
   if (best < 0) return false;
   tile1 = best;
@@ -364,7 +552,17 @@ void PlainTrial::Thaw(int tile) {
   --frozenLeft_;
   --blockers_;
   plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-  normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+  normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
+}
+
+void PlainTrial::ThawPair(int tile1, int tile2) {
+  Thaw(tile1);
+  Thaw(tile2);
+  if (!hasLeavers_) return;
+  affected_[0] = static_cast<uint16_t>(tile1);
+  affected_[1] = static_cast<uint16_t>(tile2);
+  PushLeavers(2);
+  RemoveLeavers();
 }
 
 bool PlainTrial::PlayDump(int& move) {
@@ -377,13 +575,23 @@ bool PlainTrial::PlayDump(int& move) {
     }
     int tile1 = 0;
     int tile2 = 0;
-    if (!PickDump(Gather(), tile1, tile2)) {
+    bool thaw = false;
+    const int count = Gather();
+    const bool found =
+        objectives_ > 0 || blockers_ > 0 ? PickDumpSpecial(count, tile1, tile2, thaw) : PickDump(count, tile1, tile2);
+    if (!found) {
       move = -1;
       Finish();
       return false;
     }
-    Remove(tile1, tile2);
     ++steps;
+    // Thawing is a step of its own: nothing flips after it.
+    if (thaw) {
+      ThawPair(tile1, tile2);
+      continue;
+    }
+    Remove(tile1, tile2);
+    if (hasFlip_) TurnFlipTiles();
   }
 }
 
@@ -404,8 +612,7 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
     bool found = objectives_ > 0 && PickObjective(tile1, tile2);
     if (!found && blockers_ > 0 && PickBlocker(tile1, tile2)) {
       if (frozen_[static_cast<size_t>(tile1)] != 0) {
-        Thaw(tile1);
-        Thaw(tile2);
+        ThawPair(tile1, tile2);
         continue;
       }
       found = true;
@@ -455,16 +662,20 @@ void PlainTrial::Finish() {
   // pair is recorded and goes back to the pool.
   const bool undo = board.isSupportUndo;
   PoolController& pool = board.pool();
-  for (int p = 0; p < removedCount_; p += 2) {
-    Tile* pair[2] = {tiles_[removed_[static_cast<size_t>(p)]], tiles_[removed_[static_cast<size_t>(p) + 1]]};
+  for (int p = 0; p < removedCount_;) {
+    const uint16_t first = removed_[static_cast<size_t>(p)];
+    const bool alone = (first & Alone) != 0;
+    Tile* pair[2] = {tiles_[first & ~Alone], alone ? nullptr : tiles_[removed_[static_cast<size_t>(p) + 1]]};
+    p += alone ? 1 : 2;
     for (Tile* tile : pair) {
+      if (tile == nullptr) continue;
       tile->isMarkedForDestroy = true;
       for (int k = 0; k < 4; ++k) tile->nodes[k]->SetOccupied(tile->gridL, nullptr);
       tile->Refresh();
     }
     if (undo) board.AddUndoData(pair[0], pair[1]);
     pool.Release(pair[0]);
-    pool.Release(pair[1]);
+    if (pair[1] != nullptr) pool.Release(pair[1]);
   }
   board.tiles_.Resize(kept);
   board_ = nullptr;

@@ -31,8 +31,10 @@ bool IsPlain(const Tile& t) {
 
 }  // namespace
 
-bool PlainTrial::Begin(TileController& tileController, bool smart) {
-  if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
+bool PlainTrial::Begin(TileController& tileController) {
+  // Ostriches leave by themselves only through an open fence.
+  if (tileController.fence != nullptr || !tileController.isFenceOpen || tileController.observer != nullptr ||
+      tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
   const FixedList<Tile*>& tiles = tileController.GetTiles();
@@ -43,7 +45,7 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
     if (!IsPlain(*tile) ||
-        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView()))
+        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, !tile->HasView()))
       return false;
     places_[slot] = PlaceKey(*tile);
     tiles_[slot] = tile;
@@ -73,18 +75,42 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
 void PlainTrial::ResetRoles() {
   hasObjective_ = false;
   hasFlip_ = false;
+  hasLeavers_ = false;
   frozenLeft_ = 0;
   wrapsLeft_ = 0;
   blockers_ = 0;
   chameleonCount_ = 0;
   blockerCount_ = 0;
   flipCount_ = 0;
+  specifiedCount_ = 0;
+  leavingCount_ = 0;
   highestOfKey_.fill(-1);
 }
 
+namespace {
+
+// 1 + which of the animals matched by their animal, or 0.
+uint8_t SpecifiedKind(ObjectiveType objective) {
+  switch (objective) {
+    case ObjectiveType::RabbitTile: return 1;
+    case ObjectiveType::ElephantTile: return 2;
+    case ObjectiveType::BeaverTile: return 3;
+    default: return 0;
+  }
+}
+
+// The objectives the compact game plays: every animal (the ostrich as it leaves without a
+// fence) and the chameleon.
+bool IsPlayedObjective(ObjectiveType objective) {
+  return objective >= ObjectiveType::None && objective <= ObjectiveType::BeaverTile;
+}
+
+}  // namespace
+
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                      bool smart, bool viewless) {
+                      bool viewless) {
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
+  const bool animal = objective != ObjectiveType::None && !chameleon;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
   const bool fourSided = blocker == BlockerType::UpgradedWrap;
@@ -93,12 +119,17 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   // hidden face) or open when both sides are clear (wrap).
   const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
   const int64_t match = TileUtils::MatchClass(type);
-  keys_[slot] =
-      match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainable_[slot] = !chameleon && blocker == BlockerType::None;
+  // An animal pairs by its animal, never by its kind.
+  keys_[slot] = match == TileUtils::NoClass || powerup != PowerupType::None || animal ? NeverMatches
+                                                                                      : static_cast<uint8_t>(match);
+  plainable_[slot] = !chameleon && !animal && blocker == BlockerType::None;
   plainKeys_[slot] = plainable_[slot] != 0 ? keys_[slot] : NeverMatches;
-  normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
+  normal_[slot] = !chameleon && !animal && blocker == BlockerType::None && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
+  animal_[slot] = animal;
+  leaver_[slot] = TileUtils::IsSelfDestructiveType(objective) || objective == ObjectiveType::OstrichTile;
+  specified_[slot] = SpecifiedKind(objective);
+  hasLeavers_ |= leaver_[slot] != 0;
   frozen_[slot] = frozen;
   wasFrozen_[slot] = frozen;
   powerup_[slot] = powerup != PowerupType::None;
@@ -120,10 +151,10 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   if (chameleon) chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = at;
   if (frozen || byKind) blockerSlots_[static_cast<size_t>(blockerCount_++)] = at;
   if (flip) flipSlots_[static_cast<size_t>(flipCount_++)] = at;
+  if (specified_[slot] != 0) specifiedSlots_[static_cast<size_t>(specifiedCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
-  return (objective == ObjectiveType::None || (smart && chameleon)) &&
-         (blocker == BlockerType::None || (smart && (frozen || byKind) && (viewless || !wrap)));
+  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap);
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -157,15 +188,14 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
   const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
   if (n > Capacity) return std::nullopt;
   bool plain = true;
-  int chameleons = 0;
+  int objectives = 0;
   int maxLayer = INT_MIN;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
-    const bool chameleon = r.objectiveType == ObjectiveType::CharmeleonTile;
     const BlockerType blocker = r.blockerType;
-    // Take's answer for the smart player on view-less tiles.
-    plain &= (r.objectiveType == ObjectiveType::None || chameleon) &&
+    // Take's answer on view-less tiles.
+    plain &= IsPlayedObjective(r.objectiveType) &&
              (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
               blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
               blocker == BlockerType::Hidden) &&
@@ -175,7 +205,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
         static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
     roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;
-    chameleons += chameleon;
+    objectives += r.objectiveType != ObjectiveType::None;
     maxLayer = std::max(maxLayer, r.gridL);
   }
   if (!plain) return std::nullopt;
@@ -212,7 +242,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
 
   board_ = nullptr;
   playMode_ = mode;
-  objectives_ = chameleons;
+  objectives_ = objectives;
   Roles& roles = layout->roles;
   if (roles.kept && std::memcmp(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
     TakeRoles(roles, n);
@@ -224,7 +254,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     ResetRoles();
     for (int i = 0; i < n; ++i) {
       const TileData& r = *records[i];
-      Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true, true);
+      Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true);
     }
     Start(n);
     // As laying them checks every tile, then turns the free flip tiles over once.
@@ -248,9 +278,9 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
 }
 
 uint32_t PlainTrial::RoleKey(const TileData& record) {
-  return static_cast<uint32_t>(record.objectiveType == ObjectiveType::CharmeleonTile) |
-         static_cast<uint32_t>(static_cast<int>(record.blockerType) + 1) << 1 |
-         static_cast<uint32_t>(record.powerupType != PowerupType::None) << 4 | static_cast<uint32_t>(record.isUp) << 5;
+  return static_cast<uint32_t>(static_cast<int>(record.objectiveType) + 1) |
+         static_cast<uint32_t>(static_cast<int>(record.blockerType) + 1) << 4 |
+         static_cast<uint32_t>(record.powerupType != PowerupType::None) << 7 | static_cast<uint32_t>(record.isUp) << 8;
 }
 
 void PlainTrial::KeepRoles(Roles& roles, int n) const {
@@ -267,17 +297,23 @@ void PlainTrial::KeepRoles(Roles& roles, int n) const {
   std::memcpy(roles.up.data(), up_.data(), bytes);
   std::memcpy(roles.free.data(), free_.data(), bytes);
   std::memcpy(roles.plainable.data(), plainable_.data(), bytes);
+  std::memcpy(roles.animal.data(), animal_.data(), bytes);
+  std::memcpy(roles.leaver.data(), leaver_.data(), bytes);
+  std::memcpy(roles.specified.data(), specified_.data(), bytes);
+  std::copy_n(specifiedSlots_.begin(), specifiedCount_, roles.specifiedSlots.begin());
   std::copy_n(chameleonSlots_.begin(), chameleonCount_, roles.chameleonSlots.begin());
   std::copy_n(blockerSlots_.begin(), blockerCount_, roles.blockerSlots.begin());
   std::copy_n(flipSlots_.begin(), flipCount_, roles.flipSlots.begin());
   roles.chameleonCount = chameleonCount_;
   roles.blockerCount = blockerCount_;
   roles.flipCount = flipCount_;
+  roles.specifiedCount = specifiedCount_;
   roles.frozenLeft = frozenLeft_;
   roles.wrapsLeft = wrapsLeft_;
   roles.blockers = blockers_;
   roles.hasObjective = hasObjective_;
   roles.hasFlip = hasFlip_;
+  roles.hasLeavers = hasLeavers_;
   roles.kept = true;
 }
 
@@ -295,22 +331,29 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
   std::memcpy(wasWrap_.data(), roles.wrap.data(), bytes);
   std::memcpy(fourSided_.data(), roles.fourSided.data(), bytes);
   std::memcpy(plainable_.data(), roles.plainable.data(), bytes);
+  std::memcpy(animal_.data(), roles.animal.data(), bytes);
+  std::memcpy(leaver_.data(), roles.leaver.data(), bytes);
+  std::memcpy(specified_.data(), roles.specified.data(), bytes);
+  std::copy_n(roles.specifiedSlots.begin(), roles.specifiedCount, specifiedSlots_.begin());
   std::copy_n(roles.chameleonSlots.begin(), roles.chameleonCount, chameleonSlots_.begin());
   std::copy_n(roles.blockerSlots.begin(), roles.blockerCount, blockerSlots_.begin());
   std::copy_n(roles.flipSlots.begin(), roles.flipCount, flipSlots_.begin());
   chameleonCount_ = roles.chameleonCount;
   blockerCount_ = roles.blockerCount;
   flipCount_ = roles.flipCount;
+  specifiedCount_ = roles.specifiedCount;
   frozenLeft_ = roles.frozenLeft;
   wrapsLeft_ = roles.wrapsLeft;
   blockers_ = roles.blockers;
   hasObjective_ = roles.hasObjective;
   hasFlip_ = roles.hasFlip;
+  hasLeavers_ = roles.hasLeavers;
 }
 
 void PlainTrial::TakeKind(size_t slot, int type) {
   const int64_t match = TileUtils::MatchClass(type);
-  const uint8_t key = match == TileUtils::NoClass || powerup_[slot] != 0 ? NeverMatches : static_cast<uint8_t>(match);
+  const uint8_t key =
+      match == TileUtils::NoClass || (powerup_[slot] | animal_[slot]) != 0 ? NeverMatches : static_cast<uint8_t>(match);
   keys_[slot] = key;
   plainKeys_[slot] = plainable_[slot] != 0 ? key : NeverMatches;
   if (key != NeverMatches) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "board/BoardObserver.h"
@@ -21,9 +22,13 @@ namespace {
 
 class Listener final : public IBoardObserver {
  public:
-  void OnPairRemoved(const Tile&, const Tile*) override { ++moves; }
+  void OnPairRemoved(const Tile&, const Tile* other) override {
+    ++moves;
+    alone += other == nullptr;
+  }
   void OnFrozenThawed(const Tile&, const Tile&) override {}
   int moves = 0;
+  int alone = 0;  // tiles that left by themselves
 };
 
 // A layered board of 2 x 2 tiles at any cell offset, each tile above layer 0 resting on
@@ -94,6 +99,13 @@ struct Table {
 
 enum class Player { Smart, Dump };
 
+// Every animal but the chameleon: those that leave by themselves (the ostrich too, without a
+// fence) and those matched by their animal, the latter twice as often.
+constexpr ObjectiveType Animals[] = {ObjectiveType::PandaTile,    ObjectiveType::MonkeyTile,  ObjectiveType::LionTile,
+                                     ObjectiveType::PenguinTile,  ObjectiveType::OstrichTile, ObjectiveType::RabbitTile,
+                                     ObjectiveType::ElephantTile, ObjectiveType::BeaverTile,  ObjectiveType::RabbitTile,
+                                     ObjectiveType::ElephantTile, ObjectiveType::BeaverTile};
+
 // Plays the records once on each table from the same seed; the listener forces the ordinary
 // game on the second.
 // Returns whether the game was won.
@@ -141,19 +153,21 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 }
 
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
-// pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles and
-// power-ups (never matched) among plain tiles, in both modes; the smart player also as the
-// dealer plays a band, from its records and, when it cannot be won, until the last chameleon
-// has gone: again with other kinds, and with one record's role changed (the roles kept with
-// the band's layout must follow); and the search's trial of a whole deal.
-TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
+// pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles,
+// power-ups (never matched) and animals (leaving by themselves once free, one freeing the
+// next, or matched by their animal) among plain tiles, in both modes and for both players;
+// the smart player also as the dealer plays a band, from its records and, when it cannot be
+// won, until the last chameleon has gone: again with other kinds, and with one record's role
+// changed (the roles kept with the band's layout must follow); and the search's trial of a
+// whole deal.
+TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   // A band trial from records takes no tiles from the pool, so the pools of its tables part
   // ways: the games above are compared on tables whose pools stay in step.
   Table bandCompact(false), bandOrdinary(false);
   Listener listener;
   int won = 0;
-  for (uint64_t seed = 201; seed <= 260; ++seed) {
+  for (uint64_t seed = 201; seed <= 300; ++seed) {
     MapData map;
     map.tiles = PlainLayout(seed);
     Random dice(seed);
@@ -165,7 +179,21 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       if (dice.Next(100) < (seed % 5 == 4 ? 6 : 0)) r.blockerType = BlockerType::NormalWrap;
       if (dice.Next(100) < (seed % 5 == 4 ? 4 : 0)) r.blockerType = BlockerType::Hidden;
       if (dice.Next(100) < (seed % 5 == 2 ? 8 : seed % 5 == 4 ? 3 : 0)) r.blockerType = BlockerType::UpgradedWrap;
+      // Animals on the seeds past 260; on every third of them the only objectives.
+      if (seed > 260 && dice.Next(100) < 12) r.objectiveType = Animals[dice.Next(std::size(Animals))];
+      if (seed > 260 && seed % 3 == 0 && r.objectiveType == ObjectiveType::CharmeleonTile)
+        r.objectiveType = ObjectiveType::None;
     }
+    // The dealer pairs what it deals: keep that number even where animals are.
+    int dealt = 0;
+    for (const TileData& r : map.tiles)
+      dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
+    if (seed > 260 && dealt % 2 == 1)
+      for (TileData& r : map.tiles)
+        if (r.objectiveType == ObjectiveType::None) {
+          r.objectiveType = ObjectiveType::PandaTile;
+          break;
+        }
     // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
     int frozen = 0;
     for (const TileData& r : map.tiles) frozen += r.blockerType == BlockerType::Frozen;
@@ -248,7 +276,8 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
     EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << " deal trial";
     if (HasFailure()) return;
   }
-  EXPECT_GT(won, 2);  // some games end won
+  EXPECT_GT(won, 2);               // some games end won
+  EXPECT_GT(listener.alone, 100);  // and animals left by themselves
 }
 
 // The neighbour lists kept for a layout must not outlive it: other layouts, the same layout on
