@@ -208,6 +208,15 @@ bool BotController::PlayMap(TileController& tileController, const MapData& map, 
   return PlaySmart(tileController);
 }
 
+bool BotController::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left) {
+  if (std::optional<bool> won = plain_->PlayDumpMap(tileController, map, length, move, left)) return *won;
+  tileController.Init(map, length, false, false);
+  const bool won = PlayDump(tileController, move);
+  left = tileController.GetTiles().Count();
+  tileController.Clear(true);
+  return won;
+}
+
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {
   availableTiles.Clear();
   GatherAvailableReversed(tileController);

@@ -423,6 +423,7 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   // power-ups are no such partners. Only the classes of the free chameleons pair, and of each
   // the highest free tile is the one that may: with the highest chameleon below it, or, being
   // one, with the next tile of its class below.
+  if (chameleonCount_ == 0 && specifiedCount_ == 0) return false;  // only animals that leave by themselves
   const uint32_t stamp = NextStamp();
   int classes = 0;
   int kept = 0;
@@ -496,14 +497,19 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // or two tiles of one class without objectives or ice of which one turns over (a power-up
   // matches nothing). A pair holds two free frozen tiles or a free one that pairs by kind:
   // without them, no walk.
+  // The list drops the tiles gone or without a blocker now, for good.
   int freeFrozen = 0;
   bool byKind = false;
-  for (int k = 0; k < blockerCount_ && !byKind && freeFrozen < 2; ++k) {
-    const size_t slot = blockerSlots_[static_cast<size_t>(k)];
+  int kept = 0;
+  for (int k = 0; k < blockerCount_; ++k) {
+    const uint16_t slot = blockerSlots_[static_cast<size_t>(k)];
+    if ((counts_[slot] & Gone) != 0 || (frozen_[slot] | byKind_[slot]) == 0) continue;
+    blockerSlots_[static_cast<size_t>(kept++)] = slot;
     if (free_[slot] == 0) continue;
     freeFrozen += frozen_[slot] != 0 && powerup_[slot] == 0;
-    byKind = byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
+    byKind |= byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
   }
+  blockerCount_ = kept;
   if (!byKind && freeFrozen < 2) return false;
   const uint32_t stamp = NextStamp();
   int lowestFrozen = -1;

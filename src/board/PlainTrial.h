@@ -53,6 +53,9 @@ class PlainTrial {
   // The same for the smart player's game on a whole map's first length records, as Init of the
   // map without views or undo lays it (in the map's mode), played without laying it.
   std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length);
+  // The dumb player's game on them (its move as PlayDump gives it, and the tiles it left), the
+  // board left as laying, playing and clearing it would leave it.
+  std::optional<bool> PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -109,8 +112,10 @@ class PlainTrial {
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
 
+  std::optional<bool> PlayMapWith(TileController& tileController, const MapData& map, int length, int* move);
+  // The game on the records: the dumb player's when move is given, else the smart player's.
   std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
-                               PlayMode mode);
+                               PlayMode mode, int* move = nullptr);
 
   // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
   // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when

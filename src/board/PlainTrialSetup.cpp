@@ -163,10 +163,21 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
 }
 
 std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
+  return PlayMapWith(tileController, map, length, nullptr);
+}
+
+std::optional<bool> PlainTrial::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move,
+                                            int& left) {
+  std::optional<bool> won = PlayMapWith(tileController, map, length, &move);
+  if (won) left = alive_;
+  return won;
+}
+
+std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, const MapData& map, int length, int* move) {
   const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
   if (n > Capacity) return std::nullopt;
   for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
-  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode);
+  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, move);
   if (won) {
     // What else Init of a map without views or undo sets.
     tileController.isSupportUndo = false;
@@ -176,7 +187,7 @@ std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const Ma
 }
 
 std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const TileData* const* records, int n,
-                                         bool whileDrawing, PlayMode mode) {
+                                         bool whileDrawing, PlayMode mode, int* move) {
   if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
       !tileController.RemoveTiles.empty())
     return std::nullopt;
@@ -266,7 +277,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     }
     KeepRoles(roles, n);
   }
-  const bool won = PlaySmart(whileDrawing);
+  const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
   tileController.playMode = mode;

@@ -202,10 +202,12 @@ TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
         r.blockerType = BlockerType::None;
         --frozen;
       }
-    // Dealt boards, so that games also end won.
-    if (seed % 2 == 1)
+    // Dealt boards, each from a seed of its own, so that games also end won.
+    if (seed % 2 == 1) {
+      Utils::Rand().Seed(seed);
       ShuffleUtils::ShuffleTileType(dealer.bot, dealer.controller, map.tiles.data(),
                                     static_cast<int>(map.tiles.size()));
+    }
     const std::vector<TileData>& records = map.tiles;
     const PlayMode mode = seed % 4 == 0 ? PlayMode::Collect : PlayMode::Classic;
     for (Player player : {Player::Smart, Player::Dump})
@@ -254,26 +256,38 @@ TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
       EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
     }
 
-    // The search's trial of a whole deal, played from the map's records, then cleared.
+    // The search's trial of a whole deal and the win-rate test's game of the dumb player,
+    // played from the map's records, then cleared.
     MapData deal;
     deal.tiles = records;
     deal.playMode = mode;
     deal.fenceDir = Direction::Top;
-    std::vector<int64_t> deals[2];
-    for (int side = 0; side < 2; ++side) {
-      Table& table = side == 0 ? bandCompact : bandOrdinary;
-      table.controller.observer = side == 0 ? nullptr : &listener;
-      table.controller.isSupportUndo = true;
-      Utils::Rand().Seed(seed);
-      const bool dealWon = table.bot.PlayMap(table.controller, deal, static_cast<int>(records.size()) - 1);
-      table.controller.Clear(true);
-      deals[side] = Outcome(table.controller, table.pool, dealWon, 0, false);
-      for (int v : {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
-                    static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo)})
-        deals[side].push_back(v);
-      table.controller.observer = nullptr;
+    for (Player player : {Player::Smart, Player::Dump}) {
+      std::vector<int64_t> deals[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? bandCompact : bandOrdinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        table.controller.isSupportUndo = true;
+        Utils::Rand().Seed(seed);
+        const int length = static_cast<int>(records.size()) - 1;
+        int move = 0;
+        int left = 0;
+        bool dealWon = false;
+        if (player == Player::Smart) {
+          dealWon = table.bot.PlayMap(table.controller, deal, length);
+          table.controller.Clear(true);
+        } else {
+          dealWon = table.bot.PlayDumpMap(table.controller, deal, length, move, left);
+        }
+        deals[side] = Outcome(table.controller, table.pool, dealWon, move, false);
+        for (int v :
+             {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+              static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo), left})
+          deals[side].push_back(v);
+        table.controller.observer = nullptr;
+      }
+      EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << (player == Player::Smart ? " deal trial" : " dumb game");
     }
-    EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << " deal trial";
     if (HasFailure()) return;
   }
   EXPECT_GT(won, 2);               // some games end won
