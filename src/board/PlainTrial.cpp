@@ -494,52 +494,56 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
 bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // The board's search takes the last pair of its list from the last slot to the first: the
   // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
-  // or two tiles of one class without objectives or ice of which one turns over (a power-up
-  // matches nothing). A pair holds two free frozen tiles or a free one that pairs by kind:
-  // without them, no walk.
+  // or two tiles of one class without objectives or ice of which one has a blocker that pairs
+  // by kind (a power-up matches nothing). So the candidates are the second-lowest free frozen
+  // tile with the lowest, and in each class with a free such blocker, the lowest free tile of
+  // the class with the lowest such blocker, or with the second-lowest when it is that blocker.
   // The list drops the tiles gone or without a blocker now, for good.
-  int freeFrozen = 0;
-  bool byKind = false;
+  int frozen[2] = {-1, -1};
+  int best = -1;
+  int partner = -1;
+  const uint32_t stamp = NextStamp();
   int kept = 0;
   for (int k = 0; k < blockerCount_; ++k) {
     const uint16_t slot = blockerSlots_[static_cast<size_t>(k)];
     if ((counts_[slot] & Gone) != 0 || (frozen_[slot] | byKind_[slot]) == 0) continue;
     blockerSlots_[static_cast<size_t>(kept++)] = slot;
     if (free_[slot] == 0) continue;
-    freeFrozen += frozen_[slot] != 0 && powerup_[slot] == 0;
-    byKind |= byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
-  }
-  blockerCount_ = kept;
-  if (!byKind && freeFrozen < 2) return false;
-  const uint32_t stamp = NextStamp();
-  int lowestFrozen = -1;
-  for (int base = 0; base < count_; base += 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
-      const int slot = base + std::countr_zero(bits);
-      const size_t at = static_cast<size_t>(slot);
-      if (frozen_[at] != 0) {
-        if (powerup_[at] != 0) continue;
-        if (lowestFrozen >= 0) {
-          tile1 = slot;
-          tile2 = lowestFrozen;
-          return true;
-        }
-        lowestFrozen = slot;
-        continue;
-      }
-      const uint8_t key = keys_[at];
-      if (key == NeverMatches || chameleon_[at] != 0) continue;
-      const Seen& partner = byKind_[at] != 0 ? seen_[key] : seenChameleon_[key];
-      if (partner.stamp == stamp) {
-        tile1 = slot;
-        tile2 = partner.at;
-        return true;
-      }
-      if (seen_[key].stamp != stamp) seen_[key] = {stamp, slot};
-      if (byKind_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
+    if (frozen_[slot] != 0) {
+      // The list runs up the slots: the first two are the lowest.
+      if (powerup_[slot] != 0 || frozen[1] >= 0) continue;
+      frozen[frozen[0] < 0 ? 0 : 1] = slot;
+      continue;
+    }
+    const uint8_t key = keys_[slot];
+    if (chameleon_[slot] != 0 || key == NeverMatches || seen_[key].stamp == stamp) continue;
+    seen_[key] = {stamp, 0};
+    int lowest = -1;
+    int second = -1;
+    int lowestBlocker = -1;
+    for (int t = highestOfKey_[key]; t >= 0; t = nextOfKey_[static_cast<size_t>(t)]) {
+      const size_t at = static_cast<size_t>(t);
+      if ((free_[at] & static_cast<uint8_t>((frozen_[at] | chameleon_[at]) == 0)) == 0) continue;
+      second = lowest;
+      lowest = t;
+      if (byKind_[at] != 0) lowestBlocker = t;
+    }
+    if (second < 0) continue;
+    const int top = lowestBlocker == lowest ? second : lowestBlocker;
+    if (best < 0 || top < best) {
+      best = top;
+      partner = lowest;
     }
   }
-  return false;
+  blockerCount_ = kept;
+  if (frozen[1] >= 0 && (best < 0 || frozen[1] < best)) {
+    best = frozen[1];
+    partner = frozen[0];
+  }
+  if (best < 0) return false;
+  tile1 = best;
+  tile2 = partner;
+  return true;
 }
 
 void PlainTrial::TurnFlipTiles() {
