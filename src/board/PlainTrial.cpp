@@ -680,7 +680,7 @@ void PlainTrial::Finish() {
     for (Tile* tile : pair) {
       if (tile == nullptr) continue;
       tile->isMarkedForDestroy = true;
-      for (int k = 0; k < 4; ++k) tile->nodes[k]->SetOccupied(tile->gridL, nullptr);
+      for (int k = 0; k < tile->nodeLength; ++k) tile->nodes[k]->SetOccupied(tile->gridL, nullptr);
       tile->Refresh();
     }
     if (undo) board.AddUndoData(pair[0], pair[1]);

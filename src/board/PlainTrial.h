@@ -1,5 +1,5 @@
 #pragma once
-// The automatic players' trial game on a board of 2 x 2 tiles on one layer each, played on
+// The automatic players' trial game on a board of 2 x 2 and 4 x 4 tiles on one layer each, played on
 // compact data by slot (the tile's place in the live list when the game began) instead of on
 // the cells. Animals (those that leave by themselves and those matched by their animal),
 // chameleons, power-ups (never matched) and frozen, flip, hidden and (two- and four-sided)
@@ -37,7 +37,7 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but face-up 2 x 2 tiles (flip tiles face down too; wraps without views), has a fence, an
+  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views), has a fence, an
   // observer or the free-tile display, or tiles that overlap: such a board is played the
   // ordinary way.
   bool Begin(TileController& tileController);
@@ -59,18 +59,20 @@ class PlainTrial {
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
-  // A 2 x 2 tile has 8 side cells and 4 cells below.
+  // A 2 x 2 tile has 8 side cells and 4 cells below, a 4 x 4 tile (which covers four cells of
+  // 2 x 2 tiles) 16 and 16.
   static constexpr int MaxEntries = 12;
+  static constexpr int MaxTileEntries = 32;
   static constexpr uint8_t NeverMatches = 255;
   // A count word: the occupied cells above, to the left and to the right (a byte each), on the
-  // top and bottom sides (two bits each, read by four-sided wraps only), and whether the tile
+  // top and bottom sides (three bits each, read by four-sided wraps only), and whether the tile
   // has left.
   static constexpr uint32_t Above = 1;
   static constexpr uint32_t Left = 1u << 8;
   static constexpr uint32_t Right = 1u << 16;
   static constexpr uint32_t Top = 1u << 24;
-  static constexpr uint32_t Bottom = 1u << 26;
-  static constexpr uint32_t TopAndBottom = 0x0F000000u;
+  static constexpr uint32_t Bottom = 1u << 27;
+  static constexpr uint32_t TopAndBottom = 0x3F000000u;
   static constexpr uint32_t Gone = 0x80000000u;
   // The free rule on a count word: still there, nothing above, and one side open.
   static uint8_t IsFree(uint32_t counts) {
@@ -244,8 +246,8 @@ class PlainTrial {
   static constexpr uint16_t Alone = 0x8000;
   std::array<uint16_t, Capacity> removed_;
   int removedCount_ = 0;
-  std::array<uint16_t, Capacity + 16> list_;       // the dumb player's gathered slots; padded for whole stores
-  std::array<uint16_t, 2 * MaxEntries> affected_;  // a removal's affected slots, in the board's order
+  std::array<uint16_t, Capacity + 16> list_;           // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, 2 * MaxTileEntries> affected_;  // a removal's affected slots, in the board's order
 
   struct Seen {
     uint32_t stamp;

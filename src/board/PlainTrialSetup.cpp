@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #include "board/BoardController.h"
 #include "board/MapData.h"
@@ -19,13 +20,17 @@ namespace Mahjong {
 
 namespace {
 
-uint32_t PlaceKey(const Tile& t) {
-  return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
+// x, y and layer a byte each, and whether the tile is a 4 x 4 one.
+uint32_t PlaceKey(int x, int y, int layer, int width) {
+  return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(layer) << 16 |
+         static_cast<uint32_t>(width == 4) << 24;
 }
+
+bool IsPlayedSize(int width, int height) { return (width == 2 && height == 2) || (width == 4 && height == 4); }
 
 // The shape and state the compact game plays; the roles are Take's to judge.
 bool IsPlain(const Tile& t) {
-  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer &&
+  return IsPlayedSize(t.width, t.height) && t.layer == Config::NormalLayer &&
          (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
 }
 
@@ -47,7 +52,7 @@ bool PlainTrial::Begin(TileController& tileController) {
     if (!IsPlain(*tile) ||
         !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, !tile->HasView()))
       return false;
-    places_[slot] = PlaceKey(*tile);
+    places_[slot] = PlaceKey(tile->gridX, tile->gridY, tile->gridL, tile->width);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
     up_[slot] = tile->IsUp();
@@ -210,10 +215,10 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
              (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
               blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
               blocker == BlockerType::Hidden) &&
-             r.width == 2 && r.height == 2 && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
-             r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
-    places_[slot] =
-        static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
+             IsPlayedSize(r.width, r.height) && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 &&
+             r.gridX >= 0 && r.gridX + r.width <= width && r.gridY >= 0 && r.gridY + r.height <= height &&
+             r.gridL >= 0 && r.gridL < layers;
+    places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width);
     roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;
     objectives += r.objectiveType != ObjectiveType::None;
@@ -234,7 +239,8 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
         gridClean_ = true;
         for (int i = 0; i < n; ++i) {
           const TileData& r = *records[i];
-          for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = static_cast<int16_t>(i);
+          for (int k = 0; k < r.width * r.height; ++k)
+            grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = static_cast<int16_t>(i);
         }
         filled = true;
       }
@@ -245,7 +251,8 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     if (filled) {
       for (int i = 0; i < n; ++i) {
         const TileData& r = *records[i];
-        for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = -1;
+        for (int k = 0; k < r.width * r.height; ++k)
+          grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = -1;
       }
     }
   }
@@ -405,35 +412,48 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
                              const Occupant& occupant) {
   auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
   auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
-  auto lOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] >> 16); };
+  auto lOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 16) & 0xFF); };
+  auto sizeOf = [&](int i) { return (places[static_cast<size_t>(i)] >> 24) != 0 ? 4 : 2; };
   // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (occupant(xOf(i) + k % 2, yOf(i) + k / 2, lOf(i)) != i) return false;
+  for (int i = 0; i < n; ++i) {
+    const int size = sizeOf(i);
+    for (int k = 0; k < size * size; ++k)
+      if (occupant(xOf(i) + k % size, yOf(i) + k / size, lOf(i)) != i) return false;
+  }
 
-  // Each tile's entries: its neighbours in the order a removal collects them (side cells,
-  // then the cells below), once each.
+  // Each tile's entries: its neighbours in the order a removal collects them (the side cells
+  // as the tile lists them, cell by cell, then the cells below, row by row), once each.
+  struct Side {
+    int cell, dx, dy;
+  };
+  static constexpr Side small[] = {{0, -1, 0}, {0, 0, -1}, {1, 0, -1}, {1, 1, 0},
+                                   {2, -1, 0}, {2, 0, 1},  {3, 0, 1},  {3, 1, 0}};
+  static constexpr Side big[] = {{0, -1, 0}, {0, 0, -1}, {1, 0, -1},  {2, 0, -1}, {3, 0, -1}, {3, 1, 0},
+                                 {7, 1, 0},  {11, 1, 0}, {12, -1, 0}, {12, 0, 1}, {4, -1, 0}, {8, -1, 0},
+                                 {15, 0, 1}, {15, 1, 0}, {13, 0, 1},  {14, 0, 1}};
   uint16_t next = 0;
   for (int j = 0; j < n; ++j) {
     const int x = xOf(j);
     const int y = yOf(j);
     const int l = lOf(j);
+    const int size = sizeOf(j);
     layout.firstEntry[static_cast<size_t>(j)] = next;
-    const int around[MaxEntries][2] = {{x - 1, y},     {x, y - 1}, {x + 1, y - 1}, {x + 2, y},
-                                       {x - 1, y + 1}, {x, y + 2}, {x + 1, y + 2}, {x + 2, y + 1},
-                                       {x, y},         {x + 1, y}, {x, y + 1},     {x + 1, y + 1}};
-    for (int c = 0; c < MaxEntries; ++c) {
-      const bool below = c >= 8;
-      if (c == 8) layout.firstBelow[static_cast<size_t>(j)] = next;
-      if (below && l == 0) break;
-      const int slot = occupant(around[c][0], around[c][1], below ? l - 1 : l);
+    auto add = [&](int cx, int cy, int layer) {
+      const int slot = occupant(cx, cy, layer);
       if (slot == -2) return false;
-      if (slot < 0 || slot == j) continue;
+      if (slot < 0 || slot == j) return true;
       bool known = false;
       for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < next; ++e)
         known |= layout.entries[e].slot == static_cast<uint32_t>(slot);
       if (!known) layout.entries[next++] = {0, static_cast<uint32_t>(slot)};
-    }
+      return true;
+    };
+    for (const Side& side : size == 2 ? std::span<const Side>(small) : std::span<const Side>(big))
+      if (!add(x + side.cell % size + side.dx, y + side.cell / size + side.dy, l)) return false;
+    layout.firstBelow[static_cast<size_t>(j)] = next;
+    if (l > 0)
+      for (int k = 0; k < size * size; ++k)
+        if (!add(x + k % size, y + k / size, l - 1)) return false;
   }
   layout.firstEntry[static_cast<size_t>(n)] = next;
 
@@ -459,18 +479,17 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
       counts += delta;
       return owner >= 0 && lower(i, owner, delta);
     };
+    const int size = sizeOf(i);
     const int above = l + Config::NormalLayer;
     bool known = true;
-    for (int k = 0; k < 4; ++k) known &= read(x + k % 2, y + k / 2, above, Above);
-    known &= read(x - 1, y, l, Left);
-    known &= read(x - 1, y + 1, l, Left);
-    known &= read(x + 2, y, l, Right);
-    known &= read(x + 2, y + 1, l, Right);
-    // Only four-sided wraps read these, but the layout does not know the roles.
-    known &= read(x, y + 2, l, Top);
-    known &= read(x + 1, y + 2, l, Top);
-    known &= read(x, y - 1, l, Bottom);
-    known &= read(x + 1, y - 1, l, Bottom);
+    for (int k = 0; k < size * size; ++k) known &= read(x + k % size, y + k / size, above, Above);
+    for (int k = 0; k < size; ++k) {
+      known &= read(x - 1, y + k, l, Left);
+      known &= read(x + size, y + k, l, Right);
+      // Only four-sided wraps read these, but the layout does not know the roles.
+      known &= read(x + k, y + size, l, Top);
+      known &= read(x + k, y - 1, l, Bottom);
+    }
     if (!known) return false;
     layout.startCounts[static_cast<size_t>(i)] = counts;
   }

@@ -87,10 +87,11 @@ class StopAfterRemovals final : public IBoardObserver {
 };
 
 TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) {
-  // Never won (a hidden panda on top): a search plays all 500 trials unless stopped. A big
-  // tile keeps the trials on the laid board, where the observer sees them.
+  // Never won (a hidden panda on top): a search plays all 500 trials unless stopped. Face down,
+  // it keeps the trials on the laid board, where the observer sees them.
   map.tiles = ThreeLayers();
-  map.tiles.push_back(Rec(6, 6, 3, 7, ObjectiveType::PandaTile, BlockerType::Hidden, PowerupType::None, 4));
+  map.tiles.push_back(Rec(6, 6, 3, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
+  map.tiles.back().isUp = false;
   GameUtils::GenMapCore(map, controller, &pool);
 
   // A search makes its player (three blocks) and, once, its trial tiles (the last search

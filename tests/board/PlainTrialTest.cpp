@@ -31,28 +31,31 @@ class Listener final : public IBoardObserver {
   int alone = 0;  // tiles that left by themselves
 };
 
-// A layered board of 2 x 2 tiles at any cell offset, each tile above layer 0 resting on
-// something; kinds from the whole range and a little beyond (kinds that never match).
-std::vector<TileData> PlainLayout(uint64_t seed) {
+// A layered board of 2 x 2 tiles (with big, some 4 x 4 ones too) at any cell offset, each
+// tile above layer 0 resting on something; kinds from the whole range and a little beyond
+// (kinds that never match).
+std::vector<TileData> PlainLayout(uint64_t seed, bool big = false) {
   Random dice(seed);
   bool used[6][16][18] = {};
   std::vector<TileData> records;
   const int layers = 2 + dice.Next(5);
   for (int l = 0; l < layers; ++l) {
     for (int attempt = 0; attempt < 400; ++attempt) {
-      const int x = dice.Next(15);
-      const int y = dice.Next(17);
+      const int size = big && dice.Next(100) < 10 ? 4 : 2;
+      const int x = dice.Next(17 - size);
+      const int y = dice.Next(19 - size);
       bool fits = true;
       bool rests = l == 0;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
           fits = fits && !used[l][x + i][y + j];
           rests = rests || used[l - 1][x + i][y + j];
         }
       if (!fits || !rests) continue;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) used[l][x + i][y + j] = true;
-      records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2)));
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+      records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2), ObjectiveType::None, BlockerType::None,
+                            PowerupType::None, size));
     }
   }
   return records;
@@ -137,7 +140,7 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
   int won[2] = {};
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     MapData map;
-    map.tiles = PlainLayout(seed);
+    map.tiles = PlainLayout(seed, seed % 3 == 0);
     for (int deal = 0; deal < 4; ++deal) {
       // Odd deals are solvable, so that games also end won.
       if (deal % 2 == 1) GameUtils::GenMapCore(map, dealer.controller, &dealer.pool);
@@ -155,11 +158,11 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
 // pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles,
 // power-ups (never matched) and animals (leaving by themselves once free, one freeing the
-// next, or matched by their animal) among plain tiles, in both modes and for both players;
-// the smart player also as the dealer plays a band, from its records and, when it cannot be
-// won, until the last chameleon has gone: again with other kinds, and with one record's role
-// changed (the roles kept with the band's layout must follow); and the search's trial of a
-// whole deal.
+// next, or matched by their animal) among plain tiles, 4 x 4 ones too, in both modes and for
+// both players; the smart player also as the dealer plays a band, from its records and, when
+// it cannot be won, until the last chameleon has gone: again with other kinds, and with one
+// record's role changed (the roles kept with the band's layout must follow); and the
+// search's trial of a whole deal and the win-rate test's dumb game.
 TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   // A band trial from records takes no tiles from the pool, so the pools of its tables part
@@ -169,7 +172,7 @@ TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
   int won = 0;
   for (uint64_t seed = 201; seed <= 300; ++seed) {
     MapData map;
-    map.tiles = PlainLayout(seed);
+    map.tiles = PlainLayout(seed, seed % 7 < 3);
     Random dice(seed);
     for (TileData& r : map.tiles) {
       if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::CharmeleonTile;
