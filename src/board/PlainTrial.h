@@ -1,7 +1,7 @@
 #pragma once
-// The automatic players' trial game on a board of 2 x 2 and 4 x 4 tiles on one layer each, played on
-// compact data by slot (the tile's place in the live list when the game began) instead of on
-// the cells. Animals (those that leave by themselves and those matched by their animal),
+// The automatic players' trial game on a board of 2 x 2 and 4 x 4 tiles on one layer each,
+// played on compact data by slot (the tile's place in the live list when the game began)
+// instead of on the cells. Animals (those that leave by themselves and those matched by their animal),
 // chameleons, power-ups (never matched) and frozen, flip, hidden and (two- and four-sided)
 // wrapped tiles may lie among them.
 //
@@ -37,12 +37,12 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views), has a fence, an
-  // observer or the free-tile display, or tiles that overlap: such a board is played the
-  // ordinary way.
+  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views), has a
+  // fence, an observer or the free-tile display, or tiles that overlap: such a board is played
+  // the ordinary way.
   bool Begin(TileController& tileController);
   // The players of BotController, on the board taken by Begin; each ends the game. With
-  // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
+  // whileDrawing the smart player stops (losing) as soon as no objective is left.
   bool PlayDump(int& move);
   bool PlaySmart(bool whileDrawing = false);
   // The smart player's game on a trial board of the records (as Init of records lays it)
@@ -141,7 +141,8 @@ class PlainTrial {
   bool LastBlockerPair(int count, int& at1, int& at2);
   bool LastPlainPair(int count, int& at1, int& at2);
   bool PickSmart(int& tile1, int& tile2);
-  // The first pair with a chameleon among the choosable tiles from the last slot to the first.
+  // The first pair with a chameleon, or of two animals matched by their animal, among the
+  // choosable tiles from the last slot to the first.
   bool PickObjective(int& tile1, int& tile2);
   // The last pair of the board's blocker search: two frozen tiles, or one that turns over and
   // a partner of its class.
@@ -164,7 +165,7 @@ class PlainTrial {
   // are, in the board's order, into affected_; returns how many.
   int CollectLeavers(const Entry* begin1, const Entry* end1, const Entry* begin2, const Entry* end2);
   void ResetRoles();  // before the slots are taken
-  // What of a record the roles depend on: a chameleon, the blocker, a power-up, the face.
+  // What of a record the roles depend on: the objective, the blocker, a power-up, the face.
   static uint32_t RoleKey(const TileData& record);
   void KeepRoles(Roles& roles, int n) const;
   void TakeRoles(const Roles& roles, int n);
