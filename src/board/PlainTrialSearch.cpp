@@ -213,6 +213,7 @@ bool PlainTrial::LastBlockerPair(int count, int& at1, int& at2) {
 }
 
 bool PlainTrial::LastPlainPair(int count, int& at1, int& at2) {
+  // From the last place down, the first kind met again: the last place with a partner after it.
   const uint32_t stamp = NextStamp();
   const uint16_t* list = list_.data();
   for (int i = count - 1; i >= 0; --i) {
