@@ -12,6 +12,7 @@ namespace Mahjong {
 
 void InterfaceSettings::LateUpdate() {
   TileAssetHolder::ReduceMotion = userData.reduceMotion;
+  engine().tweens().reducedMotion = userData.reduceMotion;
   std::erase_if(known, [](const Known& k) { return !k.canvas.Get(); });
   const float s =
       static_cast<float>(std::clamp(userData.uiScale, General::UserData::UiScaleMin, General::UserData::UiScaleMax)) /
