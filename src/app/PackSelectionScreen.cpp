@@ -16,6 +16,7 @@
 #include "gameplay/AudioManager.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -36,6 +37,8 @@ constexpr float TopHeight = 330, BottomHeight = 250;
 constexpr float PackCellHeight = 250, PackSpacing = 28;
 constexpr int MapsPerRow = 4;
 constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
+// Grown lists keep at least this much room, canvas units before the growth.
+constexpr Vec2 GrownColumn{540, 520};
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
 
@@ -94,6 +97,7 @@ PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::Use
   contentRect.Stretch(0, BottomHeight, 0, TopHeight);
   contentRect.SetAnchors({0.5f, 0}, {0.5f, 1});
   contentRect.SetSizeDelta({UiConfig::StandardScreen[0], contentRect.SizeDelta().y});
+  screen.contentRect = &contentRect;
   GameObject& packs = UiKit::Fill(content, "PackPage");
   UiKit::RectOf(packs).Stretch(40, 20, 40, 30);
   screen.scrollRect = &packs.AddComponent<ScrollList>(PackCellHeight, PackSpacing);
@@ -158,7 +162,13 @@ void PackSelectionScreen::Init() {
         GameObject& stars = UiKit::Rect(cell, "Stars", {1, 0.5f}, {-40, 0}, {300, 90});
         UiKit::RectOf(stars).SetPivot({1, 0.5f});
         UiKit::Label(stars, "Text", "", 56, Theme::Gold, TextAlign::Right);
-        Padlock(cell, {380, 0}, 1.2f);
+        UiKit::RectOf(name).SetAnchors({0, 1}, {1, 1});
+        UiKit::RectOf(name).SetSizeDelta({-80, 90});
+        UiKit::RectOf(levels).SetAnchors({0, 0}, {1, 0});
+        UiKit::RectOf(levels).SetSizeDelta({-80, 70});
+        // Kept at the right end also in a narrower cell.
+        Padlock(cell, {-120, 0}, 1.2f);
+        UiKit::RectOf(Child(cell, "Lock")).SetAnchors({1, 0.5f}, {1, 0.5f});
         return cell;
       },
       [this](GameObject& item, int index) { BindPack(item, index); });
@@ -209,12 +219,14 @@ void PackSelectionScreen::BindPack(GameObject& item, int index) {
 
 void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
   const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
+  const float start = -(mapsPerRow * MapCell + (mapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
   for (int i = 0; i < MapsPerRow; ++i) {
-    const int map = rowIndex * MapsPerRow + i + 1;
+    const int map = rowIndex * mapsPerRow + i + 1;
     GameObject& slot = Child(row, "Slot" + std::to_string(i));
     GameObject& frame = Child(slot, "Frame");
     GameObject& cell = slot.transform().Children()[1]->gameObject();
-    const bool exists = map <= count;
+    UiKit::RectOf(slot).SetAnchoredPosition({start + i * (MapCell + MapGap), 0});
+    const bool exists = i < mapsPerRow && map <= count;
     slot.SetActive(exists);
     frame.SetActive(false);
     if (!exists) continue;
@@ -335,13 +347,13 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
   }
   const int count = GameConfigValues::GetTotalMapInPack(packId);
   mapRect->SetCount(0);
-  mapRect->SetCount((count + MapsPerRow - 1) / MapsPerRow);
+  mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
   mapRect->SetPosition(0);
   // Bring the map to play next (or the furthest one played) into view.
   int focus = packId == userData->currentPack ? userData->currentMap : 0;
   if (highestRecorded > ScrollFromMap) focus = std::max(focus, highestRecorded);
-  if (focus > MapsPerRow * 3)
-    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / MapsPerRow - 1) * MapRowHeight));
+  if (focus > mapsPerRow * 3)
+    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / mapsPerRow - 1) * MapRowHeight));
   Localize();
   // Only on the way the pack hint began (the tutorial does nothing while it is not active).
   if (tutorial && tutorial->Type() == TutorialType::Selection)
@@ -404,7 +416,27 @@ void PackSelectionScreen::CheckDailyTime() {
   dailyCountTxt->SetText(fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft));
 }
 
+void PackSelectionScreen::FitContent() {
+  const auto* canvas = gameObject().GetComponentInParent<Canvas>();
+  if (!canvas) return;
+  const Vec2 size = canvas->Size();
+  const float room = size.y - TopHeight - BottomHeight;
+  const float grow = std::max(1.f, std::min({canvas->ExtraScale(), size.x / GrownColumn.x, room / GrownColumn.y}));
+  const float width = UiConfig::StandardScreen[0] / grow;
+  contentRect->transform().SetLocalScale({grow, grow, 1});
+  contentRect->SetSizeDelta({width, room / grow - size.y});
+  // The lists' sides keep 40 units free.
+  const int perRow = std::clamp(static_cast<int>((width - 80 + MapGap) / (MapCell + MapGap)), 1, MapsPerRow);
+  if (perRow == mapsPerRow) return;
+  mapsPerRow = perRow;
+  const float position = mapRect->Position();
+  mapRect->SetCount(0);
+  mapRect->SetCount((GameConfigValues::GetTotalMapInPack(mapPackId) + perRow - 1) / perRow);
+  mapRect->SetPosition(position);
+}
+
 void PackSelectionScreen::Update() {
+  FitContent();
   if (BackKeyDown() && CanBack() && !(tutorial && tutorial->IsActive())) {
     PlaySfx(&AssetHolder::clickBtn);
     if (!OnPackPage())

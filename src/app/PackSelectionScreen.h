@@ -16,6 +16,7 @@ class UserData;
 namespace Platform {
 class Button;
 class GameObject;
+class RectTransform;
 class ScrollList;
 class Text;
 }  // namespace Platform
@@ -95,6 +96,9 @@ class PackSelectionScreen : public BaseScreen {
   void BindMapRow(Platform::GameObject& item, int row);
   void Localize();
   void PlayFirstMap();
+  // A larger interface size the canvas has no room for grows the lists instead, with fewer map
+  // cells in a row.
+  void FitContent();
 
   General::UserData* userData = nullptr;
   TutorialManager* tutorial = nullptr;
@@ -112,6 +116,8 @@ class PackSelectionScreen : public BaseScreen {
   FlipElementUI* leftButtonsUI = nullptr;
   TotalStarProgressUI* starProgress = nullptr;
   Platform::GameObject* block = nullptr;
+  Platform::RectTransform* contentRect = nullptr;
+  int mapsPerRow = 4;
   int mapPackId = 1;
   int highestRecorded = 0;
   bool mapsLoaded = false;  // the records of mapPackId are the database's loaded maps

@@ -152,6 +152,25 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     }
   }
 
+  // In a window of the phone's shape the canvas has no room for a larger interface size: what
+  // is shown as `name` grows by itself instead.
+  void ExpectGrowsInPortrait(const std::string& name) {
+    SCOPED_TRACE(name + " at 540x960");
+    engine->Resize(540, 960);
+    const int chosen = user->uiScale;
+    auto width = [&](int size) {
+      user->uiScale = size;
+      engine->StepFrames(3);
+      Platform::Button* b = Shown(name);
+      return b ? b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().w : 0.f;
+    };
+    const float small = width(100), large = width(200);
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, small * 1.3f);
+    user->uiScale = chosen;
+    engine->StepFrames(3);
+  }
+
   template <class Popup>
   void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close) {
     manager->Flow()->Ui().ShowPopup<Popup>(std::move(param));
@@ -187,6 +206,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
                                   [] {}, [] {}, 1, 2, "the map file is damaged: a tile stands outside the board"),
                               "back");
   ASSERT_TRUE(Press("pack-1"));
+  ExpectGrowsInPortrait("map-1");
   ASSERT_TRUE(Press("map-1"));
   ASSERT_TRUE(Top("GamePlayScreen"));
   LevelFlow& flow = *manager->Flow();
@@ -203,6 +223,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     }
     EXPECT_GT(free, 0);
   };
+  ExpectGrowsInPortrait("hint");
   CheckEverySize("level", freeTilesShown);
   // The interface size changed in the level's settings: the bars grow and the board is framed
   // again for the room left, with no resize.
