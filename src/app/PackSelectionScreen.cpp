@@ -37,8 +37,9 @@ constexpr float TopHeight = 330, BottomHeight = 250;
 constexpr float PackCellHeight = 250, PackSpacing = 28;
 constexpr int MapsPerRow = 4;
 constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
-// Grown lists keep at least this much room, canvas units before the growth.
-constexpr Vec2 GrownColumn{540, 520};
+// Grown lists keep at least this much room, canvas units before the growth (a pack cell its name
+// and its stars side by side).
+constexpr Vec2 GrownColumn{720, 520};
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
 
