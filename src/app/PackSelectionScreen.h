@@ -94,10 +94,14 @@ class PackSelectionScreen : public BaseScreen {
   Platform::Routine ScrollTo(Platform::ScrollList& list, float position);
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
+  // True when the pictures were (re)loaded.
+  bool LoadPictures();
+  // The map columns the canvas's width holds; true when they changed.
+  bool FitMapColumns();
   void Localize();
   void PlayFirstMap();
-  // A larger interface size the canvas has no room for grows the lists instead, with fewer map
-  // cells in a row.
+  // A larger interface size the canvas has no room for grows the lists instead (FitMapColumns
+  // then fits fewer map cells in a row).
   void FitContent();
 
   General::UserData* userData = nullptr;
@@ -117,8 +121,10 @@ class PackSelectionScreen : public BaseScreen {
   TotalStarProgressUI* starProgress = nullptr;
   Platform::GameObject* block = nullptr;
   Platform::RectTransform* contentRect = nullptr;
-  int mapsPerRow = 4;
+  float grown = 1;  // the lists' growth for the interface size, FitContent's last
   int mapPackId = 1;
+  int mapsPerRow = 4;
+  float picturesScale = 0;  // the canvas scale the pictures were last asked for
   int highestRecorded = 0;
   bool mapsLoaded = false;  // the records of mapPackId are the database's loaded maps
   double dailyTimeLeft = 0;

@@ -10,6 +10,7 @@
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
+#include "app/PackSelectionScreen.h"
 #include "app/RankAchievementPopup.h"
 #include "app/WaitingDailyPopup.h"
 #include "data/Database.h"
@@ -52,7 +53,7 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 1;
-    small.mapInPack = {0, 1};
+    small.mapInPack = {0, 6};  // maps 2 to 6 locked: enough cells to fill a row
     GameConfigValues::Apply(small);
     Database::Clear();
     user.emplace();
@@ -127,13 +128,14 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
           const auto* rect = o->GetComponent<Platform::RectTransform>();
           const auto* graphic = o->GetComponent<Platform::Graphic>();
           if (!rect || !graphic || rect->Alpha() <= 0) continue;
-          const Platform::Rect r = rect->ScreenRect();
-          if (r.w <= 0 || r.h <= 0) continue;
-          // Scrolled content outside its list's window is not seen.
+          Platform::Rect r = rect->ScreenRect();
+          // Scrolled content is seen and tapped only inside its list's window.
           if (rect->Clipped()) {
             const Platform::Rect& c = rect->Clip();
-            if (r.x >= c.x + c.w || c.x >= r.x + r.w || r.y >= c.y + c.h || c.y >= r.y + r.h) continue;
+            const float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+            r = {x0, y0, std::min(r.x + r.w, c.x + c.w) - x0, std::min(r.y + r.h, c.y + c.h) - y0};
           }
+          if (r.w <= 0 || r.h <= 0) continue;
           EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= fw + 1 && r.y + r.h <= fh + 1)
               << o->Name() << " at " << r.x << "," << r.y << " size " << r.w << "x" << r.h;
           if (o->GetComponent<Platform::Button>()) buttons.emplace_back(o->Name(), r);
@@ -243,6 +245,20 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
   CheckEverySize("won");
+  ASSERT_TRUE(Press("home"));
+  ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
+  // The map page holds more columns where a wide window leaves the room; a phone keeps four.
+  CheckEverySize("map page", [&](int w, int h) {
+    const auto row = [&](const char* name) {
+      return Shown(name)->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().y;
+    };
+    if (w > h) {
+      EXPECT_EQ(row("map-1"), row("map-5")) << "map 5 beside map 1";
+    }
+    if (h * 9 >= w * 16) {
+      EXPECT_NE(row("map-1"), row("map-5")) << "map 5 below map 1";
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 200));
