@@ -9,6 +9,7 @@
 #include "gameplay/AudioManager.h"
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
+#include "gameplay/TileSprites.h"
 #include "platform/Audio.h"
 #include "platform/UiSystem.h"
 
@@ -85,6 +86,19 @@ TEST_F(LevelFlowTest, TheMusicIsReadOnlyOnceSwitchedOnAndThenPlays) {
   ASSERT_TRUE(audio.MusicSource().Clip());
   EXPECT_EQ(audio.MusicSource().Clip()->Name(), fmt::format(fmt::runtime(AudioManager::BgmPathFormat), user.bgmName));
   EXPECT_TRUE(audio.MusicSource().IsPlaying());
+}
+
+// The deal's thread lays and lifts tiles: a tile set chosen meanwhile must wait for it.
+TEST_F(LevelFlowTest, ATileSetChosenWhileDealingIsAppliedWhenTheDealEnds) {
+  Start("skin_while_dealing", {{1, {{1, LongDeal()}}}});
+  const int before = TileSprites::CurrentSet();
+  const int other = before == 0 ? 1 : 0;
+  ASSERT_TRUE(flow->PlayLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Manager().Dealing(); }, 1));
+  Manager().UpdateSkin(other);
+  EXPECT_EQ(TileSprites::CurrentSet(), before);
+  ASSERT_TRUE(RunUntil([this] { return Manager().IsReady(); }, 30));
+  EXPECT_EQ(TileSprites::CurrentSet(), other);
 }
 
 TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
