@@ -48,6 +48,15 @@ using namespace Platform;
 
 namespace {
 
+// The effects' copies are made one pool a frame after the set-up: no frame makes them all, and
+// the level's first match comes long after.
+Platform::Routine PreparePools(CrvPrefabPool& pools, int count) {
+  for (int i = 0; i < count; ++i) {
+    co_await Platform::NextFrame{};
+    pools.InitialisePool(PoolIdentifier{i});
+  }
+}
+
 using Theme::FooterHeight;
 using Theme::HeaderHeight;
 
@@ -126,7 +135,10 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   audioManager->UpdateBgMusic(userData.bgmName);
 
   GameObject& fx = scene.CreateObject("FxPool");
-  fxPool = &fx.AddComponent<CrvPrefabPool>(EffectTemplates::GamePools());
+  std::vector<PoolProperties> effects = EffectTemplates::GamePools();
+  const int effectPools = static_cast<int>(effects.size());
+  fxPool = &fx.AddComponent<CrvPrefabPool>(std::move(effects), InitialisationPoint::OnDemand);
+  fxPool->StartRoutine(PreparePools(*fxPool, effectPools));
   GameObject& worldTexts = scene.CreateObject("WorldTexts");
 
   // The gameplay screen: header (clock, stars, tiles left, pause) and footer (helps).

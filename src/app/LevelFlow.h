@@ -77,6 +77,8 @@ class LevelFlow {
   AudioManager& Audio() { return *audioManager; }
 
   GameManager& Manager() { return *gameManager; }
+  // The effects' pools, made ready one a frame after the set-up.
+  CrvPrefabPool& Effects() { return *fxPool; }
   GameController& Controller() { return *gameController; }
   TutorialManager& Tutorial() { return *tutorialManager; }
   GamePlayScreen& Screen() { return *screen; }

@@ -7,6 +7,7 @@
 #include "board/Config.h"
 #include "data/GameConfig.h"
 #include "gameplay/AudioManager.h"
+#include "gameplay/CrvPrefabPool.h"
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
 #include "gameplay/TileSprites.h"
@@ -99,6 +100,19 @@ TEST_F(LevelFlowTest, ATileSetChosenWhileDealingIsAppliedWhenTheDealEnds) {
   EXPECT_EQ(TileSprites::CurrentSet(), before);
   ASSERT_TRUE(RunUntil([this] { return Manager().IsReady(); }, 30));
   EXPECT_EQ(TileSprites::CurrentSet(), other);
+}
+
+TEST_F(LevelFlowTest, TheEffectsPoolsAreReadyFramesAfterTheSetUpAndBeforeTheFirstMatch) {
+  Start("effects", {{1, {{1, Row(4)}}}});
+  CrvPrefabPool& effects = flow->Effects();
+  EXPECT_FALSE(effects.AreAllPrefabPoolsPrepared()) << "none made by the set-up's frame";
+  ASSERT_TRUE(StartLevel(1, 1));
+  EXPECT_TRUE(effects.AreAllPrefabPoolsPrepared());
+  for (const char* name : {"AddedPointText", "TileGroup", "tile_bomb"}) {
+    const auto pool = effects.GetPool(name);
+    ASSERT_TRUE(pool) << name;
+    EXPECT_GT(effects.InstanceCount(*pool), 0) << name;
+  }
 }
 
 TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {
