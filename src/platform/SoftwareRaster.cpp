@@ -174,23 +174,23 @@ void SampledSpan(std::uint32_t* out, int n, const std::uint32_t* trow, std::int3
   }
 }
 
-// One row of an upright quad, run by run of the texture's alpha classes: clear runs are skipped,
-// opaque ones copied, mixed ones blended. Over leaves a pixel as it is under a clear texel and
-// replaces it under an opaque one, so this equals blending every pixel.
-void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, const std::uint8_t* runs,
+// One row of an upright quad, run by run of the texture row's alpha classes: clear runs are
+// skipped, opaque ones copied, mixed ones blended. Over leaves a pixel as it is under a clear texel
+// and replaces it under an opaque one, so this equals blending every pixel.
+void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, const TexelRuns::Run* run,
                  std::int32_t fu, std::int32_t du, std::uint64_t reciprocal, const Tinting& t) {
-  if (!runs || du < 0) {
+  if (!run || du < 0) {
     SampledSpan(row + x, x1 - x, trow, fu, du, t);
     return;
   }
-  while (x < x1) {
+  for (;;) {
     const int tx = fu >> 16;
-    const std::int64_t end = static_cast<std::int64_t>(tx + (runs[tx] & Texture::kRunMask)) << 16;
-    const int n =
-        du == 0 ? x1 - x : static_cast<int>(std::min<std::int64_t>(x1 - x, PixelsBefore(end, fu, du, reciprocal)));
-    const int kind = runs[tx] >> 6;
+    while (run->end <= tx) ++run;  // a step of more than one texel may pass over short runs
+    const int n = du == 0 ? x1 - x
+                          : static_cast<int>(std::min<std::int64_t>(
+                                x1 - x, PixelsBefore(std::int64_t{run->end} << 16, fu, du, reciprocal)));
     std::uint32_t* out = row + x;
-    if (kind == Texture::kOpaque && (t.plain || t.a == 255)) {
+    if (run->kind == TexelRuns::kOpaque && (t.plain || t.a == 255)) {
       if (t.plain && du == 65536) {
         std::memcpy(out, trow + tx, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
       } else if (t.plain) {
@@ -198,10 +198,11 @@ void UprightSpan(std::uint32_t* row, int x, int x1, const std::uint32_t* trow, c
       } else {
         TintRun(out, n, trow, fu, du, t);
       }
-    } else if (kind != Texture::kClear) {
+    } else if (run->kind != TexelRuns::kClear) {
       BlendRun(out, n, trow, fu, du, t);
     }
     x += n;
+    if (x >= x1) return;
     fu += n * du;
   }
 }
@@ -295,7 +296,7 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   Op op{};
   op.tw = texture ? texture->Width() : 0;
   op.texels = texels;
-  op.runs = texture ? texture->Runs() : nullptr;
+  if (texture && !texture->Runs().Empty()) op.runStarts = texture->Runs().Starts(), op.runs = texture->Runs().Base();
   op.ia = e2.y / det, op.ib = -e2.x / det, op.id = -e1.y / det, op.ie = e1.x / det;
   op.ik = -(op.ia * o.x + op.ib * o.y), op.im = -(op.id * o.x + op.ie * o.y);
   op.upright = op.id == 0 && op.ia > 0;  // neither turned nor mirrored across x: straight texel rows
@@ -324,7 +325,7 @@ void SoftwareRaster::DrawQuad(const Texture* texture, const Vec2 (&c)[4], float 
   if (texture && op.upright && whole) {
     if (const Texture::Region* r =
             texture->RegionOf(static_cast<int>(u), static_cast<int>(v), static_cast<int>(w), static_cast<int>(h))) {
-      op.texels = r->texels, op.runs = r->runs, op.tw = r->pitch;
+      op.texels = r->texels, op.tw = r->pitch, op.runStarts = r->starts, op.runs = r->runs;
       op.ox = static_cast<int>(u), op.oy = static_cast<int>(v);
       if (target_ == &layer_ && op.occludes) op.cores = r->cores;
     }
@@ -399,7 +400,7 @@ bool SoftwareRaster::RowOf(const Op& op, int y, RowSpan& span) const {
   const int ty = std::clamp(static_cast<int>(op.v + (1 - t) * op.h), static_cast<int>(op.v), op.vmax);
   const std::size_t rowStart = static_cast<std::size_t>(ty - op.oy) * static_cast<std::size_t>(op.tw);
   span.trow = op.texels + rowStart;
-  span.runs = op.runs ? op.runs + rowStart : nullptr;
+  span.runs = op.runs ? op.runs + op.runStarts[ty - op.oy] : nullptr;
   if (op.cores && span.runs && span.du >= 0) {
     const std::uint16_t* core = op.cores + 2 * (ty - static_cast<int>(op.v));
     const std::int64_t r0 = std::int64_t{core[0]} << 16, r1 = std::int64_t{core[1]} << 16;

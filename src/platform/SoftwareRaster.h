@@ -17,6 +17,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "platform/TexelRuns.h"
 
 namespace Platform {
 
@@ -56,8 +57,8 @@ class SoftwareRaster {
     std::int64_t fu, fv, du, dv;  // 16.16 texel position at rx0 and steps (fv, dv for turned quads)
     std::uint64_t reciprocal;     // upright: ceil(2^32 / du), for counting pixels per texel run
     const std::uint32_t* trow;    // upright: the texel row
-    const std::uint8_t* runs;
-    int core0, core1;  // pixels that the op surely makes opaque
+    const TexelRuns::Run* runs;   // upright: the texel row's
+    int core0, core1;             // pixels that the op surely makes opaque
   };
   // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
   // What a row's walk reads first comes first.
@@ -74,7 +75,8 @@ class SoftwareRaster {
     int vmax, tw;  // tw: texels from one row of texels to the next
     int ox, oy;    // the texture column and row of texels[0] (a packed region's corner, or 0)
     const std::uint32_t* texels;
-    const std::uint8_t* runs;
+    const std::uint32_t* runStarts;  // per texture row: its first run in runs
+    const TexelRuns::Run* runs;
     const std::uint16_t* cores;  // per region row: the longest opaque run, from the region's left edge
     RowSpan columns;             // steady: those, worked out once
     float ia, ib, ik;
