@@ -91,6 +91,7 @@ void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t
   int k = 0;
 #if defined(__SSE2__)
   const __m128i tint = _mm_set1_epi64x(static_cast<long long>(t.lanes));
+  const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
   for (; k + 4 <= n; k += 4, fu += 4 * du) {
     __m128i src =
         du == 65536
@@ -98,8 +99,13 @@ void BlendRun(std::uint32_t* out, int n, const std::uint32_t* trow, std::int32_t
             : _mm_setr_epi32(static_cast<int>(trow[fu >> 16]), static_cast<int>(trow[(fu + du) >> 16]),
                              static_cast<int>(trow[(fu + 2 * du) >> 16]), static_cast<int>(trow[(fu + 3 * du) >> 16]));
     if (!t.plain) src = MulBytes(src, tint);
+    // Four clear texels leave the pixels as they are, four opaque ones replace them.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xffff) continue;
     auto* at = reinterpret_cast<__m128i*>(out + k);
-    _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(src, alpha), src)) == 0xffff)
+      _mm_storeu_si128(at, src);
+    else
+      _mm_storeu_si128(at, Over4(src, _mm_loadu_si128(at)));
   }
 #endif
   for (; k < n; ++k, fu += du) out[k] = Over(Tinted(trow[fu >> 16], t), out[k]);
