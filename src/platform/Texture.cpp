@@ -3,25 +3,43 @@
 #include <SDL_render.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
 namespace {
 std::uint64_t nextId = 0;  // textures are made on the main thread only
-
 }  // namespace
 
+TexelRuns Texture::FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  if (width <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return {};
+  return TexelRuns(pixels.data(), width, height, width);
+}
+
 Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
-                 std::vector<std::uint32_t> pixels)
+                 std::vector<std::uint32_t> pixels, TexelRuns runs)
     : id_(++nextId),
       handle_(handle),
       width_(width),
       height_(height),
       backendLife_(std::move(backendLife)),
       pixels_(std::move(pixels)),
-      runs_(pixels_.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
-                ? TexelRuns(pixels_.data(), width, height, width)
-                : TexelRuns()) {}
+      runs_(runs.Empty() ? FindRuns(pixels_, width, height) : std::move(runs)) {}
+
+void Texture::Adopt(Texture& made) {
+  if (handle_ && !backendLife_.expired()) SDL_DestroyTexture(handle_);
+  id_ = made.id_;
+  handle_ = std::exchange(made.handle_, nullptr);
+  width_ = made.width_;
+  height_ = made.height_;
+  backendLife_ = made.backendLife_;
+  pixels_ = std::move(made.pixels_);
+  runs_ = std::move(made.runs_);
+  made.pixels_.clear();
+  made.runs_ = TexelRuns();
+  regions_.clear();
+  made.regions_.clear();
+}
 
 const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
   if (runs_.Empty() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_ || width_ > 65535)

@@ -15,11 +15,16 @@ namespace Platform {
 
 class Texture {
  public:
+  // Without runs they are found from the pixels.
   Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
-          std::vector<std::uint32_t> pixels = {});
+          std::vector<std::uint32_t> pixels = {}, TexelRuns runs = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
+
+  // Takes over the picture of `made` (of the same size), with its id, so that what drew this
+  // texture draws the new picture; `made` is left empty.
+  void Adopt(Texture& made);
 
   // Unique for the run, unlike addresses, which a new texture may reuse.
   std::uint64_t Id() const { return id_; }
@@ -31,6 +36,9 @@ class Texture {
   const std::uint32_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
   // Beside Pixels(): each row's runs of clear, opaque and mixed texels; empty without pixels.
   const TexelRuns& Runs() const { return runs_; }
+  // The runs of width x height pixels (empty when the sizes disagree); pure, so a loader thread can
+  // find them beside the decode.
+  static TexelRuns FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height);
   // The texels of one region for the raster, rows packed (a region drawn reads a few pages, not
   // one page per row of the texture), with their runs counted from the region's left edge. Made
   // on first use and kept; null when there are no pixels or the region lies outside.

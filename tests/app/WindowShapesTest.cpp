@@ -10,6 +10,7 @@
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
+#include "app/PackSelectionScreen.h"
 #include "app/RankAchievementPopup.h"
 #include "app/WaitingDailyPopup.h"
 #include "data/Database.h"
@@ -52,7 +53,7 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 1;
-    small.mapInPack = {0, 1};
+    small.mapInPack = {0, 6};  // maps 2 to 6 locked: enough cells to fill a row
     GameConfigValues::Apply(small);
     Database::Clear();
     user.emplace();
@@ -222,6 +223,20 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
   CheckEverySize("won");
+  ASSERT_TRUE(Press("home"));
+  ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
+  // The map page holds more columns where a wide window leaves the room; a phone keeps four.
+  CheckEverySize("map page", [&](int w, int h) {
+    const auto row = [&](const char* name) {
+      return Shown(name)->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().y;
+    };
+    if (w > h) {
+      EXPECT_EQ(row("map-1"), row("map-5")) << "map 5 beside map 1";
+    }
+    if (h * 9 >= w * 16) {
+      EXPECT_NE(row("map-1"), row("map-5")) << "map 5 below map 1";
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 200));
