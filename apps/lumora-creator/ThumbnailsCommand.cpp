@@ -11,10 +11,12 @@
 namespace Creator {
 namespace {
 
-int Run(const std::string& dir) {
+int Run(const std::string& dir, bool captions) {
   size_t count = 0;
+  Mahjong::ThumbnailCaptions names(dir);
   try {
-    // A damaged .bytes map is bad input; any other file that is not a map is passed over.
+    // A damaged .bytes map is bad input; any other file that is not a map is passed over. So is a
+    // damaged data.csv when it gives the captions: both are found before anything is drawn.
     for (const auto& file : Mahjong::ThumbnailSources(dir)) {
       try {
         Mahjong::DataUtils::LoadMap(file);
@@ -22,7 +24,9 @@ int Run(const std::string& dir) {
       } catch (const Mahjong::DataUtils::MapFileError& e) {
         if (file.extension() == ".bytes") throw BadInput(e.what());
         std::cerr << "lumora-creator: warning: " << file.string() << ": not a map, skipped\n";
+        continue;
       }
+      if (captions) names.For(file);
     }
   } catch (const std::runtime_error& e) {
     throw BadInput(e.what());
@@ -33,7 +37,7 @@ int Run(const std::string& dir) {
                              Mahjong::ProgressBar::IsTerminal(std::cerr));
     try {
       drawn = Mahjong::DrawThumbnails(
-          dir, [&] { bar.Advance(); }, [](const auto&, const auto&) {});
+          dir, [&] { bar.Advance(); }, [](const auto&, const auto&) {}, captions);
     } catch (const Mahjong::DataUtils::MapFileError& e) {
       throw BadInput(e.what());
     }
@@ -43,13 +47,20 @@ int Run(const std::string& dir) {
 }
 
 const CommandRegistration registration(25, [](CLI::App& app) {
-  auto dir = std::make_shared<std::string>();
+  struct Args {
+    std::string dir;
+    bool captions = false;
+  };
+  auto args = std::make_shared<Args>();
   auto* cmd = app.add_subcommand(
       "thumbnails",
       "Draw {file}.png beside every map file of a folder and of its subfolders (generate's output); other files are "
       "skipped with a warning");
-  cmd->add_option("dir", *dir, "Folder of map files (generate --out)")->required();
-  return [dir] { return Run(*dir); };
+  cmd->add_option("dir", args->dir, "Folder of map files (generate --out)")->required();
+  cmd->add_flag("--caption", args->captions,
+                "Write the map's name and win rate along the bottom (the AI test's from data.csv where export-csv "
+                "wrote one, else the rate in a map_{id}_{index}_{winRate} name)");
+  return [args] { return Run(args->dir, args->captions); };
 });
 
 }  // namespace

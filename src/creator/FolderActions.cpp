@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "creator/MapSummary.h"
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
+#include "data/Csv.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
 
@@ -103,9 +106,11 @@ std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path&
   });
 }
 
-int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped) {
+int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped,
+                   bool captions) {
   ThumbnailDrawer drawer;
   drawer.Init();
+  ThumbnailCaptions names(dir);
   int drawn = 0;
   for (const auto& f : ThumbnailSources(dir)) {
     MapData map;
@@ -118,10 +123,51 @@ int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, c
       if (onFile) onFile();
       continue;
     }
-    if (drawer.Draw(map, f)) ++drawn;
+    if (drawer.Draw(map, f, captions ? names.For(f) : std::string())) ++drawn;
     if (onFile) onFile();
   }
   return drawn;
+}
+
+const std::map<std::string, double>& ThumbnailCaptions::RatesOf(const std::filesystem::path& folder) {
+  if (auto found = rates_.find(folder); found != rates_.end()) return found->second;
+  std::map<std::string, double> rates;
+  const auto csv = folder / "data.csv";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(csv, ec)) {
+    const auto records = DataUtils::ReadCsvFile(csv);
+    const auto& header = records.empty() ? std::vector<std::string>{} : records.front().cells;
+    const auto name = std::find(header.begin(), header.end(), "Name");
+    const auto rate = std::find(header.begin(), header.end(), "WinRate");
+    if (name == header.end() || rate == header.end())
+      throw DataUtils::CsvError(csv.string(), 1, "no Name and WinRate columns");
+    const size_t n = static_cast<size_t>(name - header.begin()), r = static_cast<size_t>(rate - header.begin());
+    for (size_t i = 1; i < records.size(); ++i) {
+      const auto& cells = records[i].cells;
+      if (cells.size() <= std::max(n, r)) continue;  // a blank line
+      double value = 0;
+      const std::string& text = cells[r];
+      auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (err != std::errc() || end != text.data() + text.size())
+        throw DataUtils::CsvError(csv.string(), records[i].line, fmt::format("WinRate \"{}\" is not a number", text));
+      rates[cells[n]] = value;
+    }
+  }
+  return rates_.emplace(folder, std::move(rates)).first->second;
+}
+
+std::string ThumbnailCaptions::For(const std::filesystem::path& map) {
+  const std::string stem = map.stem().string();
+  for (const auto& folder : {map.parent_path(), root_}) {
+    const auto& rates = RatesOf(folder);
+    if (auto tested = rates.find(stem); tested != rates.end()) {
+      std::string percent = fmt::format("{:.1f}", tested->second * 100);
+      if (percent.ends_with(".0")) percent.resize(percent.size() - 2);
+      return fmt::format("{}  WIN RATE {}%", stem, percent);
+    }
+  }
+  if (auto named = ParseMapFileName(stem)) return fmt::format("{}  WIN RATE {}%", stem, named->winRate);
+  return stem;
 }
 
 }  // namespace Mahjong

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,27 @@ std::vector<CollectRename> ConvertToCollect(const std::filesystem::path& dir, Wo
 std::vector<std::filesystem::path> ThumbnailSources(const std::filesystem::path& dir);
 // Called for a file passed over, with the reason.
 using SkippedFn = std::function<void(const std::filesystem::path&, const std::string&)>;
-// Draws "{file}.png" for each of them. Returns the number written. A file that is not a map and
-// not named ".bytes" goes to onSkipped when given (else it stops the run, as a damaged map does).
-int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped = {});
+// Draws "{file}.png" for each of them (with ThumbnailCaptions' caption when captions holds).
+// Returns the number written. A file that is not a map and not named ".bytes" goes to onSkipped
+// when given (else it stops the run, as a damaged map does).
+int DrawThumbnails(const std::filesystem::path& dir, const FileDoneFn& onFile, const SkippedFn& onSkipped = {},
+                   bool captions = false);
+
+// A thumbnail's caption: the map file's name and its win rate, "map_7_1_42  WIN RATE 42%". The
+// rate is the AI test's ratio (one decimal) from the data.csv of the map's folder or of root (what
+// export-csv writes for root and its level-id subfolders) when that lists the map, else the rate
+// in a batch name "map_{id}_{index}_{winRate}"; else the caption is the name alone.
+class ThumbnailCaptions {
+ public:
+  explicit ThumbnailCaptions(std::filesystem::path root) : root_(std::move(root)) {}
+  // Throws DataUtils::FileError when a data.csv cannot be read, DataUtils::CsvError when it is not
+  // CSV, lacks the Name or WinRate column or holds a WinRate that is not a number.
+  std::string For(const std::filesystem::path& map);
+
+ private:
+  const std::map<std::string, double>& RatesOf(const std::filesystem::path& folder);
+  std::filesystem::path root_;
+  std::map<std::filesystem::path, std::map<std::string, double>> rates_;  // each folder's data.csv, read once
+};
 
 }  // namespace Mahjong

@@ -141,6 +141,8 @@ void LevelCreator::StepBrowse(int delta) {
 
 void LevelCreator::ShowTestLayer(int n) {
   currentDisplayedLayerNb = std::clamp(n, AllLayers, Config::MaxLayer - 1);
+  // A hidden tile stays unselected: the palette and Delete would change what cannot be seen.
+  if (currentTile != nullptr && Look(currentTile->gridL) == LayerLook::Hidden) Select(nullptr);
   ApplyLayerLooks();
 }
 

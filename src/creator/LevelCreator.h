@@ -75,7 +75,7 @@ class LevelCreator {
   const std::vector<std::filesystem::path>& BrowseList() const { return dataList; }
   int BrowseIndex() const { return currentDataIdx; }
 
-  // Layers: n limited to -1..5 (-1 every layer).
+  // Layers: n limited to -1..5 (-1 every layer). A selected tile whose layer it hides is deselected.
   void ShowTestLayer(int n);
   int DisplayedLayer() const { return currentDisplayedLayerNb; }
   int MaxDisplayedLayer() const { return maxDisplayedLayerNb; }

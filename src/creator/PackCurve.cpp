@@ -1,11 +1,12 @@
 #include "creator/PackCurve.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string_view>
+
+#include "creator/PixelFont.h"
 
 namespace Mahjong {
 
@@ -99,23 +100,6 @@ constexpr Rgb kClassic{40, 100, 220}, kCollect{230, 130, 20}, kTarget{150, 150, 
     kFirst{110, 30, 150}, kGrid{225, 225, 225}, kInk{40, 40, 40}, kTiles{170, 170, 170};
 constexpr Rgb kStar[3] = {{176, 110, 60}, {150, 150, 165}, {220, 180, 0}};
 
-// 3 x 5 glyphs, rows from the top, for the chart's few labels.
-const std::map<char, std::string_view>& Glyphs() {
-  static const std::map<char, std::string_view> glyphs = {
-      {'0', "111101101101111"}, {'1', "010110010010111"}, {'2', "111001111100111"}, {'3', "111001111001111"},
-      {'4', "101101111001001"}, {'5', "111100111001111"}, {'6', "111100111101111"}, {'7', "111001001001001"},
-      {'8', "111101111101111"}, {'9', "111101111001111"}, {'A', "010101111101101"}, {'B', "110101110101110"},
-      {'C', "011100100100011"}, {'D', "110101101101110"}, {'E', "111100110100111"}, {'F', "111100110100100"},
-      {'G', "011100101101011"}, {'H', "101101111101101"}, {'I', "111010010010111"}, {'J', "001001001101010"},
-      {'K', "101101110101101"}, {'L', "100100100100111"}, {'M', "101111111101101"}, {'N', "110101101101101"},
-      {'O', "010101101101010"}, {'P', "110101110100100"}, {'Q', "010101101110011"}, {'R', "110101110101101"},
-      {'S', "011100010001110"}, {'T', "111010010010010"}, {'U', "101101101101111"}, {'V', "101101101101010"},
-      {'W', "101101111111101"}, {'X', "101101010101101"}, {'Y', "101101010010010"}, {'Z', "111001010100111"},
-      {'%', "101001010100101"}, {'/', "001001010100100"}, {'-', "000000111000000"}, {'.', "000000000000010"},
-  };
-  return glyphs;
-}
-
 class Canvas {
  public:
   Canvas(int w, int h) : image(w, h) { std::fill(image.rgba.begin(), image.rgba.end(), 255); }
@@ -130,11 +114,8 @@ class Canvas {
   }
   // Text at scale 2 (8 px a character); vertical stacks the characters downwards.
   void Text(int x, int y, std::string_view text, Rgb c, bool vertical = false) {
-    for (char raw : text) {
-      auto g = Glyphs().find(static_cast<char>(std::toupper(static_cast<unsigned char>(raw))));
-      if (g != Glyphs().end())
-        for (int i = 0; i < 15; ++i)
-          if (g->second[i] == '1') Rect(x + i % 3 * 2, y + i / 3 * 2, x + i % 3 * 2 + 2, y + i / 3 * 2 + 2, c);
+    for (char ch : text) {
+      PixelFont::DrawGlyph(image, x, y, ch, 2, {c.r, c.g, c.b});
       (vertical ? y : x) += vertical ? 12 : 8;
     }
   }

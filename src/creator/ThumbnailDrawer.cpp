@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "board/Tile.h"
+#include "creator/PixelFont.h"
 #include "data/FileIO.h"
 
 namespace Mahjong {
@@ -65,6 +66,23 @@ const std::array<Rgba, 9> AnimalColors{{
     {36, 62, 110, 255},    // penguin
     {122, 82, 44, 255},    // beaver
 }};
+
+// Where a record lies on the board in tile units, before its layer's shift.
+struct Footprint {
+  float left, bottom, size;
+};
+Footprint FootprintOf(const DrawData& d) {
+  return {d.x - 0.25f - (d.size - 1) * 0.5f, d.y - 0.25f - (d.size - 1) * 0.5f, d.size};
+}
+// Tiles that only meet at an edge do not cover each other.
+constexpr float Touch = 0.01f;
+constexpr Rgba CoveredMark{255, 214, 0, 255};
+
+// The atlas slots a record is drawn from: the plain tile, its objective, its blocker (-1: none).
+std::array<int, 3> SlotsOf(const DrawData& d) {
+  return {0, d.objectiveType >= 1 && d.objectiveType <= 10 ? static_cast<int>(d.objectiveType) : -1,
+          d.blockerType >= 0 && d.blockerType <= 4 ? 11 + static_cast<int>(d.blockerType) : -1};
+}
 
 // libpng's output: the encoded bytes are gathered in the vector given to png_set_write_fn.
 void AppendPng(png_structp png, png_bytep data, png_size_t size) {
@@ -192,7 +210,68 @@ DrawData ThumbnailDrawer::MakeDrawData(const TileData& t, bool blocked) {
                   static_cast<float>(static_cast<int>(t.blockerType))};
 }
 
-void ThumbnailDrawer::Paint(const std::vector<DrawData>& records) {
+void ThumbnailDrawer::Stamp(const std::array<int, 3>& slots, int px0, int py0, int pw, int ph, bool blocked) {
+  if (pw <= 0 || ph <= 0) return;
+  for (int y = std::max(0, py0); y < std::min(OutputSize, py0 + ph); ++y) {
+    const int sy = (y - py0) * SlotHeight / ph;
+    for (int x = std::max(0, px0); x < std::min(OutputSize, px0 + pw); ++x) {
+      const int sx = (x - px0) * SlotWidth / pw;
+      uint8_t* p = output_.At(x, y);
+      for (int s : slots) {
+        if (s < 0) continue;
+        const uint8_t* a = atlas_.At(s * SlotWidth + sx, sy);
+        if (a[3] == 0) continue;
+        Rgba c{a[0], a[1], a[2], a[3]};
+        if (blocked) {
+          c.r = static_cast<uint8_t>(c.r * 0.62f);
+          c.g = static_cast<uint8_t>(c.g * 0.62f);
+          c.b = static_cast<uint8_t>(c.b * 0.62f);
+        }
+        Blend(p, c);
+      }
+    }
+  }
+}
+
+void ThumbnailDrawer::MarkCovered(const std::vector<DrawData>& records, int index, int px0, int py0, int pw, int ph) {
+  const DrawData& d = records[static_cast<size_t>(index)];
+  const Footprint a = FootprintOf(d);
+  bool covered = false;
+  for (const DrawData& u : records) {
+    if (u.layer <= d.layer) continue;
+    const Footprint b = FootprintOf(u);
+    covered = covered || (a.left < b.left + b.size - Touch && b.left < a.left + a.size - Touch &&
+                          a.bottom < b.bottom + b.size - Touch && b.bottom < a.bottom + a.size - Touch);
+  }
+  if (!covered) return;
+  // The tile's outline, then the tile in small at its centre, over whatever lies on it.
+  const int line = std::max(2, pw / 24);
+  for (int y = std::max(0, py0); y < std::min(OutputSize, py0 + ph); ++y) {
+    for (int x = std::max(0, px0); x < std::min(OutputSize, px0 + pw); ++x) {
+      const bool edge = x < px0 + line || x >= px0 + pw - line || y < py0 + line || y >= py0 + ph - line;
+      if (edge) Blend(output_.At(x, y), CoveredMark);
+    }
+  }
+  const int mw = pw / 2, mh = ph / 2;
+  Stamp(SlotsOf(d), px0 + (pw - mw) / 2, py0 + (ph - mh) / 2, mw, mh, false);
+}
+
+void ThumbnailDrawer::DrawCaption(std::string_view caption) {
+  const int top = OutputSize - CaptionHeight;
+  for (int y = top; y < OutputSize; ++y)
+    for (int x = 0; x < OutputSize; ++x) {
+      uint8_t* p = output_.At(x, y);
+      p[0] = 14, p[1] = 28, p[2] = 24, p[3] = 255;
+    }
+  // As large as fits on one line, at most 40 pixels high; a long name is cut at the edge.
+  const int fit = (OutputSize - 48) / std::max(1, PixelFont::TextWidth(caption, 1));
+  const int scale = std::clamp(fit, 1, 8);
+  const int x = std::max(24, (OutputSize - PixelFont::TextWidth(caption, scale)) / 2);
+  const int y = top + (CaptionHeight - PixelFont::GlyphHeight * scale) / 2;
+  PixelFont::DrawText(output_, x, y, caption, scale, {240, 236, 220});
+}
+
+void ThumbnailDrawer::Paint(const std::vector<DrawData>& records, std::string_view caption) {
   if (atlas_.width == 0) Init();
   for (size_t i = 0; i < output_.rgba.size(); i += 4) {
     output_.rgba[i] = 30;
@@ -200,12 +279,13 @@ void ThumbnailDrawer::Paint(const std::vector<DrawData>& records) {
     output_.rgba[i + 2] = 50;
     output_.rgba[i + 3] = 255;
   }
+  if (!caption.empty()) DrawCaption(caption);
   if (records.empty()) return;
   // Each layer shifts the picture a little up and to the left, as on the board.
   constexpr float ShiftX = Config::TileLayerOffsetX / (Config::NodeWidth * 2);
   constexpr float ShiftY = Config::TileLayerOffsetY / (Config::NodeHeight * 2);
-  auto left = [&](const DrawData& d) { return d.x - 0.25f - (d.size - 1) * 0.5f + ShiftX * (d.layer - 1); };
-  auto bottom = [&](const DrawData& d) { return d.y - 0.25f - (d.size - 1) * 0.5f + ShiftY * (d.layer - 1); };
+  auto left = [&](const DrawData& d) { return FootprintOf(d).left + ShiftX * (d.layer - 1); };
+  auto bottom = [&](const DrawData& d) { return FootprintOf(d).bottom + ShiftY * (d.layer - 1); };
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (const DrawData& d : records) {
     minX = std::min(minX, left(d));
@@ -213,51 +293,46 @@ void ThumbnailDrawer::Paint(const std::vector<DrawData>& records) {
     minY = std::min(minY, bottom(d));
     maxY = std::max(maxY, bottom(d) + d.size);
   }
-  const float room = OutputSize - 64.0f;
+  const float boardHeight = static_cast<float>(caption.empty() ? OutputSize : OutputSize - CaptionHeight);
   const float aspect = static_cast<float>(SlotWidth) / SlotHeight;
-  const float tileH = std::min({static_cast<float>(SlotHeight), room / (maxY - minY), room / ((maxX - minX) * aspect)});
+  const float tileH = std::min({static_cast<float>(SlotHeight), (boardHeight - 64.0f) / (maxY - minY),
+                                (OutputSize - 64.0f) / ((maxX - minX) * aspect)});
   const float tileW = tileH * aspect;
   const float originX = (OutputSize - (maxX - minX) * tileW) / 2;
-  const float originY = (OutputSize - (maxY - minY) * tileH) / 2;
+  const float originY = (boardHeight - (maxY - minY) * tileH) / 2;
 
-  std::vector<const DrawData*> order;
-  for (const DrawData& d : records) order.push_back(&d);
-  std::stable_sort(order.begin(), order.end(), [](const DrawData* a, const DrawData* b) {
-    if (a->layer != b->layer) return a->layer < b->layer;
-    if (a->y != b->y) return a->y > b->y;
-    return a->x < b->x;
+  std::vector<int> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int i, int j) {
+    const DrawData &a = records[static_cast<size_t>(i)], &b = records[static_cast<size_t>(j)];
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.y != b.y) return a.y > b.y;
+    return a.x < b.x;
   });
-  for (const DrawData* d : order) {
-    const int px0 = static_cast<int>(std::floor(originX + (left(*d) - minX) * tileW));
-    const int py0 = static_cast<int>(std::floor(originY + (maxY - bottom(*d) - d->size) * tileH));
-    const int pw = static_cast<int>(d->size * tileW), ph = static_cast<int>(d->size * tileH);
-    int slots[3] = {0, -1, -1};
-    if (d->objectiveType >= 1 && d->objectiveType <= 10) slots[1] = static_cast<int>(d->objectiveType);
-    if (d->blockerType >= 0 && d->blockerType <= 4) slots[2] = 11 + static_cast<int>(d->blockerType);
-    const bool blocked = d->isBlock == 0;
-    for (int y = std::max(0, py0); y < std::min(OutputSize, py0 + ph); ++y) {
-      const int sy = (y - py0) * SlotHeight / ph;
-      for (int x = std::max(0, px0); x < std::min(OutputSize, px0 + pw); ++x) {
-        const int sx = (x - px0) * SlotWidth / pw;
-        uint8_t* p = output_.At(x, y);
-        for (int s : slots) {
-          if (s < 0) continue;
-          const uint8_t* a = atlas_.At(s * SlotWidth + sx, sy);
-          if (a[3] == 0) continue;
-          Rgba c{a[0], a[1], a[2], a[3]};
-          if (blocked) {
-            c.r = static_cast<uint8_t>(c.r * 0.62f);
-            c.g = static_cast<uint8_t>(c.g * 0.62f);
-            c.b = static_cast<uint8_t>(c.b * 0.62f);
-          }
-          Blend(p, c);
-        }
-      }
-    }
+  auto place = [&](const DrawData& d, int& px0, int& py0, int& pw, int& ph) {
+    px0 = static_cast<int>(std::floor(originX + (left(d) - minX) * tileW));
+    py0 = static_cast<int>(std::floor(originY + (maxY - bottom(d) - d.size) * tileH));
+    pw = static_cast<int>(d.size * tileW);
+    ph = static_cast<int>(d.size * tileH);
+  };
+  int px0, py0, pw, ph;
+  for (int i : order) {
+    const DrawData& d = records[static_cast<size_t>(i)];
+    place(d, px0, py0, pw, ph);
+    Stamp(SlotsOf(d), px0, py0, pw, ph, d.isBlock == 0);
+  }
+  for (int i : order) {
+    const DrawData& d = records[static_cast<size_t>(i)];
+    const auto slots = SlotsOf(d);
+    // The fence rings the tiles laid in it, which hide only its middle.
+    const bool fence = d.objectiveType == static_cast<float>(static_cast<int>(ObjectiveType::FenceTile) + 1);
+    if ((slots[1] < 0 || fence) && slots[2] < 0) continue;
+    place(d, px0, py0, pw, ph);
+    MarkCovered(records, i, px0, py0, pw, ph);
   }
 }
 
-bool ThumbnailDrawer::Draw(const MapData& mapData, const std::filesystem::path& path) {
+bool ThumbnailDrawer::Draw(const MapData& mapData, const std::filesystem::path& path, std::string_view caption) {
   const int n = static_cast<int>(mapData.tiles.size());
   if (n == 0) return false;
   if (atlas_.width == 0) Init();
@@ -267,7 +342,7 @@ bool ThumbnailDrawer::Draw(const MapData& mapData, const std::filesystem::path& 
   const auto& live = tiles_.GetTiles();
   for (int i = 0; i < n; ++i) records_.push_back(MakeDrawData(mapData.tiles[i], live.Data()[i]->IsBlock()));
   tiles_.Clear(true);
-  Paint(records_);
+  Paint(records_, caption);
   auto out = path;
   out += ".png";
   WritePng(output_, out);

@@ -1,10 +1,14 @@
 #pragma once
 // Draws the 1024 x 1024 thumbnail of a map in software from a small atlas of tile pictures and
-// one DrawData record per tile, and writes it as PNG beside the map file.
+// one DrawData record per tile, and writes it as PNG beside the map file. A special tile that an
+// upper layer covers (the fence aside) is outlined and shown in small over the tiles above it; a
+// caption (the map's name and win rate) may run along the bottom.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardController.h"
@@ -50,15 +54,17 @@ class ThumbnailDrawer {
   static constexpr int SlotHeight = 161;
   static constexpr int SlotCount = 16;  // plain tile, 10 objectives, 5 blockers
   static constexpr int OutputSize = 1024;
+  static constexpr int CaptionHeight = 88;  // the band a caption takes at the bottom
 
   ThumbnailDrawer();
   // Builds the atlas (drawn here in software) and the output image.
   void Init();
-  // Nothing for a map without tiles; otherwise paints the map and writes path + ".png".
-  // Returns whether a picture was written. Throws std::runtime_error when writing fails.
-  bool Draw(const MapData& mapData, const std::filesystem::path& path);
+  // Nothing for a map without tiles; otherwise paints the map (with the caption when not empty)
+  // and writes path + ".png". Returns whether a picture was written. Throws std::runtime_error
+  // when writing fails.
+  bool Draw(const MapData& mapData, const std::filesystem::path& path, std::string_view caption = {});
   // Paints the output picture from the records (exposed for tests).
-  void Paint(const std::vector<DrawData>& records);
+  void Paint(const std::vector<DrawData>& records, std::string_view caption = {});
 
   const Image& Atlas() const { return atlas_; }
   const Image& Output() const { return output_; }
@@ -66,6 +72,10 @@ class ThumbnailDrawer {
 
  private:
   void DrawSlot(int slot);
+  // Copies atlas slots into the output rectangle, scaled; blocked darkens them.
+  void Stamp(const std::array<int, 3>& slots, int px0, int py0, int pw, int ph, bool blocked);
+  void MarkCovered(const std::vector<DrawData>& records, int index, int px0, int py0, int pw, int ph);
+  void DrawCaption(std::string_view caption);
   BoardController board_;
   PoolController pool_;
   TileController tiles_;

@@ -138,23 +138,35 @@ Database::SaveResult Database::SaveEventMapData(int mapId, int currentStar) {
   EventLevelData* level = eventPack->levels.Find(mapId);
   if (!level) throw std::invalid_argument(fmt::format("event \"{}\" has no map {}", eventPack->name, mapId));
   currentStar = std::clamp(currentStar, 0, Config::TotalStarPerMap);
-  SaveResult result;
-  if (level->star < currentStar) {
-    result.addedStar = currentStar - level->star;
-    level->star = currentStar;
-  }
-  level->finishedCount = DataUtils::SaturatingAdd(level->finishedCount, 1);
-  const auto folder = General::Config::GetEventFolder(eventPack->name);
-  DataUtils::SaveEventLevel(*level, level->star,
-                            level->file.empty() ? General::Config::GetEventDataPath(folder, mapId) : level->file);
+  // A write that throws leaves the record as it was, so the stars of this win still count as
+  // gained when the map is won again.
+  const int starBefore = level->star, finishedBefore = level->finishedCount;
+  const int currentMapBefore = eventPack->currentMap, totalBefore = eventPack->totalStars;
+  try {
+    SaveResult result;
+    if (level->star < currentStar) {
+      result.addedStar = currentStar - level->star;
+      level->star = currentStar;
+    }
+    level->finishedCount = DataUtils::SaturatingAdd(level->finishedCount, 1);
+    const auto folder = General::Config::GetEventFolder(eventPack->name);
+    DataUtils::SaveEventLevel(*level, level->star,
+                              level->file.empty() ? General::Config::GetEventDataPath(folder, mapId) : level->file);
 
-  std::int64_t sum = 0;
-  for (const auto& [id, map] : eventPack->levels) sum += map.star;
-  result.isFullStars = sum == std::int64_t(eventPack->levels.size()) * Config::TotalStarPerMap;
-  if (mapId == eventPack->currentMap) eventPack->currentMap = DataUtils::SaturatingAdd(eventPack->currentMap, 1);
-  eventPack->totalStars = DataUtils::SaturatingInt(sum);
-  DataUtils::SaveEventPack(*eventPack, General::Config::GetEventPackDataPath(folder));
-  return result;
+    std::int64_t sum = 0;
+    for (const auto& [id, map] : eventPack->levels) sum += map.star;
+    result.isFullStars = sum == std::int64_t(eventPack->levels.size()) * Config::TotalStarPerMap;
+    if (mapId == eventPack->currentMap) eventPack->currentMap = DataUtils::SaturatingAdd(eventPack->currentMap, 1);
+    eventPack->totalStars = DataUtils::SaturatingInt(sum);
+    DataUtils::SaveEventPack(*eventPack, General::Config::GetEventPackDataPath(folder));
+    return result;
+  } catch (...) {
+    level->star = starBefore;
+    level->finishedCount = finishedBefore;
+    eventPack->currentMap = currentMapBefore;
+    eventPack->totalStars = totalBefore;
+    throw;
+  }
 }
 
 }  // namespace Mahjong

@@ -37,7 +37,9 @@ class Database {
     bool isFullStars = false;  // every map of the pack now has three stars
   };
   // Records a won map with the stars of this play (0 to 3); pack 0 is the event pack. Writes
-  // the progress files; a failing write throws FileError with the new values kept in memory.
+  // the progress files; a failing write throws FileError. An ordinary pack keeps the new values
+  // in memory (its pack record, written last, still counts the gain next time); the event pack's
+  // records are left as they were. Either way the stars of that win are gained on a later save.
   static SaveResult SaveMapData(int packId, int mapId, int currentStar);
 
   // A save cut short between a level list and the pack list leaves the pack record behind its

@@ -142,7 +142,7 @@ void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, f
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const Key key = FromScancode(e.key.keysym.scancode);
+      const Key key = KeyOf(e);
       if (!e.key.repeat) {
         InjectKey(key, e.type == SDL_KEYDOWN);
       } else if (key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down || key == Key::Tab) {
@@ -164,6 +164,8 @@ void Input::HandleEvent(const SDL_Event& e, int screenWidth, int screenHeight, f
     default: break;
   }
 }
+
+Key KeyOf(const SDL_Event& e) { return FromScancode(e.key.keysym.scancode); }
 
 Input::~Input() = default;
 

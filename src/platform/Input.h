@@ -43,6 +43,9 @@ struct Touch {
 
 class Gamepads;
 
+// The key a keyboard event (SDL_KEYDOWN or SDL_KEYUP) names; Key::Unknown for one Key does not name.
+Key KeyOf(const SDL_Event& e);
+
 class Input {
  public:
   Input();

@@ -25,6 +25,9 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
   WriteText(dir_ / "bad/a.bytes", ReadText(dir_ / "maps/map_1_0_50.bytes"));
   WriteText(dir_ / "bad/b.bytes", "not a map");
   fs::create_directories(dir_ / "folder");
+  fs::create_directories(dir_ / "rated");
+  WriteText(dir_ / "rated/map_1_0_50.bytes", ReadText(dir_ / "maps/map_1_0_50.bytes"));
+  WriteText(dir_ / "rated/data.csv", "Name,WinRate\nmap_1_0_50,high\n");
   WriteText(dir_ / "empty.csv", "");
   WriteText(dir_ / "header.csv", "lvId,a,b,c\n");
   const std::string tile = R"({"x":0,"y":0,"l":0,"w":2,"h":2,"type":0,"objective":-1,"blocker":-1,"powerup":-1})";
@@ -64,6 +67,7 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
       {{"to-collect", "{dir}/bad", "--plays", "1"}, "{dir}/bad/b.bytes: not a map file"},
       {{"thumbnails", "{dir}/bad"}, "{dir}/bad/b.bytes: not a map file"},
       {{"thumbnails", "{dir}/missing"}, "{dir}/missing: not a folder"},
+      {{"thumbnails", "{dir}/rated", "--caption"}, "{dir}/rated/data.csv: line 2: WinRate \"high\" is not a number"},
       {{"browse", "{dir}/missing"}, "{dir}/missing: not a folder"},
       {{"pack", "{dir}/header.csv", "--from", "{dir}/maps", "--out", "{dir}/p"}, "{dir}/header.csv: no rows"},
       {{"pack", "{dir}/folder", "--from", "{dir}/maps", "--out", "{dir}/p"}, "{dir}/folder: is a folder"},

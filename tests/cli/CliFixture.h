@@ -1,17 +1,17 @@
 #pragma once
-// The lumora-creator end-to-end tests' fixture: a private folder per test and a runner that
-// gives the tool's exit status, standard output and standard error.
+// The lumora-creator end-to-end tests' fixture: a private folder per test (TestSupport's) and a
+// runner that gives the tool's exit status, standard output and standard error.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TestSupport.h"
 
 namespace CliTest {
 
@@ -28,12 +28,8 @@ struct Result {
   }
 };
 
-inline std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+inline std::string ReadText(const fs::path& p) { return TestSupport::ReadAll(p); }
+inline void WriteText(const fs::path& p, const std::string& text) { TestSupport::WriteAll(p, text); }
 
 inline std::string Quote(const std::string& s) {
   std::string q = "'";
@@ -43,14 +39,6 @@ inline std::string Quote(const std::string& s) {
 
 class CreatorCli : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lumora_cli_" + std::to_string(::getpid()) + "_" +
-                                        testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // env holds "NAME=value" settings for the tool. With a timeout the tool is ended after that
   // many seconds (status 124), so a tool that waits for ever fails the test instead of hanging it.
   Result Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, int timeoutSeconds = 0) {
@@ -88,7 +76,8 @@ class CreatorCli : public testing::Test {
     EXPECT_NE(lines[0].find(mention), std::string::npos) << lines[0];
   }
 
-  fs::path dir_;
+  TestSupport::TempFolder scratch_{"lumora-cli"};
+  const fs::path dir_ = scratch_.path();  // the test's own folder, removed after it
 };
 
 }  // namespace CliTest

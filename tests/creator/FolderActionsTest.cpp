@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "creator/PackBuilder.h"
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
+#include "data/Csv.h"
 #include "data/MapFile.h"
 #include "support/TestSupport.h"
 #include "support/TileRecords.h"
@@ -19,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using TestSupport::FenceRec;
 using TestSupport::Rec;
 
 // Twelve flat tiles in two rows, two of them pandas, one pair frozen.
@@ -158,6 +162,80 @@ TEST(Thumbnails, DrawsA1024PictureBesideTheMapAndShadesBlockedTiles) {
   const uint8_t* a = out.At(512 - 65, 512);
   const uint8_t* b = out.At(512 + 65, 512);
   EXPECT_GT(a[0] + a[1] + a[2], b[0] + b[1] + b[2]);
+}
+
+namespace {
+
+// Pixels of exactly this colour in rows y0..y1 of a picture.
+int CountColour(const Image& img, std::array<uint8_t, 3> c, int y0 = 0, int y1 = ThumbnailDrawer::OutputSize) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < img.width; ++x) n += std::equal(c.begin(), c.end(), img.At(x, y));
+  return n;
+}
+
+}  // namespace
+
+TEST(Thumbnails, ASpecialUnderAnUpperLayerIsOutlinedAndShownOverIt) {
+  ThumbnailDrawer drawer;
+  drawer.Init();
+  constexpr std::array<uint8_t, 3> Mark{255, 214, 0};
+  auto paint = [&](const TileData& below, const TileData& above) {
+    drawer.Paint({ThumbnailDrawer::MakeDrawData(below, true), ThumbnailDrawer::MakeDrawData(above, false)});
+    return drawer.Output();
+  };
+  const Image plain = paint(Rec(4, 4, 0), Rec(4, 4, 1));
+  EXPECT_EQ(CountColour(plain, Mark), 0);
+  // An objective and a blocker under the tile above: outlined, and the centre shows the special.
+  for (const TileData& special :
+       {Rec(4, 4, 0, 0, ObjectiveType::MonkeyTile), Rec(4, 4, 0, 0, ObjectiveType::None, BlockerType::Frozen)}) {
+    const Image marked = paint(special, Rec(4, 4, 1));
+    EXPECT_GT(CountColour(marked, Mark), 0);
+    EXPECT_NE(std::vector<uint8_t>(marked.At(512, 512), marked.At(512, 512) + 3),
+              std::vector<uint8_t>(plain.At(512, 512), plain.At(512, 512) + 3));
+  }
+  // Beside the upper tile, or on it, a special is in sight and gets no mark; so is the fence around the tiles in it.
+  EXPECT_EQ(CountColour(paint(FenceRec(4, 4, 0), Rec(5, 5, 1)), Mark), 0);
+  EXPECT_EQ(CountColour(paint(Rec(2, 4, 0, 0, ObjectiveType::MonkeyTile), Rec(4, 4, 1)), Mark), 0);
+  EXPECT_EQ(CountColour(paint(Rec(4, 4, 0), Rec(4, 4, 1, 0, ObjectiveType::MonkeyTile)), Mark), 0);
+}
+
+TEST(Thumbnails, ACaptionRunsAlongTheBottomBelowTheBoard) {
+  ThumbnailDrawer drawer;
+  drawer.Init();
+  constexpr std::array<uint8_t, 3> Ink{240, 236, 220};
+  const int band = ThumbnailDrawer::OutputSize - ThumbnailDrawer::CaptionHeight;
+  // A board as tall as the picture allows: with a caption it keeps clear of the band.
+  std::vector<DrawData> column;
+  for (int y = 0; y < 18; y += 2) column.push_back(ThumbnailDrawer::MakeDrawData(Rec(0, y, 0), false));
+  drawer.Paint(column);
+  EXPECT_EQ(CountColour(drawer.Output(), Ink, band), 0);
+  const std::array<uint8_t, 3> side{150, 128, 96};
+  EXPECT_GT(CountColour(drawer.Output(), side, band), 0);
+  drawer.Paint(column, "map_7_1_42  WIN RATE 42%");
+  EXPECT_GT(CountColour(drawer.Output(), Ink, band), 0);
+  EXPECT_EQ(CountColour(drawer.Output(), side, band), 0);
+}
+
+TEST(Thumbnails, CaptionsTakeTheWinRateFromDataCsvElseFromTheName) {
+  const TestSupport::TempFolder dir;
+  std::ofstream(dir.path() / "data.csv") << "Name,ModeId,WinRate\nmap_7_0_61,0,0.875\nsub,0,0.5\n";
+  const fs::path sub = dir.Sub("7");
+  std::ofstream(sub / "data.csv") << "Name,WinRate\nown,0.25\n";
+  ThumbnailCaptions captions(dir.path());
+  const std::pair<fs::path, std::string> cases[] = {
+      {dir.path() / "map_7_0_61.bytes", "map_7_0_61  WIN RATE 87.5%"},  // the AI test's ratio beats the name's
+      {dir.path() / "map_7_1_42.bytes", "map_7_1_42  WIN RATE 42%"},
+      {sub / "own.bytes", "own  WIN RATE 25%"},
+      {sub / "sub.bytes", "sub  WIN RATE 50%"},  // the folder's own data.csv does not list it; the root's does
+      {dir.path() / "notes", "notes"},
+  };
+  for (const auto& [map, caption] : cases) EXPECT_EQ(captions.For(map), caption) << map;
+
+  std::ofstream(sub / "data.csv", std::ios::trunc) << "Name,WinRate\nown,most\n";
+  EXPECT_THROW(ThumbnailCaptions(dir.path()).For(sub / "own.bytes"), DataUtils::CsvError);
+  std::ofstream(sub / "data.csv", std::ios::trunc) << "Name,Moves\nown,3\n";
+  EXPECT_THROW(ThumbnailCaptions(dir.path()).For(sub / "own.bytes"), DataUtils::CsvError);
 }
 
 TEST(PackBuilder, StarRuleFollowsSizeWinRatePackAndSecondsAPair) {

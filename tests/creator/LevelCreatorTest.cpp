@@ -243,9 +243,12 @@ TEST_F(LevelCreatorTest, LayersShowNormalDimmedOrHidden) {
   ASSERT_NE(creator.CurrentTile(), nullptr);
   EXPECT_EQ(creator.CurrentTile()->gridL, 2);
   creator.ShowTestLayer(1);
+  EXPECT_EQ(creator.CurrentTile(), nullptr);  // its layer is hidden now
   creator.HandleClick(ClickOnCell(3, 3, 2));
   ASSERT_NE(creator.CurrentTile(), nullptr);
   EXPECT_EQ(creator.CurrentTile()->gridL, 1);
+  creator.ShowTestLayer(2);  // dimmed as the reference: still in sight and selected
+  EXPECT_NE(creator.CurrentTile(), nullptr);
   creator.ShowTestLayer(9);
   EXPECT_EQ(creator.DisplayedLayer(), 5);
   creator.ShowTestLayer(-4);

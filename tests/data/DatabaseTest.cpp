@@ -151,6 +151,38 @@ TEST_F(DatabaseTest, EventMapWonFirstTimeUnlocksTheNextOne) {
   EXPECT_EQ(Database::EventPack()->levels.Find(1)->finishedCount, 1);
 }
 
+TEST_F(DatabaseTest, AFailedEventSaveLeavesTheRecordSoTheNextWinGainsTheStars) {
+  const auto folder = General::Config::GetEventFolder("autumn");
+  for (int id = 1; id <= 2; ++id)
+    DataUtils::SaveEventLevel(EventLevelData(id, 10, 20, 30, 60, {1, 2, 3}, 0), 0,
+                              General::Config::GetEventDataPath(folder, id));
+  // Rename over a non-empty folder fails: first the map's file, then the pack's.
+  for (const auto& blocked :
+       {General::Config::GetEventDataPath(folder, 1), General::Config::GetEventPackDataPath(folder)}) {
+    SCOPED_TRACE(blocked.string());
+    Database::LoadEventPacks("autumn");
+    std::filesystem::path saved = blocked;
+    saved += ".saved";
+    if (std::filesystem::exists(blocked)) std::filesystem::rename(blocked, saved);
+    std::filesystem::create_directories(blocked / "blocked");
+    EXPECT_THROW(Database::SaveMapData(Config::EventPackId, 1, 3), DataUtils::FileError);
+    const EventPackData& pack = *Database::EventPack();
+    EXPECT_EQ(pack.levels.Find(1)->star, 0);
+    EXPECT_EQ(pack.levels.Find(1)->finishedCount, 0);
+    EXPECT_EQ(pack.currentMap, 1);
+    EXPECT_EQ(pack.totalStars, 0);
+
+    std::filesystem::remove_all(blocked);
+    if (std::filesystem::exists(saved)) std::filesystem::rename(saved, blocked);
+    EXPECT_EQ(Database::SaveMapData(Config::EventPackId, 1, 3).addedStar, 3);
+    EXPECT_EQ(Database::EventPack()->currentMap, 2);
+    // Back to no progress for the next case.
+    DataUtils::SaveEventLevel(EventLevelData(1, 10, 20, 30, 60, {1, 2, 3}, 0), 0,
+                              General::Config::GetEventDataPath(folder, 1));
+    std::filesystem::remove(General::Config::GetEventPackDataPath(folder));
+  }
+}
+
 TEST_F(DatabaseTest, AnEventMapInAFileNamedOtherwiseIsSavedBackToThatFile) {
   const auto folder = General::Config::GetEventFolder("spring");
   DataUtils::SaveEventLevel(EventLevelData(1, 10, 20, 30, 60, {1, 2, 3}, 0), 0, folder / "5.bytes");

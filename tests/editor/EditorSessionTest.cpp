@@ -186,6 +186,16 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LALT, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT);
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LALT, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT);
   EXPECT_EQ(tile->type, TileUtils::MaxNormalTile() - 1);
+  // D and A, typed over the board, shift the whole layout one cell right and back (the tiles are
+  // laid again: the selection follows the tile).
+  ASSERT_TRUE(Creator().CanMove(Direction::Right));
+  for (const auto& [key, x] : {std::pair{SDL_SCANCODE_D, place.x + 1}, std::pair{SDL_SCANCODE_A, place.x}}) {
+    Key(key, true);
+    Key(key, false);
+    Frames(1);
+    ASSERT_NE(Creator().CurrentTile(), nullptr);
+    EXPECT_EQ(Creator().CurrentTile()->gridX, x);
+  }
   Shot("edited.png");
 
   ClickButton("Save");

@@ -136,11 +136,11 @@ void EditorWindow::HandleEvent(const SDL_Event& e, BoardInput& input) {
     case SDL_KEYUP: {
       // Our own record of the modifiers: pushed events (scripted sessions) do not reach SDL's.
       const bool down = e.type == SDL_KEYDOWN;
-      const SDL_Scancode key = e.key.keysym.scancode;
-      if (key == SDL_SCANCODE_LALT) alt_ = down;
-      if (key == SDL_SCANCODE_LCTRL) ctrl_ = down;
-      if (key == SDL_SCANCODE_LSHIFT) shift_ = down;
-      if (down && !io.WantCaptureKeyboard && !popup) input.keys.push_back(key);
+      const Platform::Key key = Platform::KeyOf(e);
+      if (key == Platform::Key::LeftAlt) alt_ = down;
+      if (key == Platform::Key::LeftCtrl) ctrl_ = down;
+      if (key == Platform::Key::LeftShift) shift_ = down;
+      if (down && key != Platform::Key::Unknown && !io.WantCaptureKeyboard && !popup) input.keys.push_back(key);
       break;
     }
     default: break;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "EditorUi.h"
@@ -42,6 +43,27 @@ std::string Label(T value, const char* group) {
   std::string name(ToString(value));
   if (name.size() > 4 && name.ends_with("Tile")) name.resize(name.size() - 4);
   return fmt::format("{}##{}", name, group);
+}
+
+constexpr float StarMarkRadius = 5;
+
+// The map's star line on the bar drawn last, as the game's header shows it: a mark where each
+// star's seconds lie on the clock, filled once the star is held.
+void DrawStarMarks(const StarInfo& stars, int held) {
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const float points[] = {stars.star1Point, stars.star2Point, stars.star3Point};
+  for (int i = 0; i < 3; ++i) {
+    const float share = stars.maxPoint > 0 ? std::clamp(points[i] / stars.maxPoint, 0.0f, 1.0f) : 0.0f;
+    const float x = min.x + (max.x - min.x) * share;
+    const ImU32 color = held > i ? IM_COL32(250, 200, 60, 255) : IM_COL32(150, 150, 160, 255);
+    draw->AddLine({x, min.y}, {x, max.y}, IM_COL32(30, 30, 36, 255), 2);  // dark: it stays in sight on the fill
+    const ImVec2 centre{x, min.y - StarMarkRadius - 2};
+    if (held > i)
+      draw->AddCircleFilled(centre, StarMarkRadius, color);
+    else
+      draw->AddCircle(centre, StarMarkRadius, color, 0, 1.5f);
+  }
 }
 
 }  // namespace
@@ -178,7 +200,9 @@ void LevelCreatorScreen::DrawTests() {
     if (Button("Stop manual test")) EndManualTest("Stopped");
     ImGui::Text("Time %.1f s  Stars %d  Tiles left %d", playInfo_.CurrentScore(), playInfo_.CurrentStar(),
                 playInfo_.TileLeft());
+    ImGui::Dummy({0, StarMarkRadius * 2});  // room for the star marks over the bar
     ImGui::ProgressBar(playInfo_.StarProgress(), {-1, 0}, "");
+    DrawStarMarks(starInfo_, playInfo_.CurrentStar());
   }
   if (!testResult_.empty()) ImGui::TextUnformatted(testResult_.c_str());
 }
@@ -307,14 +331,18 @@ void LevelCreatorScreen::DrawExports() {
     try {
       const fs::path dir = RequireExportFolder();
       const long total = static_cast<long>(ThumbnailSources(dir).size());
-      StartJob("Thumbnails", total, [dir](Workers&, BackgroundJob::Context& ctx) {
-        return fmt::format("{} drawn", DrawThumbnails(dir, [&ctx] { ctx.Advance(); }));
+      const bool captions = thumbnailCaptions_;
+      StartJob("Thumbnails", total, [dir, captions](Workers&, BackgroundJob::Context& ctx) {
+        return fmt::format("{} drawn", DrawThumbnails(
+                                           dir, [&ctx] { ctx.Advance(); }, {}, captions));
       });
     } catch (const std::exception& e) {
       Fail(e.what());
     }
   }
   ImGui::SameLine();
+  ImGui::Checkbox("Captions", &thumbnailCaptions_);
+  EditorUi::Record("Captions");
   if (Button("Convert to Collect", free)) {
     try {
       const fs::path dir = RequireExportFolder();

@@ -264,12 +264,12 @@ void LevelCreatorScreen::ShowLayer(int layer) {
 }
 
 void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
-  for (SDL_Scancode key : input.keys) {
+  for (Platform::Key key : input.keys) {
     switch (key) {
-      case SDL_SCANCODE_LEFT: scene_.MoveCamera(-EditorScene::CameraStep, 0); break;
-      case SDL_SCANCODE_RIGHT: scene_.MoveCamera(EditorScene::CameraStep, 0); break;
-      case SDL_SCANCODE_UP: scene_.MoveCamera(0, EditorScene::CameraStep); break;
-      case SDL_SCANCODE_DOWN: scene_.MoveCamera(0, -EditorScene::CameraStep); break;
+      case Platform::Key::Left: scene_.MoveCamera(-EditorScene::CameraStep, 0); break;
+      case Platform::Key::Right: scene_.MoveCamera(EditorScene::CameraStep, 0); break;
+      case Platform::Key::Up: scene_.MoveCamera(0, EditorScene::CameraStep); break;
+      case Platform::Key::Down: scene_.MoveCamera(0, -EditorScene::CameraStep); break;
       default: break;
     }
   }
@@ -286,10 +286,10 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
       if (!p.right) engineInput.InjectTouchDown(0, p.pixel);
     for (const auto& m : input.moves) engineInput.InjectTouchMove(0, m);
     for (const auto& r : input.releases) engineInput.InjectTouchUp(0, r);
-    for (SDL_Scancode key : input.keys) {
+    for (Platform::Key key : input.keys) {
       if (controller.IsAnim() || controller.IsBlock()) break;
-      if (key == SDL_SCANCODE_SPACE) controller.ActivateBomHelp();
-      if (key == SDL_SCANCODE_RETURN) controller.ActivateHintHelp();
+      if (key == Platform::Key::Space) controller.ActivateBomHelp();
+      if (key == Platform::Key::Return) controller.ActivateHintHelp();
     }
     controller.MUpdate();
     playInfo_.Countdown(dt, starInfo_);
@@ -301,13 +301,13 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
     const Vec3 world = scene_.ToWorld(p.pixel);
     creator_.HandleClick({world.x, world.y, p.right, p.alt, p.ctrl, p.shift});
   }
-  for (SDL_Scancode key : input.keys) {
+  for (Platform::Key key : input.keys) {
     switch (key) {
-      case SDL_SCANCODE_D: creator_.Shift(Direction::Right); break;
-      case SDL_SCANCODE_A: creator_.Shift(Direction::Left); break;
-      case SDL_SCANCODE_W: creator_.Shift(Direction::Top); break;
-      case SDL_SCANCODE_S: creator_.Shift(Direction::Bottom); break;
-      case SDL_SCANCODE_DELETE: creator_.RemoveCurrentTile(); break;
+      case Platform::Key::D: creator_.Shift(Direction::Right); break;
+      case Platform::Key::A: creator_.Shift(Direction::Left); break;
+      case Platform::Key::W: creator_.Shift(Direction::Top); break;
+      case Platform::Key::S: creator_.Shift(Direction::Bottom); break;
+      case Platform::Key::Delete: creator_.RemoveCurrentTile(); break;
       default: break;
     }
   }

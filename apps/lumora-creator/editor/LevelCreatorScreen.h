@@ -26,6 +26,7 @@
 #include "data/KeyValueStore.h"
 #include "gameplay/PlayInfo.h"
 #include "gameplay/StarInfo.h"
+#include "platform/Input.h"
 
 namespace Mahjong {
 
@@ -40,7 +41,7 @@ struct BoardInput {
   std::vector<Platform::Vec2> releases;  // the left button coming up
   std::vector<Platform::Vec2> moves;     // the pointer moving with the left button down
   float wheel = 0;                       // steps away from the user
-  std::vector<SDL_Scancode> keys;        // keys pressed (and repeated) while the board has the keys
+  std::vector<Platform::Key> keys;       // keys pressed (and repeated) while the board has the keys
 };
 
 class LevelCreatorScreen {
@@ -167,6 +168,7 @@ class LevelCreatorScreen {
   std::array<std::array<char, 64>, 12> genFields_{};
   bool discardPopup_ = false;
 
+  bool thumbnailCaptions_ = false;  // thumbnails carry the map's name and win rate
   std::map<std::filesystem::path, SDL_Texture*> thumbnails_;
   uint64_t thumbnailEpoch_ = 0;
 };
