@@ -21,7 +21,8 @@ inline void LinkAssetFolders(const std::filesystem::path& to, bool shippedPacks)
   fs::create_directories(to);
   const fs::path gen = fs::path(LUMORA_BINARY_DIR) / "assets-gen";
   const fs::path shipped = fs::path(LUMORA_SOURCE_DIR) / "assets";
-  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM"}) fs::create_directory_symlink(gen / e, to / e);
+  for (const char* e : {"Tilesets", "Skins", "Sounds", "BGM", "UI", "MapIcons"})
+    fs::create_directory_symlink(gen / e, to / e);
   for (const char* e : {"Config", "Localization"}) fs::create_directory_symlink(shipped / e, to / e);
   if (shippedPacks) fs::create_directory_symlink(shipped / "Packs", to / "Packs");
 }

@@ -76,6 +76,7 @@ void Click(Platform::Engine& engine, const std::string& name) {
 struct Run {
   Frames landing, home, tap;
   double tapWorkMs = 0;
+  double firstMapPageMs = 0;  // the first ShowMap, outside any frame
 };
 
 Run OneRun() {
@@ -103,9 +104,12 @@ Run OneRun() {
   Mahjong::PackSelectionScreen& home = *manager.Home();
   StepUntil(
       engine, nullptr, [&] { return !home.Blocked(); }, 600);
-  // Flip to pack 6's maps and back, twice, then scroll the map list down and up.
+  // Flip to pack 6's maps and back, twice, then scroll the map list down and up. The first map
+  // page also loads the cells' digits and icons.
   for (int i = 0; i < 2; ++i) {
+    const auto shown = Clock::now();
     home.ShowMap(6, true);
+    if (i == 0) run.firstMapPageMs = std::chrono::duration<double, std::milli>(Clock::now() - shown).count();
     StepUntil(
         engine, &run.home, [] { return false; }, 30);
     home.Toggle(true);
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
   setenv("LUMORA_ASSETS", (scratch / "assets").c_str(), 1);
   setenv("LUMORA_DATA_DIR", (scratch / "data").c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Frames landingMax, homeMax, tapWork, landingMedian;
+  Frames landingMax, homeMax, tapWork, landingMedian, firstMapPage;
   for (int r = 0; r < runs; ++r) {
     fs::remove_all(scratch / "data");
     const Run run = OneRun();
@@ -151,16 +155,17 @@ int main(int argc, char** argv) {
     landingMedian.Add(run.landing.Median());
     homeMax.Add(run.home.Max());
     tapWork.Add(run.tapWorkMs);
+    firstMapPage.Add(run.firstMapPageMs);
     std::printf(
         "run %d: landing %zu frames, median %.2f ms, longest %.2f ms; home longest %.2f ms (median %.2f); "
-        "map tap to first frame %.1f ms of work over %zu frames, longest %.2f ms\n",
+        "first map page %.2f ms; map tap to first frame %.1f ms of work over %zu frames, longest %.2f ms\n",
         r + 1, run.landing.ms.size(), run.landing.Median(), run.landing.Max(), run.home.Max(), run.home.Median(),
-        run.tapWorkMs, run.tap.ms.size(), run.tap.Max());
+        run.firstMapPageMs, run.tapWorkMs, run.tap.ms.size(), run.tap.Max());
   }
   std::printf(
       "median of %d runs: landing longest frame %.2f ms (goal 8), home longest frame %.2f ms (goal 4), "
-      "map tap to the full board's first frame %.1f ms (goal 50)\n",
-      runs, landingMax.Median(), homeMax.Median(), tapWork.Median());
+      "first map page (pictures loaded) %.2f ms, map tap to the full board's first frame %.1f ms (goal 50)\n",
+      runs, landingMax.Median(), homeMax.Median(), firstMapPage.Median(), tapWork.Median());
   fs::remove_all(scratch);
   return 0;
 }

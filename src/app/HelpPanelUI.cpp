@@ -23,7 +23,7 @@ using namespace Platform;
 using Localization::LocalizeUtils;
 
 namespace {
-constexpr float ButtonWidth = 236, ButtonHeight = 170, TextMargin = 20;
+constexpr float ButtonWidth = 236, ButtonHeight = 170, TextMargin = 20, Gap = 18;
 constexpr float NameSize = 50, PriceSize = 36;
 constexpr float NameLift = 25;         // the names' box sits above the price line
 constexpr float MinNameShare = 0.6f;   // names never shrink below this share of their size
@@ -50,13 +50,11 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
       {"shuffle", "game_help_shuffle", GameConfigValues::ShuffleCost, &help.OnShuffle, &help.helpShuffleBtn,
        Theme::ButtonShuffle},
   };
-  const float width = ButtonWidth, gap = 18;
-  const float start = -(4 * width + 3 * gap) / 2 + width / 2;
   for (int i = 0; i < 4; ++i) {
     const Entry& e = entries[i];
-    Button& b = UiKit::TextButton(bar, e.name, {0.5f, 0.5f}, {start + i * (width + gap), 20}, {width, ButtonHeight}, "",
-                                  NameSize, e.color);
-    GameObject& price = UiKit::Rect(b.gameObject(), "Price", {0.5f, 0}, {0, 10}, {width, 50});
+    Button& b =
+        UiKit::TextButton(bar, e.name, {0.5f, 0.5f}, {0, 0}, {ButtonWidth, ButtonHeight}, "", NameSize, e.color);
+    GameObject& price = UiKit::Rect(b.gameObject(), "Price", {0.5f, 0}, {0, 10}, {ButtonWidth, 50});
     Text* name = b.gameObject().GetComponentInChildren<Text>();
     // The name keeps above the price, also on two lines.
     RectTransform& nameRect = *name->gameObject().GetComponent<RectTransform>();
@@ -66,12 +64,26 @@ HelpPanelUI& HelpPanelUI::Build(GameObject& footer) {
     Event<>* event = e.event;
     b.onClick.Join([event] { event->Raise(); });
     *e.button = &b;
+    help.buttons[i] = &b;
   }
+  help.SetGrid(false);
   GameObject& lamp = UiKit::Rect(help.helpLightBtn->gameObject(), "Lamp", {1, 1}, {-8, -4}, {40, 40});
   help.lamp = &UiKit::Label(lamp, "Text", "\u25CF", 30, Theme::StarEmpty);
   help.ShowFreeTilesOn(false);
   help.Localize();
   return help;
+}
+
+void HelpPanelUI::SetGrid(bool twoRows) {
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 at = twoRows ? Vec2{(i % 2 - 0.5f) * (ButtonWidth + Gap), (0.5f - i / 2) * (ButtonHeight + Gap)}
+                            : Vec2{(i - 1.5f) * (ButtonWidth + Gap), 20};
+    UiKit::RectOf(buttons[i]->gameObject()).SetAnchoredPosition(at);
+  }
+}
+
+Vec2 HelpPanelUI::Size(bool twoRows) {
+  return twoRows ? Vec2{2 * ButtonWidth + 3 * Gap, 2 * ButtonHeight + 3 * Gap} : Vec2{1080, Theme::FooterHeight};
 }
 
 void HelpPanelUI::ShowFreeTilesOn(bool on) {

@@ -33,6 +33,10 @@ class HelpPanelUI : public Platform::Component {
   float NameSizeShown(int index) const;
   Platform::Vec2 NameDrawnSize(int index) const;
   Platform::Vec2 NameBox() const;
+  // The four buttons in a row (the bar under the board) or in two rows of two (the column
+  // beside the board on a wide screen); Size() is the room the arrangement takes, canvas units.
+  void SetGrid(bool twoRows);
+  static Platform::Vec2 Size(bool twoRows);
   void Show(bool anim);
   void Hide();
   bool IsActive() const { return isActive; }
@@ -56,6 +60,7 @@ class HelpPanelUI : public Platform::Component {
     Platform::Text* price = nullptr;
   };
   Label labels[4];
+  Platform::Button* buttons[4] = {};
   Platform::RectTransform* panel = nullptr;
   Platform::Text* lamp = nullptr;
   Platform::Tween move;

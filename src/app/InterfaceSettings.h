@@ -1,19 +1,12 @@
 #pragma once
 // Applies the profile's interface settings every frame: the UI scale enlarges every canvas by
-// its percentage (a canvas made later is caught in its first frame) and reduced motion stops the
-// tiles' shakes and shortens their fades.
-
-#include <vector>
+// its percentage as far as the window has room for the screens' layout (a canvas made later is
+// caught in its first frame), and reduced motion stops the tiles' shakes and shortens their fades.
 
 #include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Tracked.h"
 
 namespace General {
 class UserData;
-}
-namespace Platform {
-class Canvas;
 }
 
 namespace Mahjong {
@@ -26,13 +19,7 @@ class InterfaceSettings : public Platform::Component {
   void LateUpdate() override;
 
  private:
-  struct Known {
-    Platform::Weak<Platform::Canvas> canvas;
-    Platform::Vec2 reference;  // at scale 1, as the canvas was made or last laid out by others
-    Platform::Vec2 applied;    // what this set last
-  };
   const General::UserData& userData;
-  std::vector<Known> known;
 };
 
 }  // namespace Mahjong

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/FitToCanvas.h"
 #include "app/Theme.h"
 #include "app/UiConfig.h"
 #include "app/UiKit.h"
@@ -46,6 +47,7 @@ LevelErrorPopup& LevelErrorPopup::Build(GameObject& canvas) {
   UiKit::Panel(panel, Theme::DimOpaque);  // hides the empty board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {CardWidth, 760});
   UiKit::Panel(card, Theme::ErrorCard);
+  card.AddComponent<FitToCanvas>(Vec2{CardWidth, 840}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -50}, {TextWidth, 110});
   popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::ErrorTitle);
   GameObject& levelBox = UiKit::Rect(card, "Level", {0.5f, 1}, {0, -170}, {TextWidth, 80});

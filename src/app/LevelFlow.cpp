@@ -2,9 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/BaseUIMain.h"
 #include "app/CheatingPopup.h"
 #include "app/EffectTemplates.h"
+#include "app/FitToCanvas.h"
 #include "app/GamePlayScreen.h"
 #include "app/HelpPanelUI.h"
 #include "app/LevelErrorPopup.h"
@@ -52,6 +56,18 @@ GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
   o.AddComponent<Canvas>(Vec2{1080, 1920}, 0.5f, order).SetScaleMode(Canvas::Scale::Expand);
   return o;
 }
+
+// Lays the screen out again when its canvas changes size without a resize (the interface size).
+class CanvasSizeWatch : public Component {
+ public:
+  explicit CanvasSizeWatch(std::function<void(Vec2)> onChange) : onChange(std::move(onChange)) {}
+
+ protected:
+  void LateUpdate() override { onChange(gameObject().GetComponent<Canvas>()->Size()); }
+
+ private:
+  std::function<void(Vec2)> onChange;
+};
 
 GameObject& MakeBlock(GameObject& canvas, const char* name) {
   GameObject& block = UiKit::Fill(canvas, name);
@@ -111,6 +127,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
   footerBar = &footer;
   auto& helpPanel = HelpPanelUI::Build(footer);
+  helpBar = &helpPanel;
 
   // Above the popups: the daily challenge's end note shows over the result.
   tutorialManager = &TutorialManager::Build(MakeCanvas(scene, "TutorialCanvas", 20), userData,
@@ -134,6 +151,9 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
   FitToScreen(false);
   resizeListener = engine.onResized.Join([this](int, int) { FitToScreen(true); });
+  gameCanvas->AddComponent<CanvasSizeWatch>([this](Vec2 size) {
+    if (size != fittedCanvas) FitToScreen(true);
+  });
 
   screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
   screenObject.SetActive(false);
@@ -145,9 +165,11 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   GameObject& pause = UiKit::Fill(*popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Theme::Dim);
   Button& resume = pause.AddComponent<Button>();
-  GameObject& pausedTitle = UiKit::Rect(pause, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
+  GameObject& pausedTexts = UiKit::Rect(pause, "Texts", {0.5f, 0.5f}, {0, 0}, {900, 300});
+  pausedTexts.AddComponent<FitToCanvas>(Vec2{900, 300}, Vec2{60, 60});
+  GameObject& pausedTitle = UiKit::Rect(pausedTexts, "Title", {0.5f, 0.5f}, {0, 70}, {900, 140});
   pauseTitle = &UiKit::Label(pausedTitle, "Text", "", 110);
-  GameObject& pausedHint = UiKit::Rect(pause, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
+  GameObject& pausedHint = UiKit::Rect(pausedTexts, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90});
   pauseHint = &UiKit::Label(pausedHint, "Text", "", 58, Theme::TextSoft);
   resume.onClick.Join([this] { Resume(); });
   pause.SetActive(false);
@@ -167,27 +189,51 @@ void LevelFlow::FitToScreen(bool reframe) {
   const Vec2 size = canvas.Size();
   const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
   // A wide screen gives the board its whole height: the bars stand in a column at the left.
+  fittedCanvas = size;
   const bool wide = size.x >= Theme::SideLayoutAspect * size.y;
   sideColumn->SetActive(wide);
+  helpBar->SetGrid(wide);
   RectTransform& header = UiKit::RectOf(*this->header);
   RectTransform& footer = UiKit::RectOf(*footerBar);
+  const Vec2 help = HelpPanelUI::Size(wide);
+  // The bars are laid out at fixed sizes: where the canvas is small in canvas units (a small
+  // window or a large interface size) they shrink so that the board keeps its share.
+  float k = 1;
   if (wide) {
+    k = FitToCanvas::Factor({Theme::SideColumnWidth, HeaderHeight + help.y}, {size.x * Theme::SideColumnShare, size.y});
+    const float column = Theme::SideColumnWidth * k;
+    UiKit::RectOf(*sideColumn).SetSizeDelta({column, 0});
     header.SetAnchors({0, 1}, {0, 1});
     header.SetPivot({0, 1});
     header.SetSizeDelta({Theme::SideColumnWidth, HeaderHeight});
+    // The helps in two rows, as large as the column allows, in the middle of the room below
+    // the header.
+    const float below = size.y - HeaderHeight * k;
+    const float grow = std::min({Theme::SideHelpScale, column * 0.9f / help.x, below * 0.85f / help.y});
     footer.SetAnchors({0, 0}, {0, 0});
-    footer.SetPivot({0, 0});
-    footer.SetSizeDelta({Theme::SideColumnWidth, FooterHeight});
+    footer.SetPivot({0.5f, 0.5f});
+    footer.SetSizeDelta(help);
+    footer.SetAnchoredPosition({column / 2, below / 2});
+    footer.transform().SetLocalScale({grow, grow, 1});
+    // Out of sight below the window when the banner takes its place.
+    helpBar->hidePosY = -(below / 2 / grow + help.y / 2);
   } else {
+    k = FitToCanvas::Factor({Theme::SideColumnWidth, HeaderHeight + FooterHeight}, {size.x, size.y * Theme::BarsShare});
+    // Stretched across the canvas after the scale.
+    const float across = size.x / k - size.x;
     header.SetAnchors({0, 1}, {1, 1});
     header.SetPivot({0.5f, 1});
-    header.SetSizeDelta({0, HeaderHeight});
+    header.SetSizeDelta({across, HeaderHeight});
     footer.SetAnchors({0, 0}, {1, 0});
     footer.SetPivot({0.5f, 0});
-    footer.SetSizeDelta({0, FooterHeight});
+    footer.SetSizeDelta({across, FooterHeight});
+    footer.SetAnchoredPosition({0, 0});
+    footer.transform().SetLocalScale({k, k, 1});
+    helpBar->hidePosY = -(FooterHeight + 40);
   }
-  CameraFraming::Screen layout{safeBottom, size.y, HeaderHeight, FooterHeight};
-  if (wide) layout.side = Theme::SideColumnWidth, layout.canvasWidth = size.x;
+  header.transform().SetLocalScale({k, k, 1});
+  CameraFraming::Screen layout{safeBottom, size.y, HeaderHeight * k, FooterHeight * k};
+  if (wide) layout.side = Theme::SideColumnWidth * k, layout.canvasWidth = size.x;
   if (reframe)
     gameController->Reframe(layout);
   else

@@ -13,6 +13,7 @@
 
 #include "gameplay/LevelStart.h"
 #include "gameplay/ResultInfo.h"
+#include "platform/Math.h"
 
 namespace General {
 class UserData;
@@ -35,6 +36,7 @@ class CrvPrefabPool;
 class GameController;
 class GameManager;
 class GamePlayScreen;
+class HelpPanelUI;
 class LevelErrorPopup;
 class SkinManager;
 class TutorialManager;
@@ -128,6 +130,8 @@ class LevelFlow {
   Platform::GameObject* gameCanvas = nullptr;
   Platform::GameObject* footerBar = nullptr;
   Platform::GameObject* sideColumn = nullptr;  // behind the bars on a wide screen
+  HelpPanelUI* helpBar = nullptr;
+  Platform::Vec2 fittedCanvas{};  // the game canvas's size at the last FitToScreen
   std::uint32_t resizeListener = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/MessagePopup.h"
 
+#include "app/FitToCanvas.h"
 #include "app/Theme.h"
 #include "app/UiConfig.h"
 #include "app/UiKit.h"
@@ -34,10 +35,12 @@ void MessagePopup::Lay(GameObject& root, Look l) {
   UiKit::Panel(p, Theme::DimStrong);  // takes every touch under the card
   GameObject& card = UiKit::Rect(p, "Card", {0.5f, 0.5f}, {0, 40}, {CardWidth, 720});
   UiKit::Panel(card, Theme::Card);
+  card.AddComponent<FitToCanvas>(Vec2{CardWidth, 800}, Vec2{40, 40});
   this->card = &card;
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -100}, {TextWidth, 120});
   title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
-  GameObject& bodyBox = UiKit::Rect(card, "Body", {0.5f, 1}, {0, -330}, {TextWidth, 300});
+  // Its top edge under the title: three lines end above the daily wait's countdown and the buttons.
+  GameObject& bodyBox = UiKit::Rect(card, "Body", {0.5f, 1}, {0, -220}, {TextWidth, 200});
   body = &UiKit::Label(bodyBox, "Text", "", BodySize, Theme::TextSoft);
   body->SetWrap(true);
   const bool two = look.confirmKey != nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/FlipElementUI.h"
+#include "app/MapElementUI.h"
 #include "app/Theme.h"
 #include "app/TotalStarProgressUI.h"
 #include "app/UiConfig.h"
@@ -13,9 +14,11 @@
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/UserData.h"
+#include "gameplay/AssetHolder.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
@@ -33,24 +36,15 @@ using Localization::LocalizeUtils;
 namespace {
 
 constexpr float TopHeight = 330, BottomHeight = 250;
-constexpr float PackCellHeight = 250, PackSpacing = 28;
-constexpr int MapsPerRow = 4;
+constexpr float PackCellHeight = 250, PackSpacing = 28, PackBarWidth = 560;
+// Maps per row: four on a phone, more where a wide window leaves the room (24 maps in 4 rows).
+constexpr int MinMapsPerRow = 4, MaxMapsPerRow = 6;
+constexpr float MapPageMargin = 40;
 constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
 
 std::string Text(std::string_view key) { return LocalizeUtils::GetText(key); }
-
-// A padlock of two rectangles: the shackle (an outline) over the body.
-void Padlock(GameObject& parent, Vec2 pos, float scale) {
-  GameObject& lock = UiKit::Rect(parent, "Lock", {0.5f, 0.5f}, pos, {60 * scale, 84 * scale});
-  GameObject& shackle = UiKit::Rect(lock, "Shackle", {0.5f, 1}, {0, 0}, {42 * scale, 44 * scale});
-  UiKit::Panel(shackle, Theme::TextLocked).SetRaycastTarget(false);
-  GameObject& hole = UiKit::Rect(shackle, "Hole", {0.5f, 0}, {0, 0}, {24 * scale, 34 * scale});
-  UiKit::Panel(hole, Theme::CellLocked).SetRaycastTarget(false);
-  GameObject& body = UiKit::Rect(lock, "Body", {0.5f, 0}, {0, 0}, {60 * scale, 46 * scale});
-  UiKit::Panel(body, Theme::TextLocked).SetRaycastTarget(false);
-}
 
 // The direct child of that name (rows and cells are built with unique child names).
 GameObject& Child(GameObject& parent, std::string_view name) {
@@ -61,12 +55,6 @@ GameObject& Child(GameObject& parent, std::string_view name) {
 
 Platform::Text& ChildText(GameObject& parent, std::string_view name) {
   return *Child(parent, name).GetComponentInChildren<Platform::Text>();
-}
-
-std::string StarLine(int stars) {
-  std::string line;
-  for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
-  return line;
 }
 
 }  // namespace
@@ -99,7 +87,7 @@ PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::Use
   screen.scrollRect = &packs.AddComponent<ScrollList>(PackCellHeight, PackSpacing);
   screen.packListRoot = &packs;
   GameObject& maps = UiKit::Fill(content, "MapPage");
-  UiKit::RectOf(maps).Stretch(40, 20, 40, 30);
+  UiKit::RectOf(maps).Stretch(MapPageMargin, 20, MapPageMargin, 30);
   screen.mapRect = &maps.AddComponent<ScrollList>(MapRowHeight, 0);
   screen.mapListRoot = &maps;
   maps.SetActive(false);
@@ -152,12 +140,19 @@ void PackSelectionScreen::Init() {
         GameObject& name = UiKit::Rect(cell, "Name", {0, 1}, {40, -30}, {600, 90});
         UiKit::RectOf(name).SetPivot({0, 1});
         UiKit::Label(name, "Text", "", 64, Color::White(), TextAlign::Left);
-        GameObject& levels = UiKit::Rect(cell, "Levels", {0, 0}, {40, 40}, {600, 70});
+        GameObject& levels = UiKit::Rect(cell, "Levels", {0, 0}, {40, 46}, {600, 70});
         UiKit::RectOf(levels).SetPivot({0, 0});
         UiKit::Label(levels, "Text", "", 44, Theme::TextSoft, TextAlign::Left);
         GameObject& stars = UiKit::Rect(cell, "Stars", {1, 0.5f}, {-40, 0}, {300, 90});
         UiKit::RectOf(stars).SetPivot({1, 0.5f});
         UiKit::Label(stars, "Text", "", 56, Theme::Gold, TextAlign::Right);
+        // The share of the pack's maps finished, under its level count.
+        GameObject& bar = UiKit::Rect(cell, "Progress", {0, 0}, {40, 24}, {PackBarWidth, 14});
+        UiKit::RectOf(bar).SetPivot({0, 0});
+        UiKit::Panel(bar, Theme::BarTrack).SetRaycastTarget(false);
+        GameObject& fill = UiKit::Rect(bar, "Fill", {0, 0.5f}, {0, 0}, {0, 14});
+        UiKit::RectOf(fill).SetPivot({0, 0.5f});
+        UiKit::Panel(fill, Theme::Gold).SetRaycastTarget(false);
         Padlock(cell, {380, 0}, 1.2f);
         return cell;
       },
@@ -166,21 +161,12 @@ void PackSelectionScreen::Init() {
       0,
       [](GameObject& c) -> GameObject& {
         GameObject& row = CreateUiObject(c, "row");
-        const float start = -(MapsPerRow * MapCell + (MapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
         // One slot per map, its frame drawn behind its cell: the selection hint points at slot 0.
-        for (int i = 0; i < MapsPerRow; ++i) {
-          GameObject& slot = UiKit::Rect(row, "Slot" + std::to_string(i), {0.5f, 0.5f},
-                                         {start + i * (MapCell + MapGap), 0}, {MapCell, MapCell});
+        for (int i = 0; i < MaxMapsPerRow; ++i) {
+          GameObject& slot = UiKit::Rect(row, "Slot" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {MapCell, MapCell});
           GameObject& frame = UiKit::Rect(slot, "Frame", {0.5f, 0.5f}, {0, 0}, {MapCell + 16, MapCell + 16});
           UiKit::Panel(frame, Theme::CellCurrent).SetRaycastTarget(false);
-          GameObject& cell = UiKit::Rect(slot, "map", {0.5f, 0.5f}, {0, 0}, {MapCell, MapCell});
-          Image& bg = cell.AddComponent<Image>(Theme::Cell);
-          cell.AddComponent<Button>().SetTargetGraphic(&bg);
-          GameObject& number = UiKit::Rect(cell, "Number", {0.5f, 0.5f}, {0, 24}, {MapCell, 110});
-          UiKit::Label(number, "Text", "", 84);
-          GameObject& stars = UiKit::Rect(cell, "Stars", {0.5f, 0}, {0, 40}, {MapCell, 60});
-          UiKit::Label(stars, "Text", "", 46, Theme::Gold);
-          Padlock(cell, {0, 0}, 1.1f);
+          MapElementUI::Build(slot, MapCell);
         }
         return row;
       },
@@ -201,6 +187,10 @@ void PackSelectionScreen::BindPack(GameObject& item, int index) {
   item.GetComponent<Image>()->SetColor(locked ? Theme::CellLocked
                                               : (stars == maps * 3 ? Theme::CellDone : Theme::Cell));
   Child(item, "Lock").SetActive(locked);
+  GameObject& bar = Child(item, "Progress");
+  bar.SetActive(!locked);
+  const float share = maps > 0 ? std::clamp(static_cast<float>(done) / static_cast<float>(maps), 0.f, 1.f) : 0.f;
+  UiKit::RectOf(Child(bar, "Fill")).SetSizeDelta({PackBarWidth * share, 14});
   auto& button = *item.GetComponent<Button>();
   button.SetInteractable(!locked);
   button.onClick.Clear();
@@ -209,31 +199,25 @@ void PackSelectionScreen::BindPack(GameObject& item, int index) {
 
 void PackSelectionScreen::BindMapRow(GameObject& row, int rowIndex) {
   const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
-  for (int i = 0; i < MapsPerRow; ++i) {
-    const int map = rowIndex * MapsPerRow + i + 1;
+  const float start = -(mapsPerRow * MapCell + (mapsPerRow - 1) * MapGap) / 2 + MapCell / 2;
+  for (int i = 0; i < MaxMapsPerRow; ++i) {
+    const int map = rowIndex * mapsPerRow + i + 1;
     GameObject& slot = Child(row, "Slot" + std::to_string(i));
     GameObject& frame = Child(slot, "Frame");
     GameObject& cell = slot.transform().Children()[1]->gameObject();
-    const bool exists = map <= count;
+    const bool exists = i < mapsPerRow && map <= count;
+    UiKit::RectOf(slot).SetAnchoredPosition({start + static_cast<float>(i) * (MapCell + MapGap), 0});
     slot.SetActive(exists);
     frame.SetActive(false);
     if (!exists) continue;
     cell.SetName(fmt::format("map-{}", map));
     const LevelData* record = mapsLoaded ? Database::GetMapData(map) : nullptr;
-    const int stars = record ? std::clamp(record->Star, 0, 3) : 0;
     const bool frontier = mapPackId == userData->currentPack && map == userData->currentMap;
     const bool unlocked = record != nullptr || mapPackId < userData->currentPack ||
                           (mapPackId == userData->currentPack && map <= userData->currentMap);
     frame.SetActive(frontier);
-    cell.GetComponent<Image>()->SetColor(!unlocked ? Theme::CellLocked : stars == 3 ? Theme::CellDone : Theme::Cell);
-    ChildText(cell, "Number").SetText(unlocked ? std::to_string(map) : "");
-    ChildText(cell, "Stars").SetText(unlocked ? StarLine(stars) : "");
-    Child(cell, "Lock").SetActive(!unlocked);
-    auto& button = *cell.GetComponent<Button>();
-    button.SetInteractable(unlocked);
-    button.onClick.Clear();
     const int pack = mapPackId;
-    button.onClick.Join([this, pack, map] {
+    cell.GetComponent<MapElementUI>()->Set(pack, map, record ? record->Star : 0, unlocked, [this, pack, map] {
       ToAction([this, pack, map] {
         Hide();
         if (current && current->onPlay) current->onPlay(pack, map, false);
@@ -246,6 +230,10 @@ void PackSelectionScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   CheckDailyTime();
   BaseScreen::Show(param);
   userData->doShowRate = false;
+  // The map page's pictures are decoded while the home screen shows.
+  if (AssetHolder* holder = AssetHolder::Instance())
+    if (const Canvas* canvas = gameObject().GetComponentInParent<Canvas>())
+      holder->Prefetch(GameConfigValues::TotalPack, canvas->ScaleFactor(), userData->currentPack);
   Localize();
   auto p = std::dynamic_pointer_cast<const PackSelectionScreenParam>(param);
   if (!p) {
@@ -333,15 +321,17 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
       ErrorLog(fmt::format("PackSelectionScreen: the progress of pack {} cannot be read: {}", packId, e.what()));
     }
   }
+  LoadPictures();
   const int count = GameConfigValues::GetTotalMapInPack(packId);
   mapRect->SetCount(0);
-  mapRect->SetCount((count + MapsPerRow - 1) / MapsPerRow);
+  FitMapColumns();
+  mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
   mapRect->SetPosition(0);
   // Bring the map to play next (or the furthest one played) into view.
   int focus = packId == userData->currentPack ? userData->currentMap : 0;
   if (highestRecorded > ScrollFromMap) focus = std::max(focus, highestRecorded);
-  if (focus > MapsPerRow * 3)
-    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / MapsPerRow - 1) * MapRowHeight));
+  if (focus > mapsPerRow * 3)
+    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / mapsPerRow - 1) * MapRowHeight));
   Localize();
   // Only on the way the pack hint began (the tutorial does nothing while it is not active).
   if (tutorial && tutorial->Type() == TutorialType::Selection)
@@ -372,8 +362,32 @@ Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
   }
 }
 
+// The cells' digits and the shown pack's icons at the detail of the canvas's scale.
+bool PackSelectionScreen::LoadPictures() {
+  AssetHolder* holder = AssetHolder::Instance();
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  if (!holder || !canvas) return false;
+  picturesScale = canvas->ScaleFactor();
+  return holder->LoadPictures(GameConfigValues::TotalPack, picturesScale, mapPackId);
+}
+
+bool PackSelectionScreen::FitMapColumns() {
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  const float width = canvas ? canvas->Size().x : UiConfig::StandardScreen[0];
+  const int columns = std::clamp(static_cast<int>((width - 2 * MapPageMargin + MapGap) / (MapCell + MapGap)),
+                                 MinMapsPerRow, MaxMapsPerRow);
+  if (columns == mapsPerRow) return false;
+  mapsPerRow = columns;
+  // The page grows past the column of the reference width on both sides (its frames included).
+  const float grid = static_cast<float>(columns) * (MapCell + MapGap) - MapGap + 16;
+  const float side = std::min(MapPageMargin, (UiConfig::StandardScreen[0] - grid) / 2);
+  UiKit::RectOf(*mapListRoot).Stretch(side, 20, side, 30);
+  return true;
+}
+
 void PackSelectionScreen::Refresh() {
   Localize();
+  if (!OnPackPage()) LoadPictures();
   for (ScrollList* list : {scrollRect, mapRect}) {
     const float position = list->Position();
     const int count = list->Count();
@@ -401,10 +415,21 @@ void PackSelectionScreen::PlayDaily() {
 
 void PackSelectionScreen::CheckDailyTime() {
   dailyTimeLeft = userData->CheckDailyChallenge(GameConfigValues::MaxDailyCount);
-  dailyCountTxt->SetText(fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft));
+  UiKit::SetFitted(*dailyCountTxt, fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft), 40, 360);
 }
 
 void PackSelectionScreen::Update() {
+  // A resized window may hold another number of map columns, or want the pictures at another level.
+  if (!OnPackPage()) {
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    const bool columns = FitMapColumns();
+    const bool pictures = canvas && canvas->ScaleFactor() != picturesScale && LoadPictures();
+    if (columns || pictures) {
+      const int count = GameConfigValues::GetTotalMapInPack(mapPackId);
+      mapRect->SetCount(0);
+      mapRect->SetCount((count + mapsPerRow - 1) / mapsPerRow);
+    }
+  }
   if (BackKeyDown() && CanBack() && !(tutorial && tutorial->IsActive())) {
     PlaySfx(&AssetHolder::clickBtn);
     if (!OnPackPage())

@@ -93,6 +93,10 @@ class PackSelectionScreen : public BaseScreen {
   Platform::Routine ScrollTo(Platform::ScrollList& list, float position);
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
+  // True when the pictures were (re)loaded.
+  bool LoadPictures();
+  // The map columns the canvas's width holds; true when they changed.
+  bool FitMapColumns();
   void Localize();
   void PlayFirstMap();
 
@@ -113,6 +117,8 @@ class PackSelectionScreen : public BaseScreen {
   TotalStarProgressUI* starProgress = nullptr;
   Platform::GameObject* block = nullptr;
   int mapPackId = 1;
+  int mapsPerRow = 4;
+  float picturesScale = 0;  // the canvas scale the pictures were last asked for
   int highestRecorded = 0;
   bool mapsLoaded = false;  // the records of mapPackId are the database's loaded maps
   double dailyTimeLeft = 0;

@@ -1,5 +1,6 @@
 #include "app/PauseScreen.h"
 
+#include "app/FitToCanvas.h"
 #include "app/Theme.h"
 #include "app/UiKit.h"
 #include "platform/Button.h"
@@ -17,9 +18,10 @@ PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData,
   GameObject& root = UiKit::Fill(canvas, "PauseScreen");
   auto& screen = root.AddComponent<PauseScreen>();
   UiKit::Panel(root, Theme::HomeBg);
-  // Laid out for the phone's screen; a window of other proportions shows it scaled to its height.
+  // Laid out for the phone's screen; a window of other proportions, or a larger interface size, shows it
+  // scaled to fit.
   GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  screen.page = &page;
+  page.AddComponent<FitToCanvas>(Vec2{940, 1800}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -140}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 96, Theme::TextTitle);
   GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -260}, {880, 1100});
@@ -60,7 +62,6 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     onExit = p->onExit;
     replayBtn->gameObject().SetActive(!p->isDaily);
   }
-  UiKit::FitHeight(*page, 1920, 0);
   Localize();
 }
 

@@ -44,7 +44,6 @@ class PauseScreen : public BaseScreen {
  private:
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;
-  Platform::GameObject* page = nullptr;
   Platform::Button* resumeBtn = nullptr;
   Platform::Button* replayBtn = nullptr;
   Platform::Button* homeBtn = nullptr;

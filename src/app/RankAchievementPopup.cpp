@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/FitToCanvas.h"
 #include "app/MessagePopup.h"
 #include "app/Theme.h"
 #include "app/UiKit.h"
@@ -32,7 +33,7 @@ RankAchievementPopup& RankAchievementPopup::Build(GameObject& canvas) {
   UiKit::Panel(panel, Theme::DimStrong);
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 0}, {940, 1660});
   UiKit::Panel(card, Theme::Card);
-  popup.card = &card;
+  card.AddComponent<FitToCanvas>(Vec2{940, 1660}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -90}, {860, 110});
   popup.title = &UiKit::Label(titleBox, "Text", "", 76, Theme::TextTitle);
   for (int i = 0; i < MaxRows; ++i) {
@@ -61,7 +62,6 @@ void RankAchievementPopup::Init() {
 void RankAchievementPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   BasePopup::Show(param);
   onExit = nullptr;
-  UiKit::FitHeight(*card, 1700, 0);
   UiKit::SetFitted(*title, LocalizeUtils::GetText("ranks_title"), 76, 860);
   UiKit::SetFitted(*exitBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("common_close"), 50,
                    330);

@@ -40,7 +40,6 @@ class RankAchievementPopup : public BasePopup {
     Platform::Text* progress;
   };
   static constexpr int MaxRows = 16;
-  Platform::GameObject* card = nullptr;
   Platform::Text* title = nullptr;
   std::array<Row, MaxRows> rows{};
 };

@@ -1,5 +1,6 @@
 #include "app/SettingScreen.h"
 
+#include "app/FitToCanvas.h"
 #include "app/Theme.h"
 #include "app/UiKit.h"
 #include "data/UserData.h"
@@ -23,9 +24,10 @@ SettingScreen& SettingScreen::Build(GameObject& canvas, General::UserData& userD
   screen.userData = &userData;
   screen.hooks = hooks;
   UiKit::Panel(root, Theme::HomeBg);
-  // Laid out for the phone's screen; a window of other proportions shows it scaled to its height.
+  // Laid out for the phone's screen; a window of other proportions, or a larger interface size, shows it
+  // scaled to fit.
   GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  screen.page = &page;
+  page.AddComponent<FitToCanvas>(Vec2{940, 1780}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -150}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 84, Theme::TextTitle);
   GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, 1100});
@@ -51,7 +53,6 @@ void SettingScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     updateSkin = p->updateSkin;
     settingUI->Show();
   }
-  UiKit::FitHeight(*page, 1920, 0);
   Localize();
 }
 

@@ -40,7 +40,6 @@ class SettingScreen : public BaseScreen {
   SettingElementUI::Hooks hooks;
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;
-  Platform::GameObject* page = nullptr;
   Platform::Button* backBtn = nullptr;
   Platform::Button* rateUsBtn = nullptr;
   std::function<int(int)> updateSkin;

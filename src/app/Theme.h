@@ -14,6 +14,16 @@ constexpr float FooterHeight = 280;
 // A screen at least this much wider than tall puts the bars in a column of this width at the left.
 constexpr float SideLayoutAspect = 1.3f;
 constexpr float SideColumnWidth = 1080;
+// The column never takes more than this share of the width, the bars above and below the board
+// no more than this share of the height: the column and bars shrink instead.
+constexpr float SideColumnShare = 0.45f;
+constexpr float BarsShare = 0.5f;
+// The helps in the column are up to this much larger than in the bar.
+constexpr float SideHelpScale = 1.7f;
+// The least canvas a larger interface size leaves: every screen is laid out for the reference
+// width, and the home page and its tutorial for at least this height (the pages and cards scale
+// themselves to it).
+constexpr Platform::Vec2 UiRoom{1080, 1280};
 // Room kept between the board and the header, footer and safe area.
 constexpr float UiOffset = 16;
 

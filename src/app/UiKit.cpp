@@ -1,10 +1,8 @@
 #include "app/UiKit.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/Button.h"
-#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Fonts.h"
 #include "platform/GameObject.h"
@@ -55,13 +53,6 @@ void SetFitted(Text& label, const std::string& text, float size, float maxWidth)
   // Every label is bold (see Label).
   const float width = label.engine().fonts().Measure(text, static_cast<int>(std::lround(size)), true).x;
   label.SetFontSize(width > maxWidth ? size * maxWidth / width : size);
-}
-
-void FitHeight(GameObject& block, float contentHeight, float reservedHeight) {
-  const auto* canvas = block.GetComponentInParent<Canvas>();
-  if (!canvas || contentHeight <= 0) return;
-  const float k = std::clamp((canvas->Size().y - reservedHeight) / contentHeight, 0.3f, 1.f);
-  block.transform().SetLocalScale({k, k, 1});
 }
 
 }  // namespace Mahjong::UiKit

@@ -32,8 +32,5 @@ Platform::RectTransform& RectOf(Platform::GameObject& object);
 // Sets a label's text at `size`, shrunk so that its one line fits `maxWidth` canvas units: the
 // texts of other languages run longer than the English ones the boxes were laid out for.
 void SetFitted(Platform::Text& label, const std::string& text, float size, float maxWidth);
-// Scales a block of contentHeight canvas units down (never up) so that it fits the height of its
-// canvas less reservedHeight: a wide window is short in canvas units.
-void FitHeight(Platform::GameObject& block, float contentHeight, float reservedHeight);
 
 }  // namespace Mahjong::UiKit

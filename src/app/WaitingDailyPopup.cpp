@@ -23,7 +23,7 @@ WaitingDailyPopup& WaitingDailyPopup::Build(GameObject& canvas, ShowRewarded sho
   auto& p = Make<WaitingDailyPopup>(canvas, "WaitingDailyPopup",
                                     {"dailywait_title", "dailywait_text", "common_close", "dailywait_watch"});
   p.showRewarded = std::move(showRewarded);
-  GameObject& box = UiKit::Rect(*p.card, "Countdown", {0.5f, 0.5f}, {0, -90}, {700, 110});
+  GameObject& box = UiKit::Rect(*p.card, "Countdown", {0.5f, 0.5f}, {0, -110}, {700, 110});
   p.countDownTxt = &UiKit::Label(box, "Text", "00:00:00", 90, Theme::Gold);
   p.confirmBtn->gameObject().SetName("watch");
   return p;

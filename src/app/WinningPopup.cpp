@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/FitToCanvas.h"
 #include "app/PlayInfoPanelUI.h"
 #include "app/Theme.h"
 #include "app/UiConfig.h"
@@ -35,6 +36,7 @@ WinningPopup& WinningPopup::Build(GameObject& canvas) {
   UiKit::Panel(panel, Theme::DimStrong);  // dims the board and takes every touch
   GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {860, 760});
   UiKit::Panel(card, Theme::Card);
+  card.AddComponent<FitToCanvas>(Vec2{860, 840}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {TextWidth, 130});
   popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
   GameObject& starsBox = UiKit::Rect(card, "Stars", {0.5f, 1}, {0, -270}, {820, 170});

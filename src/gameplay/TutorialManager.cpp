@@ -160,11 +160,12 @@ void TutorialManager::SetText(const char* key, float viewportY) {
   tutorialTxt->Rect()->SetAnchoredPosition({0, -20 - (1 - viewportY) * height});
 }
 
-void TutorialManager::PlaceButton(const Bound& bound, Vec2 size) {
+void TutorialManager::PlaceButton(const Bound& bound) {
   const Vec2 c = canvas ? canvas->Size() : Vec2{1080, 1920};
   RectTransform& r = *interactiveBtn->gameObject().GetComponent<RectTransform>();
   r.SetAnchoredPosition({bound.left * c.x, -(1 - bound.top) * c.y});
-  r.SetSizeDelta(size);
+  // From the bound, as the element is shown: a bar laid out at one size may be scaled to fit.
+  r.SetSizeDelta({(bound.right - bound.left) * c.x, (bound.top - bound.bottom) * c.y});
 }
 
 void TutorialManager::DoNextAction() {
@@ -261,7 +262,7 @@ void TutorialManager::HelpHighlight(const RectTransform* element, const char* ke
     const Bound b = ElementBound(*element);
     const Bound hole{b.left - 0.025f, b.top + 0.0125f, b.right + 0.02f, b.bottom - 0.01f};
     blockImage->SetHole(0, {hole.left, hole.top, hole.right, hole.bottom, Platform::HoleShape::Circle});
-    PlaceButton(hole, elements.highlightHelp ? elements.highlightHelp->Size() : element->Size());
+    PlaceButton(hole);
   }
   ShowButton(true);
   SetText(key, 0.5f);
@@ -517,7 +518,7 @@ void TutorialManager::ShowInstruction(GameObject& list, const Action& action, co
     const Bound b = ElementBound(*cell);
     blockImage->SetHole(0, {b.left, b.top, b.right, b.bottom, Platform::HoleShape::None});
     SetText(key, b.bottom);
-    PlaceButton(b, cell->Size());
+    PlaceButton(b);
   }));
 }
 

@@ -127,7 +127,7 @@ class TutorialManager : public Platform::Component {
   void Toggle(bool show);
   void ShowButton(bool on);
   void SetText(const char* key, float viewportY);
-  void PlaceButton(const Bound& bound, Platform::Vec2 size);
+  void PlaceButton(const Bound& bound);
   void DoNextAction();
   // Finds the live tile; false (logged) when the board has none there.
   bool Locate(const TutorialTileInfo& info, int& id, Platform::Vec2& viewport) const;

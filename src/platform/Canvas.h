@@ -3,6 +3,8 @@
 // scaler maps the reference resolution onto the screen, matching its width (0), its height (1)
 // or a blend of both in log space; or, expanding, so that the whole reference rectangle fits
 // (the canvas is then at least the reference size both ways, whatever the window's shape).
+// A UI scale enlarges it further, but only as far as the canvas keeps a given room in canvas
+// units: what is laid out for that room shrinks back instead of running off the window.
 // Canvases draw after the world, low sorting order first.
 
 #include "platform/Component.h"
@@ -23,6 +25,10 @@ class Canvas : public Component {
   void SetMatchWidthOrHeight(float m) { match_ = m; }
   Scale ScaleMode() const { return scale_; }
   void SetScaleMode(Scale s) { scale_ = s; }
+  // Enlarges by `scale` (1 = as the scaler says) while the canvas stays at least `room` canvas
+  // units both ways; never below the scaler's own size.
+  void SetUiScale(float scale, Vec2 room) { uiScale_ = scale, room_ = room; }
+  float UiScale() const { return uiScale_; }
   int SortingOrder() const { return order_; }
   void SetSortingOrder(int o) { order_ = o; }
   // Screen pixels per canvas unit.
@@ -39,6 +45,8 @@ class Canvas : public Component {
   float match_;
   int order_;
   Scale scale_ = Scale::MatchWidthOrHeight;
+  float uiScale_ = 1;
+  Vec2 room_{};
 };
 
 }  // namespace Platform

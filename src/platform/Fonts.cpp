@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/Log.h"
@@ -39,14 +40,22 @@ TTF_Font* Fonts::Get(const std::string& path, int pixelSize) {
   return f;
 }
 
-SurfacePtr Fonts::Render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth) {
+SurfacePtr Fonts::Render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, LineAlign lines) {
   if (utf8.empty()) return nullptr;
   TTF_Font* f = Get(DefaultPath(bold), pixelSize);
   if (!f) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0
-                       ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
-                       : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+  SDL_Surface* s = nullptr;
+  if (wrapWidth > 0 || utf8.find('\n') != std::string::npos) {
+    // The font is shared by every text of its size: the alignment is set for each picture.
+    TTF_SetFontWrappedAlign(f, lines == LineAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : lines == LineAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    // A width of 0 breaks at line breaks only.
+    s = TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+  } else {
+    s = TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+  }
   if (!s) Mahjong::ErrorLog(fmt::format("Text render: {}", TTF_GetError()));
   return SurfacePtr(s);
 }

@@ -12,6 +12,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Platform {
 
+// Where each line of a text of several lines stands in the width of the widest.
+enum class LineAlign { Left, Center, Right };
+
 class Fonts {
  public:
   Fonts();
@@ -23,8 +26,10 @@ class Fonts {
   static std::string DefaultPath(bool bold = false);
   // Opened once per path and size; null (logged once) when the font cannot be read.
   TTF_Font* Get(const std::string& path, int pixelSize);
-  // White text on transparent, wrapped at wrapWidth pixels when > 0; null for empty text or failure.
-  SurfacePtr Render(const std::string& utf8, int pixelSize, bool bold = false, int wrapWidth = 0);
+  // White text on transparent, wrapped at wrapWidth pixels when > 0 and at line breaks, each line
+  // placed as `lines` says; null for empty text or failure.
+  SurfacePtr Render(const std::string& utf8, int pixelSize, bool bold = false, int wrapWidth = 0,
+                    LineAlign lines = LineAlign::Center);
   // Size in pixels of one line of text.
   Vec2 Measure(const std::string& utf8, int pixelSize, bool bold = false);
 

@@ -20,10 +20,14 @@ void Text::Build(Graphics& g, float& k) {
   k = std::sqrt(m.a * m.a + m.b * m.b);
   const int pixels = static_cast<int>(std::lround(fontSize_ * k));
   const int wrap = wrap_ ? static_cast<int>(r->Size().x * k) : 0;
-  if (text_ != builtText_ || pixels != builtPixels_ || wrap != builtWrap_ || bold_ != builtBold_) {
-    builtText_ = text_, builtPixels_ = pixels, builtWrap_ = wrap, builtBold_ = bold_;
+  if (text_ != builtText_ || pixels != builtPixels_ || wrap != builtWrap_ || bold_ != builtBold_ ||
+      align_ != builtAlign_) {
+    builtText_ = text_, builtPixels_ = pixels, builtWrap_ = wrap, builtBold_ = bold_, builtAlign_ = align_;
     texture_.reset();
-    if (SurfacePtr surface = engine().fonts().Render(text_, pixels, bold_, wrap)) texture_ = g.CreateTexture(*surface);
+    const int col = static_cast<int>(align_) % 3;
+    const LineAlign lines = col == 0 ? LineAlign::Left : col == 1 ? LineAlign::Center : LineAlign::Right;
+    if (SurfacePtr surface = engine().fonts().Render(text_, pixels, bold_, wrap, lines))
+      texture_ = g.CreateTexture(*surface);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A UI text: UTF-8 drawn with the system font inside its rectangle, aligned, optionally wrapped.
-// The picture is made again only when the text, size, boldness or canvas scale changes.
+// A UI text: UTF-8 drawn with the system font inside its rectangle, aligned, optionally wrapped;
+// each line of several stands as the alignment's column says (left, centred, right). The picture
+// is made again only when the text, size, boldness, alignment or canvas scale changes.
 
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ class Text : public Graphic {
   std::string builtText_;
   int builtPixels_ = 0, builtWrap_ = 0;
   bool builtBold_ = false;
+  TextAlign builtAlign_ = TextAlign::Center;
   Vec2 drawnSize_{};
 };
 

@@ -10,27 +10,39 @@
 namespace Mahjong {
 namespace {
 
-TEST(InterfaceSettings, TheUiScaleEnlargesEveryCanvasAndFollowsOtherLayouts) {
+// The game's canvases fit the 1080 x 1920 reference into any window; a larger interface size
+// enlarges them only while the canvas keeps 1080 x 1280 units, so nothing laid out for the
+// reference width runs off a narrow window.
+TEST(InterfaceSettings, TheUiScaleEnlargesEveryCanvasAsFarAsTheWindowHasRoom) {
   auto engine = TestSupport::MakeEngine();
   General::UserData user;
   auto& scene = engine->scene();
   auto& early = scene.CreateObject("Early").AddComponent<Platform::Canvas>();
+  early.SetScaleMode(Platform::Canvas::Scale::Expand);
   scene.CreateObject("Settings").AddComponent<InterfaceSettings>(user);
+  struct Case {
+    int w, h, percent;
+    float width, height;  // the canvas in canvas units
+  };
+  const Case cases[] = {
+      {540, 960, 100, 1080, 1920},       {540, 960, 200, 1080, 1920},        // a phone's shape is already full
+      {900, 1200, 120, 1200, 1600},      {900, 1200, 200, 1080, 1440},       // as far as the width allows
+      {1920, 1080, 120, 2844.44f, 1600}, {1920, 1080, 200, 2275.56f, 1280},  // or the height
+      {3840, 2160, 300, 2275.56f, 1280},                                     // above the setting's range: its largest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.percent << "%");
+    engine->Resize(c.w, c.h);
+    user.uiScale = c.percent;
+    engine->Step();
+    EXPECT_NEAR(early.Size().x, c.width, 0.1f);
+    EXPECT_NEAR(early.Size().y, c.height, 0.1f);
+  }
+  // A canvas made later is scaled from its first frame.
+  auto& late = scene.CreateObject("Late").AddComponent<Platform::Canvas>();
+  late.SetScaleMode(Platform::Canvas::Scale::Expand);
   engine->Step();
-  const float base = early.ScaleFactor();
-  user.uiScale = 150;
-  engine->Step();
-  EXPECT_FLOAT_EQ(early.ScaleFactor(), base * 1.5f);
-  // A canvas made later, and a canvas laid out anew by other code, are scaled from there.
-  auto& late = scene.CreateObject("Late").AddComponent<Platform::Canvas>(Platform::Vec2{720, 1280});
-  early.SetReferenceResolution({540, 960});
-  engine->Step();
-  EXPECT_FLOAT_EQ(late.ReferenceResolution().x, 480);
-  EXPECT_FLOAT_EQ(early.ReferenceResolution().x, 360);
-  user.uiScale = 100;
-  engine->Step();
-  EXPECT_FLOAT_EQ(early.ReferenceResolution().x, 540);
-  EXPECT_FLOAT_EQ(late.ReferenceResolution().x, 720);
+  EXPECT_FLOAT_EQ(late.ScaleFactor(), early.ScaleFactor());
 }
 
 TEST(InterfaceSettings, ReducedMotionKeepsTilesStillAndTheHintMarkShown) {

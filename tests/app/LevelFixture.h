@@ -57,7 +57,7 @@ inline fs::path GeneratedAssets() {
 // Writes the packs into dir and links the art there (the folder set as LUMORA_ASSETS).
 inline void MakeAssets(const fs::path& dir, const std::map<int, std::map<int, TestMap>>& packs) {
   const fs::path gen = GeneratedAssets();
-  for (const char* entry : {"Tilesets", "Skins", "Sounds", "BGM"})
+  for (const char* entry : {"Tilesets", "Skins", "Sounds", "BGM", "UI", "MapIcons"})
     if (fs::exists(gen / entry)) fs::create_directory_symlink(gen / entry, dir / entry);
   const fs::path src = fs::path(LUMORA_SOURCE_DIR) / "assets";
   for (const char* entry : {"Config", "Localization"}) fs::create_directory_symlink(src / entry, dir / entry);

@@ -1,12 +1,18 @@
 // Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
-// landscape, resized while shown: everything inside the window, no buttons on top of each other,
-// and every free tile of the board on screen and not under a bar.
+// landscape, resized while shown, at the smallest and the largest interface size: everything
+// inside the window, no buttons on top of each other, and every free tile of the board on screen
+// and not under a bar.
 #include <fmt/format.h>
 
 #include <functional>
 
 #include "LevelFixture.h"
+#include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
+#include "app/MessagePopup.h"
+#include "app/PackSelectionScreen.h"
+#include "app/RankAchievementPopup.h"
+#include "app/WaitingDailyPopup.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
@@ -34,7 +40,8 @@ TestMap BigBoard() {
   return m;
 }
 
-class WindowShapesTest : public ::testing::Test {
+// The interface size in percent.
+class WindowShapesTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!fs::exists(GeneratedAssets() / "Tilesets")) GTEST_SKIP() << "the generated tile sets are missing";
@@ -46,7 +53,7 @@ class WindowShapesTest : public ::testing::Test {
     shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
     GameConfig small = shipped;
     small.totalPack = 1;
-    small.mapInPack = {0, 1};
+    small.mapInPack = {0, 6};  // maps 2 to 6 locked: enough cells to fill a row
     GameConfigValues::Apply(small);
     Database::Clear();
     user.emplace();
@@ -60,6 +67,8 @@ class WindowShapesTest : public ::testing::Test {
     o.seed = 9;
     manager = &MainManager::Create(*engine, *user, o);
     engine->Step();
+    // After the profile is read (a new player's has the default).
+    user->uiScale = GetParam();
   }
   void TearDown() override {
     manager = nullptr;
@@ -144,6 +153,15 @@ class WindowShapesTest : public ::testing::Test {
     }
   }
 
+  template <class Popup>
+  void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close) {
+    manager->Flow()->Ui().ShowPopup<Popup>(std::move(param));
+    ASSERT_TRUE(Top(what));
+    CheckEverySize(what);
+    ASSERT_TRUE(Press(close));
+    ASSERT_TRUE(Top("PackSelectionScreen"));
+  }
+
   std::optional<TempFolder> scratch;
   std::optional<ScopedEnv> assetsEnv, dataEnv;
   GameConfig shipped;
@@ -152,15 +170,29 @@ class WindowShapesTest : public ::testing::Test {
   MainManager* manager = nullptr;
 };
 
-TEST_F(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
+TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckEverySize("home");
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Top("SettingScreen"));
+  CheckEverySize("settings");
+  ASSERT_TRUE(Press("back"));
+  ASSERT_TRUE(Top("PackSelectionScreen"));
+  CheckPopup<QuitingPopup>("QuitingPopup", nullptr, "close");
+  CheckPopup<WaitingDailyPopup>("WaitingDailyPopup", std::make_shared<WaitingDailyPopupParam>([] {}), "close");
+  CheckPopup<RankUpPopup>("RankUpPopup",
+                          std::make_shared<RankUpPopupParam>(LevelInfo(2, 20, "Tile Apprentice"), nullptr), "close");
+  CheckPopup<RankAchievementPopup>("RankAchievementPopup", std::make_shared<RankAchievementPopupParam>(12), "close");
+  CheckPopup<LevelErrorPopup>("LevelErrorPopup",
+                              std::make_shared<LevelErrorPopupParam>(
+                                  [] {}, [] {}, 1, 2, "the map file is damaged: a tile stands outside the board"),
+                              "back");
   ASSERT_TRUE(Press("pack-1"));
   ASSERT_TRUE(Press("map-1"));
   ASSERT_TRUE(Top("GamePlayScreen"));
   LevelFlow& flow = *manager->Flow();
   ASSERT_TRUE(RunUntil([&] { return flow.Manager().IsReady() && flow.Manager().IsPlaying(); }));
-  CheckEverySize("level", [&](int w, int h) {
+  auto freeTilesShown = [&](int w, int h) {
     int free = 0;
     for (Tile* t : flow.Manager().Tiles().GetTiles()) {
       if (t == nullptr || t->IsBlock()) continue;
@@ -171,14 +203,43 @@ TEST_F(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
       EXPECT_FALSE(engine->ui().IsPointerOverUI(p)) << "free tile " << t->gridX << "," << t->gridY << " under a bar";
     }
     EXPECT_GT(free, 0);
-  });
+  };
+  CheckEverySize("level", freeTilesShown);
+  // The interface size changed in the level's settings: the bars grow and the board is framed
+  // again for the room left, with no resize.
+  if (GetParam() == 100) {
+    SCOPED_TRACE("larger interface in a wide window");
+    engine->Resize(1920, 1080);
+    engine->StepFrames(2);
+    user->uiScale = 200;
+    engine->StepFrames(3);
+    freeTilesShown(1920, 1080);
+    user->uiScale = 100;
+    engine->StepFrames(3);
+  }
   ASSERT_TRUE(Press("pause"));
   CheckEverySize("pause");
   ASSERT_TRUE(Press("resume"));
   engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
   CheckEverySize("won");
+  ASSERT_TRUE(Press("home"));
+  ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
+  // The map page holds more columns where a wide window leaves the room; a phone keeps four.
+  CheckEverySize("map page", [&](int w, int h) {
+    const auto row = [&](const char* name) {
+      return Shown(name)->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().y;
+    };
+    if (w > h) {
+      EXPECT_EQ(row("map-1"), row("map-5")) << "map 5 beside map 1";
+    }
+    if (h * 9 >= w * 16) {
+      EXPECT_NE(row("map-1"), row("map-5")) << "map 5 below map 1";
+    }
+  });
 }
+
+INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 200));
 
 }  // namespace
 }  // namespace TestSupport

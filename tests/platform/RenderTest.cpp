@@ -4,8 +4,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -134,6 +136,51 @@ TEST_F(RenderTest, TheUiDrawsOverTheWorldAndScreenshotsRoundTrip) {
     EXPECT_FALSE(engine->SaveScreenshot(device.string()));
     EXPECT_TRUE(std::filesystem::is_character_file(device));
     std::filesystem::remove(device);
+  }
+}
+
+// Each line of a text of two lines, wrapped or broken, stands where the alignment's column says:
+// the short second line at the left edge, in the middle or at the right edge of the text's box.
+TEST(TextLinesTest, EachLineIsPlacedAsTheAlignmentSays) {
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 400, 160);
+  GameObject& canvas = engine->scene().CreateObject("canvas");
+  canvas.AddComponent<Canvas>(Vec2{400, 160});
+  GameObject& label = CreateUiObject(canvas, "label");
+  label.GetComponent<RectTransform>()->Stretch(20, 0, 20, 0);  // the box: x from 20 to 380
+  Text& text = label.AddComponent<Text>("", 40.f, Color::White());
+  struct Case {
+    TextAlign align;
+    bool wrap;
+    std::string text;
+  };
+  const Case cases[] = {
+      {TextAlign::TopLeft, true, "Many words on a line that wraps"},
+      {TextAlign::Top, false, "A wider first line\nab"},
+      {TextAlign::Top, true, "Many words on a line that wraps"},
+      {TextAlign::TopRight, true, "Many words on a line that wraps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text.SetText(c.text);
+    text.SetAlign(c.align);
+    text.SetWrap(c.wrap);
+    engine->Step();
+    SurfacePtr shot = engine->graphics().Capture();
+    ASSERT_TRUE(shot);
+    // The second line of 40-pixel glyphs lies 50 to 95 pixels below the top.
+    int x0 = shot->w, x1 = -1;
+    for (int y = 160 - 95; y < 160 - 50; ++y)
+      for (int x = 0; x < shot->w; ++x)
+        if (PixelAt(*shot, x, y).r > 128) x0 = std::min(x0, x), x1 = std::max(x1, x);
+    ASSERT_LT(x1 - x0, 300) << "the second line is short";
+    const int column = static_cast<int>(c.align) % 3;
+    if (column == 0) {
+      EXPECT_NEAR(x0, 22, 4);
+    } else if (column == 1) {
+      EXPECT_NEAR((x0 + x1) / 2.f, 200, 6);
+    } else {
+      EXPECT_NEAR(x1, 377, 4);
+    }
   }
 }
 

@@ -71,7 +71,7 @@ void Atlas::Write(const std::filesystem::path& folder) const {
   const int height = AlignUp(y + shelf + AtlasPadding);
 
   nlohmann::ordered_json index;
-  index["pixelsPerUnit"] = PixelsPerUnit;
+  index["pixelsPerUnit"] = pixelsPerUnit_;
   index["levels"] = nlohmann::ordered_json::array();
   // The pages are independent: compress them side by side.
   std::array<std::thread, LevelCount> writers;

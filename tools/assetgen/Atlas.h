@@ -27,6 +27,8 @@ struct AtlasSprite {
 
 class Atlas {
  public:
+  // The density the index names: pixels of the full-size level per unit of what shows it.
+  explicit Atlas(float pixelsPerUnit = PixelsPerUnit) : pixelsPerUnit_(pixelsPerUnit) {}
   void Add(AtlasSprite sprite);
   bool Has(const std::string& name) const;
   // Writes folder/atlas.json and folder/atlas-1.png, atlas-2.png, atlas-4.png.
@@ -34,6 +36,7 @@ class Atlas {
   void Write(const std::filesystem::path& folder) const;
 
  private:
+  float pixelsPerUnit_;
   std::vector<AtlasSprite> sprites_;
 };
 

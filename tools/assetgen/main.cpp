@@ -16,6 +16,7 @@
 #include "Emoji.h"
 #include "FaceGlyphs.h"
 #include "Fonts.h"
+#include "MapArt.h"
 #include "Music.h"
 #include "Preview.h"
 #include "Sounds.h"
@@ -47,12 +48,13 @@ void RunAll(std::vector<std::function<void()>> jobs) {
 int main(int argc, char** argv) {
   using namespace AssetGen;
   CLI::App app{"Draws Lumora's tile sets and skins and synthesises its sounds and music"};
-  std::string out, symbols, emoji, sans, preview;
+  std::string out, symbols, emoji, sans, preview, packs;
   int previewSet = 0;
   app.add_option("--out", out, "output folder (resource paths below it)")->required();
   app.add_option("--symbols", symbols, "the Symbola font file (default: found on the system)");
   app.add_option("--emoji", emoji, "the Noto Color Emoji font file (default: found on the system)");
   app.add_option("--sans", sans, "the DejaVu Sans Bold font file (default: found on the system)");
+  app.add_option("--packs", packs, "the packaged map folder (Packs/{pack}/{map}): one map icon per map");
   app.add_option("--preview", preview, "instead of generating: a contact sheet PNG of a generated tile set");
   app.add_option("--preview-set", previewSet, "the tile set of the contact sheet")->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
     const BlockerArt blockers(fonts, emojiArt);
     const SharedFaces faces = DrawFaces(glyphs);
     const ArtSources art{faces, emojiArt, blockers};
+    const auto digits = RenderDigits(fonts);
+    std::vector<std::vector<std::filesystem::path>> packMaps;
+    if (!packs.empty()) packMaps = FindPackMaps(packs);
 
     std::vector<std::function<void()>> jobs;
     const auto& styles = TileStyles();
@@ -80,13 +85,17 @@ int main(int argc, char** argv) {
       jobs.push_back([&, id] { WriteTileSet(root, static_cast<int>(id), styles[id], art); });
     }
     jobs.push_back([&] { WriteSounds(root); });
+    jobs.push_back([&] { WriteNumbers(root, digits); });
+    for (size_t p = 0; p < packMaps.size(); ++p)
+      jobs.push_back([&, p] { WriteMapIcons(root, static_cast<int>(p) + 1, packMaps[p]); });
     for (const TrackSpec& track : Tracks()) jobs.push_back([&root, &track] { WriteTrack(root, track); });
     RunAll(std::move(jobs));
     IMG_Quit();
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lumora-assetgen: %zu tile sets, %zu sounds, %zu music tracks in %s (%.1f s)\n", styles.size(),
-                SoundClips().size(), Tracks().size(), root.string().c_str(), seconds);
+    std::printf(
+        "lumora-assetgen: %zu tile sets, digits, map icons of %zu packs, %zu sounds, %zu music tracks in %s (%.1f s)\n",
+        styles.size(), packMaps.size(), SoundClips().size(), Tracks().size(), root.string().c_str(), seconds);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumora-assetgen: error: %s\n", e.what());

@@ -1,0 +1,28 @@
+#pragma once
+// Keeps a block laid out at a fixed size (a popup's card, a page made for the phone's screen)
+// inside its canvas: every frame it is scaled down, never up, so that the content plus a margin
+// fits both ways. A larger interface size makes the canvas smaller in canvas units, so the block
+// grows on screen where the window has room and stays whole where it has not.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace Mahjong {
+
+class FitToCanvas : public Platform::Component {
+ public:
+  // content: the block's size in canvas units; margin: room kept free around it, both ways.
+  explicit FitToCanvas(Platform::Vec2 content, Platform::Vec2 margin = {0, 0}) : content(content), margin(margin) {}
+
+  // The scale a block of `content` units gets on a canvas of `canvas` units.
+  static float Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin = {0, 0});
+
+ protected:
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override;
+
+ private:
+  Platform::Vec2 content, margin;
+};
+
+}  // namespace Mahjong
