@@ -121,7 +121,7 @@ class Runner {
     const long long frames = static_cast<long long>(std::ceil(seconds / engine->Config().frameTime));
     for (long long i = 0; i < frames;) {
       if (done()) return true;
-      const bool dealing = manager->Flow() && manager->Flow()->Manager().Dealing();
+      const bool dealing = manager->WaitingForArt() || (manager->Flow() && manager->Flow()->Manager().Dealing());
       engine->Step();
       if (engine->QuitRequested()) return done();
       if (!dealing)

@@ -40,14 +40,15 @@ void BasePopup::HidePanel(std::function<void()> callback) {
 
 void BasePopup::PlayHideAnimation() {
   if (!panel) return;
-  Platform::Tweens::Scale(panel->transform(), 0.85f, hideAnimTime).SetEase(Platform::Ease::InBack);
+  if (!Platform::Tweens::ReducedMotion())
+    Platform::Tweens::Scale(panel->transform(), 0.85f, hideAnimTime).SetEase(Platform::Ease::InBack);
   if (auto* group = panel->GetComponent<Platform::CanvasGroup>()) Platform::Tweens::Fade(*group, 0, hideAnimTime);
 }
 
 Platform::Routine BasePopup::DoDeactivate(std::function<void()> callback) {
   isActivated = false;
   PlayHideAnimation();
-  co_await Platform::WaitForSeconds{hideAnimTime};
+  co_await Platform::WaitForSeconds{Platform::Tweens::MotionTime(hideAnimTime)};
   HidePanel(std::move(callback));
 }
 

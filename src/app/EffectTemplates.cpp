@@ -24,9 +24,14 @@ class Flash : public Component {
     if (!r) return;
     Tweens::Kill(gameObject());
     Tweens::Kill(*r);
-    transform().SetLocalScale({0.6f, 0.6f, 1});
     r->SetAlpha(0.95f);
-    Tweens::Scale(transform(), toScale, time).SetEase(Ease::OutCubic);
+    // Reduced motion: the burst only fades, at its middle size.
+    if (Tweens::ReducedMotion()) {
+      transform().SetLocalScale({(0.6f + toScale) / 2, (0.6f + toScale) / 2, 1});
+    } else {
+      transform().SetLocalScale({0.6f, 0.6f, 1});
+      Tweens::Scale(transform(), toScale, time).SetEase(Ease::OutCubic);
+    }
     Tweens::Fade(*r, 0, time).SetEase(Ease::InQuad);
   }
 

@@ -8,16 +8,17 @@
 
 namespace Mahjong {
 
-float FitToCanvas::Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin) {
+float FitToCanvas::Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin, float most) {
   if (content.x <= 0 || content.y <= 0) return 1;
   // Never so small that nothing can be read: below this the window is simply too small.
-  return std::clamp(std::min((canvas.x - margin.x) / content.x, (canvas.y - margin.y) / content.y), 0.2f, 1.f);
+  return std::clamp(std::min((canvas.x - margin.x) / content.x, (canvas.y - margin.y) / content.y), 0.2f,
+                    std::max(1.f, most));
 }
 
 void FitToCanvas::LateUpdate() {
   const auto* canvas = gameObject().GetComponentInParent<Platform::Canvas>();
   if (!canvas) return;
-  const float k = Factor(content, canvas->Size(), margin);
+  const float k = Factor(content, canvas->Size(), margin, canvas->ExtraScale());
   gameObject().transform().SetLocalScale({k, k, 1});
 }
 

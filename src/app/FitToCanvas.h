@@ -1,8 +1,9 @@
 #pragma once
 // Keeps a block laid out at a fixed size (a popup's card, a page made for the phone's screen)
-// inside its canvas: every frame it is scaled down, never up, so that the content plus a margin
-// fits both ways. A larger interface size makes the canvas smaller in canvas units, so the block
-// grows on screen where the window has room and stays whole where it has not.
+// inside its canvas: every frame it is scaled so that the content plus a margin fits both ways.
+// A larger interface size makes the canvas smaller in canvas units, so the block grows on screen
+// where the window has room and stays whole where it has not; the part of the size the canvas
+// could not take (a narrow window) grows the block itself, as far as it still fits.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -14,8 +15,8 @@ class FitToCanvas : public Platform::Component {
   // content: the block's size in canvas units; margin: room kept free around it, both ways.
   explicit FitToCanvas(Platform::Vec2 content, Platform::Vec2 margin = {0, 0}) : content(content), margin(margin) {}
 
-  // The scale a block of `content` units gets on a canvas of `canvas` units.
-  static float Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin = {0, 0});
+  // The scale a block of `content` units gets on a canvas of `canvas` units, at most `most`.
+  static float Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin = {0, 0}, float most = 1);
 
  protected:
   void Start() override { LateUpdate(); }

@@ -37,7 +37,12 @@ void GamePlayScreen::Init() {
   helpPanel.OnShuffle.Join([this] { gameManager.ActivateShuffleHelp(); });
   gameManager.OnGameOver.Join([this](bool win) { OnGameOver(win); });
   gameManager.OnScreenTap.Join([this] { OnTableTap(); });
-  pauseBtn.onClick.Join([this] { ToAction([this] { Pause(); }); });
+  // A press just before a set-up began is dropped with it.
+  pauseBtn.onClick.Join([this] {
+    ToAction([this] {
+      if (gameManager.IsReady()) Pause();
+    });
+  });
   notice = &UiKit::Rect(gameObject(), "NoMoveNotice", {0.5f, 0.5f}, {0, 0}, {900, 150});
   UiKit::Panel(*notice, Theme::HeaderBar).SetRaycastTarget(false);
   noticeText = &UiKit::Label(*notice, "Text", "", 56);
@@ -100,10 +105,14 @@ LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
   helpPanel.Localize();
   helpPanel.Show(false);
   admobManager.HideBanner();
-  return gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
+  LevelStart start = gameManager.Setup(*playInfo, starInfo, packId, mapId, isDaily);
+  pauseBtn.SetInteractable(gameManager.IsReady());
+  return start;
 }
 
 void GamePlayScreen::Update() {
+  // Not while the level sets up: resuming would start it under the pause screen.
+  pauseBtn.SetInteractable(gameManager.IsReady());
   // The tutorial and the level start switch the display too, not only the button. Read only
   // while playing: a deal or a reshuffle works on the board from its own thread.
   if (!gameManager.IsPlaying()) return;

@@ -1,5 +1,7 @@
 #include "app/LandingScreen.h"
 
+#include <algorithm>
+
 #include "app/Theme.h"
 #include "app/UiKit.h"
 #include "platform/Canvas.h"
@@ -8,7 +10,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
-#include "platform/Tweens.h"
+#include "platform/Tween.h"
 
 namespace Mahjong {
 
@@ -43,13 +45,21 @@ void LandingScreen::Start() { StartRoutine(Run()); }
 
 Routine LandingScreen::Run() {
   co_await WaitForSeconds{0.1f};
-  loadingBar->SetSizeDelta({50, loadingBar->SizeDelta().y});
-  Weak<GameObject> pageHandle(page);
-  Tweens::Size(*loadingBar, {barWidth, loadingBar->SizeDelta().y}, showTime).OnComplete([pageHandle] {
-    if (auto* p = pageHandle.Get()) p->SetActive(false);
-  });
-  co_await WaitForSeconds{0.3f};
-  if (onLoad) onLoad();
+  const float height = loadingBar->SizeDelta().y;
+  constexpr float startWidth = 50;
+  loadingBar->SetSizeDelta({startWidth, height});
+  // The tweens' default curve over showTime, held back where the building is behind.
+  const Ease curve = engine().tweens().defaultEase;
+  float elapsed = 0;
+  while (true) {
+    co_await NextFrame{};
+    elapsed += engine().time().deltaTime;
+    const float timeShare = showTime > 0 ? std::min(1.0f, elapsed / showTime) : 1.0f;
+    const float shown = std::min(Evaluate(curve, timeShare), std::clamp(progress, 0.0f, 1.0f));
+    loadingBar->SetSizeDelta({startWidth + (barWidth - startWidth) * shown, height});
+    if (timeShare >= 1 && progress >= 1 && (!readyToLeave || readyToLeave())) break;
+  }
+  page->SetActive(false);
 }
 
 }  // namespace Mahjong

@@ -1,6 +1,7 @@
 #pragma once
-// The first page: the title and a loading bar that grows while the game's objects are built;
-// it hides itself when the bar is full, whether or not the home screen is ready.
+// The first page: the title and a loading bar that grows while the game's objects are built.
+// The bar grows over showTime but never past the building's progress; the page hides itself when
+// the bar is full and the game says it is ready for the player.
 
 #include <functional>
 
@@ -19,8 +20,10 @@ class LandingScreen : public Platform::Component {
   // Builds the page on its own canvas above everything else.
   static LandingScreen& Build(Platform::Scene& scene);
 
-  // Runs once, 0.4 s after the start, while the bar grows: builds the game.
-  std::function<void()> onLoad;
+  // The share of the game built, 0 to 1.
+  void SetProgress(float progress) { this->progress = progress; }
+  // Asked once the bar is full: true when the page may go (unset: at once).
+  std::function<bool()> readyToLeave;
   float barWidth = 700;
   float showTime = 1.5f;
   bool Showing() const;
@@ -35,6 +38,7 @@ class LandingScreen : public Platform::Component {
   Platform::GameObject* page = nullptr;
   Platform::RectTransform* loadingBar = nullptr;
   Platform::Text* loadingTxt = nullptr;
+  float progress = 0;
 };
 
 }  // namespace Mahjong

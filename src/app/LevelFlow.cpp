@@ -60,14 +60,33 @@ GameObject& MakeCanvas(Scene& scene, const char* name, int order) {
 // Lays the screen out again when its canvas changes size without a resize (the interface size).
 class CanvasSizeWatch : public Component {
  public:
-  explicit CanvasSizeWatch(std::function<void(Vec2)> onChange) : onChange(std::move(onChange)) {}
+  explicit CanvasSizeWatch(std::function<void(Vec2, float)> onChange) : onChange(std::move(onChange)) {}
 
  protected:
-  void LateUpdate() override { onChange(gameObject().GetComponent<Canvas>()->Size()); }
+  void LateUpdate() override {
+    const Canvas& canvas = *gameObject().GetComponent<Canvas>();
+    onChange(canvas.Size(), canvas.ExtraScale());
+  }
 
  private:
-  std::function<void(Vec2)> onChange;
+  std::function<void(Vec2, float)> onChange;
 };
+
+// The header's widgets in one row across the phone's width, or in two rows (clock, tiles left
+// and pause above the star bar and the goal) that take less width and so can be shown larger.
+struct HeaderSpot {
+  const char* name;
+  Vec2 oneRow, twoRows;
+};
+constexpr HeaderSpot HeaderSpots[] = {
+    {"Clock", {40, 20}, {40, 115}},
+    {"TilesLeft", {44, -80}, {310, 115}},
+    {"StarBar", {330, -50}, {40, -40}},
+    {"Goal", {330, -122}, {40, -112}},
+};
+constexpr Vec2 TwoRowHeader{720, 360};
+// A larger interface size grows the bars only this much or more: less is not worth the change.
+constexpr float LeastGrowth = 1.1f;
 
 GameObject& MakeBlock(GameObject& canvas, const char* name) {
   GameObject& block = UiKit::Fill(canvas, name);
@@ -151,8 +170,8 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   gameManager->Init([boardRoot]() -> ITileView* { return &TileAssetHolder::CreateTile(*boardRoot); });
   FitToScreen(false);
   resizeListener = engine.onResized.Join([this](int, int) { FitToScreen(true); });
-  gameCanvas->AddComponent<CanvasSizeWatch>([this](Vec2 size) {
-    if (size != fittedCanvas) FitToScreen(true);
+  gameCanvas->AddComponent<CanvasSizeWatch>([this](Vec2 size, float extra) {
+    if (size != fittedCanvas || extra != fittedExtra) FitToScreen(true);
   });
 
   screen = &screenObject.AddComponent<GamePlayScreen>(*gameManager, playInfoPanel, helpPanel, pauseBtn);
@@ -190,12 +209,25 @@ void LevelFlow::FitToScreen(bool reframe) {
   const float safeBottom = engine.SafeArea().y / canvas.ScaleFactor();
   // A wide screen gives the board its whole height: the bars stand in a column at the left.
   fittedCanvas = size;
+  fittedExtra = canvas.ExtraScale();
   const bool wide = size.x >= Theme::SideLayoutAspect * size.y;
+  // A larger interface size the canvas has no room for (a narrow window) grows the bars instead:
+  // the helps in two rows and the header in two rows take less width, and the board keeps the
+  // rest of the height.
+  const Vec2 tallBars{TwoRowHeader.x, TwoRowHeader.y + HelpPanelUI::Size(true).y};
+  const float grown =
+      wide ? 1 : std::min({fittedExtra, size.x / tallBars.x, size.y * Theme::GrownBarsShare / tallBars.y});
+  const bool tall = grown >= LeastGrowth;
   sideColumn->SetActive(wide);
-  helpBar->SetGrid(wide);
+  helpBar->SetGrid(wide || tall);
   RectTransform& header = UiKit::RectOf(*this->header);
   RectTransform& footer = UiKit::RectOf(*footerBar);
-  const Vec2 help = HelpPanelUI::Size(wide);
+  for (const HeaderSpot& spot : HeaderSpots)
+    for (Transform* child : header.transform().Children())
+      if (child->gameObject().Name() == spot.name)
+        UiKit::RectOf(child->gameObject()).SetAnchoredPosition(tall ? spot.twoRows : spot.oneRow);
+  const Vec2 help = HelpPanelUI::Size(wide || tall);
+  const float headerHeight = tall ? TwoRowHeader.y : HeaderHeight, footerHeight = tall ? help.y : FooterHeight;
   // The bars are laid out at fixed sizes: where the canvas is small in canvas units (a small
   // window or a large interface size) they shrink so that the board keeps its share.
   float k = 1;
@@ -218,21 +250,23 @@ void LevelFlow::FitToScreen(bool reframe) {
     // Out of sight below the window when the banner takes its place.
     helpBar->hidePosY = -(below / 2 / grow + help.y / 2);
   } else {
-    k = FitToCanvas::Factor({Theme::SideColumnWidth, HeaderHeight + FooterHeight}, {size.x, size.y * Theme::BarsShare});
+    k = tall ? grown
+             : FitToCanvas::Factor({Theme::SideColumnWidth, HeaderHeight + FooterHeight},
+                                   {size.x, size.y * Theme::BarsShare});
     // Stretched across the canvas after the scale.
     const float across = size.x / k - size.x;
     header.SetAnchors({0, 1}, {1, 1});
     header.SetPivot({0.5f, 1});
-    header.SetSizeDelta({across, HeaderHeight});
+    header.SetSizeDelta({across, headerHeight});
     footer.SetAnchors({0, 0}, {1, 0});
     footer.SetPivot({0.5f, 0});
-    footer.SetSizeDelta({across, FooterHeight});
+    footer.SetSizeDelta({across, footerHeight});
     footer.SetAnchoredPosition({0, 0});
     footer.transform().SetLocalScale({k, k, 1});
-    helpBar->hidePosY = -(FooterHeight + 40);
+    helpBar->hidePosY = -(footerHeight + 40);
   }
   header.transform().SetLocalScale({k, k, 1});
-  CameraFraming::Screen layout{safeBottom, size.y, HeaderHeight * k, FooterHeight * k};
+  CameraFraming::Screen layout{safeBottom, size.y, headerHeight * k, footerHeight * k};
   if (wide) layout.side = Theme::SideColumnWidth * k, layout.canvasWidth = size.x;
   if (reframe)
     gameController->Reframe(layout);

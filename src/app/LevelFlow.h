@@ -132,6 +132,7 @@ class LevelFlow {
   Platform::GameObject* sideColumn = nullptr;  // behind the bars on a wide screen
   HelpPanelUI* helpBar = nullptr;
   Platform::Vec2 fittedCanvas{};  // the game canvas's size at the last FitToScreen
+  float fittedExtra = 1;          // and the part of the interface size it could not take
   std::uint32_t resizeListener = 0;
 };
 

@@ -3,13 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/BaseUIMain.h"
-#include "app/ButtonFocus.h"
 #include "app/GamePlayScreen.h"
 #include "app/HouseAdScreens.h"
-#include "app/InterfaceSettings.h"
 #include "app/LandingScreen.h"
 #include "app/Languages.h"
 #include "app/LevelErrorPopup.h"
@@ -26,7 +23,6 @@
 #include "base/Log.h"
 #include "base/Random.h"
 #include "board/Utils.h"
-#include "data/AppDataFolder.h"
 #include "data/Database.h"
 #include "data/FileIO.h"
 #include "data/GameConfig.h"
@@ -35,7 +31,6 @@
 #include "data/WinSaves.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/TileSprites.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "services/AdmobManager.h"
@@ -52,16 +47,8 @@ namespace Mahjong {
 using Localization::LocalizeUtils;
 
 namespace {
-constexpr const char* LanguageKey = "language";
 constexpr int DailyDraws = 5;
 }  // namespace
-
-MainManager& MainManager::Create(Platform::Engine& engine, General::UserData& userData, Options options) {
-  return engine.scene().CreateObject("MainManager").AddComponent<MainManager>(userData, std::move(options));
-}
-
-MainManager::MainManager(General::UserData& userData, Options options)
-    : userData(userData), options(std::move(options)) {}
 
 MainManager::~MainManager() = default;
 
@@ -80,65 +67,6 @@ bool MainManager::SaveProfile() {
   return Guarded("profile", [this] { userData.Save(); });
 }
 
-void MainManager::LoadProfile() {
-  try {
-    if (userData.Load() == General::DataUtils::LoadStatus::Damaged)
-      ErrorLog("MainManager: the profile was damaged; a fresh one is used and the old file is kept");
-  } catch (const std::exception& e) {
-    ErrorLog(fmt::format("MainManager: the profile cannot be read, a fresh one is used: {}", e.what()));
-    userData.Reset();
-  }
-  try {
-    Database::Init();
-  } catch (const std::exception& e) {
-    ErrorLog(fmt::format("MainManager: the progress cannot be read, it starts empty: {}", e.what()));
-  }
-  if (Database::IsInit()) {
-    // A win whose saves were cut short left stars in the pack records that the profile has not
-    // counted yet.
-    try {
-      if (const int counted = ReconcileStars(userData); counted > 0)
-        DebugLog(fmt::format("MainManager: {} stars of a save cut short are counted", counted));
-    } catch (const std::exception& e) {
-      ErrorLog(fmt::format("MainManager: the stars of the progress cannot be counted: {}", e.what()));
-    }
-  }
-  try {
-    store = std::make_unique<KeyValueStore>(KeyValueStore::DefaultPath());
-  } catch (const std::exception& e) {
-    ErrorLog(fmt::format("MainManager: the settings store cannot be read: {}", e.what()));
-  }
-}
-
-std::optional<Localization::Language> MainManager::SystemLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    const std::string v(value);
-    // The first set variable decides, as the C library reads them: "fr_FR.UTF-8" is French.
-    const auto end = v.find_first_of("_.@");
-    if (auto entry = FindLanguage(v.substr(0, end))) return entry->language;
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-void MainManager::LoadLanguage() {
-  Localization::Language language = Localization::Language::ENG;
-  if (options.language) {
-    language = *options.language;
-  } else if (store && store->HasKey(LanguageKey)) {
-    const auto entry = FindLanguage(store->GetString(LanguageKey));
-    if (entry)
-      language = entry->language;
-    else
-      ErrorLog("MainManager: unknown language in the settings store, English is used");
-  } else if (auto system = SystemLanguage()) {
-    language = *system;
-  }
-  LocalizeUtils::Switch(language);
-}
-
 void MainManager::NextLanguage() {
   const auto& current = EntryOf(LocalizeUtils::CurrentLanguage());
   size_t i = 0;
@@ -154,76 +82,6 @@ void MainManager::RefreshTexts() {
   if (home) home->Refresh();
   if (settings) settings->Localize();
   if (pause) pause->Localize();
-}
-
-void MainManager::Start() {
-  LoadProfile();
-  isFirstOpen = userData.openGameCount == 0 && userData.playCount == 0;
-  userData.openGameCount += 1;
-  LoadLanguage();
-  const std::int64_t previousOpen = userData.lastTimeOpen;
-  userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
-  SaveProfile();
-  // The answers come on a later frame, maybe after this manager is gone.
-  TrackingManager::Init([self = Platform::Weak<MainManager>(this), previousOpen](bool ok) {
-    if (MainManager* me = self.Get()) me->CheckOpenGame(ok, previousOpen);
-  });
-  ButtonFocus::Create(engine().scene());
-  gameObject().AddComponent<InterfaceSettings>(userData);
-  if (options.level) {
-    Build();
-    PlayGame(options.level->first, options.level->second, false);
-    return;
-  }
-  landing = &LandingScreen::Build(engine().scene());
-  localizer = &gameObject().AddComponent<LocalizeManager>();
-  localizer->Collect(landing->Page());
-  landing->onLoad = [this] {
-    Build();
-    Platform::Weak<MainManager> self(this);
-    StartRoutine([](Platform::Weak<MainManager> me) -> Platform::Routine {
-      co_await Platform::WaitForSeconds{1.0f};
-      if (auto* m = me.Get()) m->ShowPackSelection(nullptr, nullptr, -1);
-    }(self));
-  };
-}
-
-void MainManager::Build() {
-  Platform::Engine& e = engine();
-  flow = std::make_unique<LevelFlow>(e, userData);
-  flow->SetSeed(options.seed);
-  flow->SetRoutes({[this](const ResultInfo& r) { PauseGame(r); }, [this](const ResultInfo& r) { ShowResult(r); },
-                   [this] { ToHome(nullptr, nullptr); }});
-  SettingElementUI::Hooks hooks{[this] { SaveProfile(); }, [this] { NextLanguage(); },
-                                [this](const std::string& bgm) { flow->Audio().UpdateBgMusic(bgm); },
-                                [this] { flow->Audio().UpdateMusic(); }};
-  Platform::GameObject& screens = flow->ScreenCanvas();
-  home = &PackSelectionScreen::Build(screens, userData, &flow->Tutorial());
-  settings = &SettingScreen::Build(screens, userData, hooks);
-  pause = &PauseScreen::Build(screens, userData, hooks);
-  Platform::GameObject& popups = flow->PopupCanvas();
-  auto& rating = RatingPopup::Build(popups, userData, nullptr);
-  std::vector<BasePopup*> popupList = {
-      &CollectAllStarsPopup::Build(popups),
-      &CompletingPackPopup::Build(popups),
-      &RankUpPopup::Build(popups),
-      &RankAchievementPopup::Build(popups),
-      &QuitingPopup::Build(popups, [this] { Quit(); }),
-      &rating,
-      &WaitingDailyPopup::Build(popups, [this](std::function<void()> onReward) { return ShowRewarded(onReward); })};
-  houseAds = std::make_unique<HouseAdScreens>(flow->Ui(), popups, popupList);
-  flow->Ui().Init({home, settings, pause}, popupList);
-  if (store) {
-    try {
-      services = std::make_unique<GameServices>(e, *store, EnsureAppDataFolder(),
-                                                GameServices::Presenters{houseAds.get(), houseAds.get()});
-      rating.SetReview(&services->Review());
-      services->Start();
-    } catch (const std::exception& ex) {
-      ErrorLog(fmt::format("MainManager: the outside services cannot start: {}", ex.what()));
-    }
-  }
-  flow->Manager().UpdateSkin(std::clamp(userData.currentSkin, 0, std::max(0, GameConfigValues::TotalTileset - 1)));
 }
 
 std::string MainManager::ScreenName() const {

@@ -35,6 +35,7 @@ class LocalizeManager;
 class PackSelectionScreen;
 class PauseScreen;
 class Random;
+class RatingPopup;
 class SettingScreen;
 
 class MainManager : public Platform::Component {
@@ -58,6 +59,9 @@ class MainManager : public Platform::Component {
   LevelFlow* Flow() { return flow.get(); }
   PackSelectionScreen* Home() { return home; }
   int Wins() const { return wins; }
+  // The landing page waits for the first pictures decoding on their threads (as a level's set-up
+  // waits for its deal): frames then go by in wall time, not in steps of work.
+  bool WaitingForArt() const { return waitingForArt; }
   // Closing the window: everything is saved, then the engine stops.
   void Quit();
 
@@ -73,9 +77,19 @@ class MainManager : public Platform::Component {
   void LateUpdate() override;
 
  private:
+  static constexpr const char* LanguageKey = "language";  // in the key-value store
   void LoadProfile();
   void LoadLanguage();
+  void PrefetchArt();
+  bool ArtDecoded() const;
+  // The game's objects in the order they are made, each step a frame's work at most (the
+  // services apart).
+  std::vector<std::function<void()>> BuildSteps();
+  // All steps at once (a level started from the command line).
   void Build();
+  // The outside services, once the screens they show on exist.
+  void StartServices();
+  Platform::Routine BuildWhileLanding();
   bool SaveProfile();
   template <typename F>
   bool Guarded(const char* what, F&& change);
@@ -121,12 +135,15 @@ class MainManager : public Platform::Component {
   PackSelectionScreen* home = nullptr;
   PauseScreen* pause = nullptr;
   SettingScreen* settings = nullptr;
+  RatingPopup* rating = nullptr;
+  std::vector<std::string> art;  // the pictures decoding for the first screens
   int currentPackId = 1;
   int currentMapId = 1;
   bool isCurrentDaily = false;
   bool isFirstOpen = false;
   bool allPacksDone = false;  // the last shipped pack was just finished
   bool clockHeld = false;     // the level was paused for an interstitial
+  bool waitingForArt = false;
   int wins = 0;
 };
 

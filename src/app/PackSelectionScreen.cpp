@@ -41,6 +41,9 @@ constexpr float PackCellHeight = 250, PackSpacing = 28, PackBarWidth = 560;
 constexpr int MinMapsPerRow = 4, MaxMapsPerRow = 6;
 constexpr float MapPageMargin = 40;
 constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
+// Grown lists keep at least this much room, canvas units before the growth (a pack cell its name
+// and its stars side by side).
+constexpr Vec2 GrownColumn{720, 520};
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
 
@@ -82,6 +85,7 @@ PackSelectionScreen& PackSelectionScreen::Build(GameObject& canvas, General::Use
   contentRect.Stretch(0, BottomHeight, 0, TopHeight);
   contentRect.SetAnchors({0.5f, 0}, {0.5f, 1});
   contentRect.SetSizeDelta({UiConfig::StandardScreen[0], contentRect.SizeDelta().y});
+  screen.contentRect = &contentRect;
   GameObject& packs = UiKit::Fill(content, "PackPage");
   UiKit::RectOf(packs).Stretch(40, 20, 40, 30);
   screen.scrollRect = &packs.AddComponent<ScrollList>(PackCellHeight, PackSpacing);
@@ -146,6 +150,10 @@ void PackSelectionScreen::Init() {
         GameObject& stars = UiKit::Rect(cell, "Stars", {1, 0.5f}, {-40, 0}, {300, 90});
         UiKit::RectOf(stars).SetPivot({1, 0.5f});
         UiKit::Label(stars, "Text", "", 56, Theme::Gold, TextAlign::Right);
+        UiKit::RectOf(name).SetAnchors({0, 1}, {1, 1});
+        UiKit::RectOf(name).SetSizeDelta({-80, 90});
+        UiKit::RectOf(levels).SetAnchors({0, 0}, {1, 0});
+        UiKit::RectOf(levels).SetSizeDelta({-80, 70});
         // The share of the pack's maps finished, under its level count.
         GameObject& bar = UiKit::Rect(cell, "Progress", {0, 0}, {40, 24}, {PackBarWidth, 14});
         UiKit::RectOf(bar).SetPivot({0, 0});
@@ -153,7 +161,9 @@ void PackSelectionScreen::Init() {
         GameObject& fill = UiKit::Rect(bar, "Fill", {0, 0.5f}, {0, 0}, {0, 14});
         UiKit::RectOf(fill).SetPivot({0, 0.5f});
         UiKit::Panel(fill, Theme::Gold).SetRaycastTarget(false);
-        Padlock(cell, {380, 0}, 1.2f);
+        // Kept at the right end also in a narrower cell.
+        Padlock(cell, {-120, 0}, 1.2f);
+        UiKit::RectOf(Child(cell, "Lock")).SetAnchors({1, 0.5f}, {1, 0.5f});
         return cell;
       },
       [this](GameObject& item, int index) { BindPack(item, index); });
@@ -373,14 +383,15 @@ bool PackSelectionScreen::LoadPictures() {
 
 bool PackSelectionScreen::FitMapColumns() {
   const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-  const float width = canvas ? canvas->Size().x : UiConfig::StandardScreen[0];
+  // Grown cells take fewer columns, down to one.
+  const float width = (canvas ? canvas->Size().x : UiConfig::StandardScreen[0]) / grown;
   const int columns = std::clamp(static_cast<int>((width - 2 * MapPageMargin + MapGap) / (MapCell + MapGap)),
-                                 MinMapsPerRow, MaxMapsPerRow);
+                                 grown > 1 ? 1 : MinMapsPerRow, MaxMapsPerRow);
   if (columns == mapsPerRow) return false;
   mapsPerRow = columns;
   // The page grows past the column of the reference width on both sides (its frames included).
   const float grid = static_cast<float>(columns) * (MapCell + MapGap) - MapGap + 16;
-  const float side = std::min(MapPageMargin, (UiConfig::StandardScreen[0] - grid) / 2);
+  const float side = std::min(MapPageMargin, (UiConfig::StandardScreen[0] / grown - grid) / 2);
   UiKit::RectOf(*mapListRoot).Stretch(side, 20, side, 30);
   return true;
 }
@@ -418,7 +429,18 @@ void PackSelectionScreen::CheckDailyTime() {
   UiKit::SetFitted(*dailyCountTxt, fmt::format("{} {}", Text("home_daily_plays"), userData->currentDailyLeft), 40, 360);
 }
 
+void PackSelectionScreen::FitContent() {
+  const auto* canvas = gameObject().GetComponentInParent<Canvas>();
+  if (!canvas) return;
+  const Vec2 size = canvas->Size();
+  const float room = size.y - TopHeight - BottomHeight;
+  grown = std::max(1.f, std::min({canvas->ExtraScale(), size.x / GrownColumn.x, room / GrownColumn.y}));
+  contentRect->transform().SetLocalScale({grown, grown, 1});
+  contentRect->SetSizeDelta({UiConfig::StandardScreen[0] / grown, room / grown - size.y});
+}
+
 void PackSelectionScreen::Update() {
+  FitContent();
   // A resized window may hold another number of map columns, or want the pictures at another level.
   if (!OnPackPage()) {
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();

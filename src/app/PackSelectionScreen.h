@@ -16,6 +16,7 @@ class UserData;
 namespace Platform {
 class Button;
 class GameObject;
+class RectTransform;
 class ScrollList;
 class Text;
 }  // namespace Platform
@@ -99,6 +100,9 @@ class PackSelectionScreen : public BaseScreen {
   bool FitMapColumns();
   void Localize();
   void PlayFirstMap();
+  // A larger interface size the canvas has no room for grows the lists instead (FitMapColumns
+  // then fits fewer map cells in a row).
+  void FitContent();
 
   General::UserData* userData = nullptr;
   TutorialManager* tutorial = nullptr;
@@ -116,6 +120,8 @@ class PackSelectionScreen : public BaseScreen {
   FlipElementUI* leftButtonsUI = nullptr;
   TotalStarProgressUI* starProgress = nullptr;
   Platform::GameObject* block = nullptr;
+  Platform::RectTransform* contentRect = nullptr;
+  float grown = 1;  // the lists' growth for the interface size, FitContent's last
   int mapPackId = 1;
   int mapsPerRow = 4;
   float picturesScale = 0;  // the canvas scale the pictures were last asked for

@@ -9,6 +9,7 @@
 #include "board/Types.h"
 #include "gameplay/StarInfo.h"
 #include "gameplay/TileSprites.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -25,6 +26,13 @@ constexpr float BarHeight = 34;
 // The Collect goal's row under the star bar: one slot per animal kind, at most nine kinds.
 constexpr float GoalSlotWidth = 150, GoalIconHeight = 66;
 constexpr int GoalKinds = 9;
+// The flare's pulse when a level starts and when the stars change: to half opacity and back, each
+// way FlareFadeSeconds in FlareSteps steps (a few pictures a second, not one every frame).
+constexpr int FlarePulses = 2;
+constexpr float FlareFadeSeconds = 0.8f, FlareSteps = 3;
+// A change of the progress worth more of the clock than one frame can take (frames are long on a
+// still screen, up to a tenth of a second) is a jump: a bonus or a price, not the clock's run.
+constexpr float BarJumpSeconds = 0.25f;
 }  // namespace
 
 std::string PlayInfoPanelUI::ClockText(float seconds) {
@@ -86,18 +94,34 @@ PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
 
 void PlayInfoPanelUI::Init(PlayInfo& info) {
   playInfo = &info;
-  info.OnScoreChange.Join([this](float s) { pointTxt->SetText(ClockText(s)); });
+  info.OnScoreChange.Join([this](float s) {
+    std::string text = ClockText(s);
+    if (text == pointTxt->GetText()) return;
+    pointTxt->SetText(std::move(text));
+    clockTicked = true;  // the bar's gathered steps are shown with the clock's, in the same picture
+  });
   info.OnStarProgressChange.Join([this](float p) { UpdateProgressBar(p); });
   info.OnStarChange.Join([this](int n) { OnStarChange(n); });
   info.OnTileLeftChange.Join([this](int n) { tileLeftTxt->SetText(fmt::format("x{}", n)); });
   info.OnGoalChange.Join([this](const PlayInfo::Goal& goal) { ShowGoal(goal); });
   ShowGoal(info.GoalLeft());
-  Tweens::Fade(*flare, 0.5f, 0.8f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+}
+
+void PlayInfoPanelUI::PulseFlare() {
+  flareTween.Kill(false);
+  flare->SetAlpha(1);
+  if (Tweens::ReducedMotion()) return;
+  flareTween = Tweens::Fade(*flare, 0.5f, FlareFadeSeconds)
+                   .SetEase([](float p) { return std::round(p * FlareSteps) / FlareSteps; })
+                   .SetLoops(FlarePulses * 2, LoopType::Yoyo);
 }
 
 void PlayInfoPanelUI::Setup(const StarInfo& starInfo) {
   for (auto* s : stars) s->SetActive(false);
   barTween.Kill(false);
+  barProgress = 0;
+  barPending = -1;
+  barSeconds = starInfo.maxPoint;
   starProgressBar->SetSizeDelta({0, starProgressBar->SizeDelta().y});
   const float thresholds[] = {starInfo.star1Point, starInfo.star2Point, starInfo.star3Point};
   for (int i = 0; i < 3; ++i) {
@@ -105,20 +129,45 @@ void PlayInfoPanelUI::Setup(const StarInfo& starInfo) {
     marks[i]->SetAnchoredPosition({x, marks[i]->AnchoredPosition().y});
   }
   currentStar = 0;
+  PulseFlare();
 }
 
 void PlayInfoPanelUI::UpdateProgressBar(float progress) {
+  const bool jump = std::fabs(progress - barProgress) * barSeconds > BarJumpSeconds;
+  barProgress = progress;
+  const float width = progressBarMaxWidth * progress;
+  if (jump || clockTicked || engine().time().realtime - barShownAt >= 1 / BarStepsPerSecond)
+    ShowBar(width, jump);
+  else
+    barPending = width;
+}
+
+void PlayInfoPanelUI::ShowBar(float width, bool slide) {
   barTween.Kill(false);
-  barTween = Tweens::Size(*starProgressBar, {progressBarMaxWidth * progress, starProgressBar->SizeDelta().y}, 0.2f);
+  barPending = -1;
+  clockTicked = false;
+  barShownAt = engine().time().realtime;
+  const Vec2 size{width, starProgressBar->SizeDelta().y};
+  if (slide)
+    barTween = Tweens::Size(*starProgressBar, size, 0.2f);
+  else
+    starProgressBar->SetSizeDelta(size);
+}
+
+void PlayInfoPanelUI::Update() {
+  if (barPending >= 0 && !barTween.IsActive() && engine().time().realtime - barShownAt >= 1 / BarStepsPerSecond)
+    ShowBar(barPending, false);
 }
 
 void PlayInfoPanelUI::OnStarChange(int n) {
+  if (n != currentStar) PulseFlare();
   if (n > currentStar) {
     for (int i = 0; i < n && i < 3; ++i) {
       if (stars[i]->ActiveSelf()) continue;
       stars[i]->SetActive(true);
       Transform& t = stars[i]->transform();
       t.SetLocalScale({1, 1, 1});
+      if (Tweens::ReducedMotion()) continue;
       auto seq = Tweens::NewSequence();
       seq.Append(Tweens::Scale(t, 1.6f, 0.3f));
       seq.AppendInterval(0.1f);

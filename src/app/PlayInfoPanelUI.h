@@ -32,7 +32,11 @@ class PlayInfoPanelUI : public Platform::Component {
   void Init(PlayInfo& info);
   // The star marks placed at their thresholds; every star hidden, the bar empty.
   void Setup(const StarInfo& starInfo);
+  // A jump (a bonus, a price) slides the bar there; the clock's small steps are gathered and
+  // shown with the clock's change of text, or BarStepsPerSecond times a second, so a ticking
+  // clock costs few frames.
   void UpdateProgressBar(float progress);
+  static constexpr float BarStepsPerSecond = 2;
 
   int CurrentStar() const { return currentStar; }
   bool StarShown(int i) const;
@@ -50,6 +54,9 @@ class PlayInfoPanelUI : public Platform::Component {
   std::array<Platform::GameObject*, 3> stars{};
   std::array<Platform::RectTransform*, 3> marks{};
 
+ protected:
+  void Update() override;
+
  private:
   struct GoalSlot {
     Platform::GameObject* root = nullptr;
@@ -57,6 +64,10 @@ class PlayInfoPanelUI : public Platform::Component {
     Platform::Text* count = nullptr;
   };
   void OnStarChange(int n);
+  // A few slow fades of the flare to half and back, then it rests lit: a still board costs no frames.
+  void PulseFlare();
+  // The bar at `width`, sliding there or at once.
+  void ShowBar(float width, bool slide);
   void ShowGoal(const PlayInfo::Goal& goal);
 
   std::vector<GoalSlot> goalSlots;
@@ -64,7 +75,14 @@ class PlayInfoPanelUI : public Platform::Component {
 
   PlayInfo* playInfo = nullptr;
   int currentStar = 0;
+
   Platform::Tween barTween;
+  float barProgress = 0;     // the last progress told
+  float barSeconds = 1;      // the clock's seconds of a full bar
+  float barPending = -1;     // a width not shown yet, or < 0
+  double barShownAt = -1e9;  // real time of the last width shown
+  bool clockTicked = false;  // the clock's text changed since the bar was last shown
+  Platform::Tween flareTween;
 };
 
 }  // namespace Mahjong

@@ -18,6 +18,8 @@ constexpr float SideColumnWidth = 1080;
 // no more than this share of the height: the column and bars shrink instead.
 constexpr float SideColumnShare = 0.45f;
 constexpr float BarsShare = 0.5f;
+// A larger interface size in a narrow window grows the bars up to this share of the height.
+constexpr float GrownBarsShare = 0.6f;
 // The helps in the column are up to this much larger than in the bar.
 constexpr float SideHelpScale = 1.7f;
 // The least canvas a larger interface size leaves: every screen is laid out for the reference

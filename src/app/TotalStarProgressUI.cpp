@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/Tweens.h"
 
 namespace Mahjong {
 
@@ -57,7 +58,8 @@ void TotalStarProgressUI::Show(int currentStar, const LevelInfo& levelInfo) {
 }
 
 Routine TotalStarProgressUI::Step(int from, int to, int max) {
-  const float duration = std::min(animTime * static_cast<float>(std::max(0, to - from)), maxAnimTime);
+  const float duration =
+      Tweens::MotionTime(std::min(animTime * static_cast<float>(std::max(0, to - from)), maxAnimTime));
   const std::string rank = rankTitleTxt->GetText();
   float t = 0;
   while (t < duration) {

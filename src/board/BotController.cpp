@@ -142,7 +142,7 @@ BotController::BotController()
 }
 
 bool BotController::PlayDump(TileController& tileController, int& move) {
-  if (plain_->Begin(tileController, false)) return plain_->PlayDump(move);
+  if (plain_->Begin(tileController)) return plain_->PlayDump(move);
   int steps = 0;
   BeginGame(tileController);
   for (;;) {
@@ -166,7 +166,7 @@ bool BotController::PlayDump(TileController& tileController) {
 }
 
 bool BotController::PlaySmart(TileController& tileController) {
-  if (plain_->Begin(tileController, true)) return plain_->PlaySmart();
+  if (plain_->Begin(tileController)) return plain_->PlaySmart();
   BeginGame(tileController);
   for (;;) {
     availableTiles.Resize(0);
@@ -177,7 +177,7 @@ bool BotController::PlaySmart(TileController& tileController) {
 }
 
 void BotController::PlaySmartWhileDrawing(TileController& tileController) {
-  if (plain_->Begin(tileController, true)) {
+  if (plain_->Begin(tileController)) {
     plain_->PlaySmart(true);
     return;
   }
@@ -206,6 +206,15 @@ bool BotController::PlayMap(TileController& tileController, const MapData& map, 
   if (std::optional<bool> won = plain_->PlayMap(tileController, map, length)) return *won;
   tileController.Init(map, length, false, false);
   return PlaySmart(tileController);
+}
+
+bool BotController::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left) {
+  if (std::optional<bool> won = plain_->PlayDumpMap(tileController, map, length, move, left)) return *won;
+  tileController.Init(map, length, false, false);
+  const bool won = PlayDump(tileController, move);
+  left = tileController.GetTiles().Count();
+  tileController.Clear(true);
+  return won;
 }
 
 bool BotController::FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2) {

@@ -40,6 +40,10 @@ class BotController {
   // laying them, as clearing it afterwards (Clear(true)) leaves it. The board must be empty,
   // with no history.
   bool PlayMap(TileController& tileController, const MapData& map, int length);
+  // PlayDump on the map's first length records laid by Init without views or undo, the board
+  // cleared afterwards (Clear(true)), or left as that leaves it when played from the records;
+  // left: the tiles the game left on the board. The board must be empty, with no history.
+  bool PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).

@@ -199,14 +199,19 @@ struct GameUtils::ShuffleSearch {
     KindBudget& kinds = *budget;
     const GetTypeFn getType = [&kinds] { return kinds.GetType(); };
     const ResetGetTypeFn resetGetType = [&kinds](BandLists& lists, int band) { kinds.ResetGetType(lists, band); };
+    // The last deal is laid and not played: what follows a search that no deal won reads it.
+    // The others are played from the records where the compact game can.
     auto tryDeals = [&] {
-      do {
+      for (;;) {
         tileController.Clear(true);
         kinds.Reset();
         ShuffleUtils::ShuffleTileType(bot, tileController, mapData.tiles.data(), count, getType, resetGetType);
-        tileController.Init(mapData, count, false, false);
-        --safeCheck;
-      } while (safeCheck > 0 && !bot.PlaySmart(tileController));
+        if (--safeCheck <= 0) {
+          tileController.Init(mapData, count, false, false);
+          return;
+        }
+        if (bot.PlayMap(tileController, mapData, count)) return;
+      }
     };
     tryDeals();
 

@@ -1,12 +1,8 @@
+// The compact game's moves and players, and the board brought up to date at its end.
+
 #include "board/PlainTrial.h"
 
-#include <array>
-#include <bit>
-#include <cstring>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/Extensions.h"
 #include "board/PoolController.h"
@@ -14,52 +10,6 @@
 #include "board/TileController.h"
 
 namespace Mahjong {
-
-namespace {
-
-// 64 bytes of 0 or 1 as 64 bits, the first byte lowest, without a branch: only the walk over
-// the set bits has any.
-uint64_t FreeBits(const uint8_t* bytes) {
-  uint64_t bits = 0;
-#if defined(__SSE2__)
-  for (int k = 0; k < 4; ++k) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-    const __m128i set = _mm_cmpgt_epi8(chunk, _mm_setzero_si128());
-    bits |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(set))) << (16 * k);
-  }
-#else
-  // The product moves each byte's bit to its own place in the top byte; no two meet.
-  for (int k = 0; k < 8; ++k) {
-    uint64_t x;
-    std::memcpy(&x, bytes + 8 * k, sizeof x);
-    bits |= ((x * 0x0102040810204080ull) >> 56) << (8 * k);
-  }
-#endif
-  return bits;
-}
-
-// For each byte value, the places of its set bits from the lowest (a byte each) and how many.
-struct PackTable {
-  std::array<uint64_t, 256> places{};
-  std::array<uint8_t, 256> counts{};
-};
-
-constexpr PackTable MakePackTable() {
-  PackTable table;
-  for (int value = 0; value < 256; ++value) {
-    int n = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-      if ((value >> bit) & 1) {
-        table.places[static_cast<size_t>(value)] |= static_cast<uint64_t>(bit) << (8 * n);
-        ++n;
-      }
-    }
-    table.counts[static_cast<size_t>(value)] = static_cast<uint8_t>(n);
-  }
-  return table;
-}
-
-}  // namespace
 
 bool PlainTrial::IsWin() const {
   if (playMode_ == PlayMode::Collect) return objectives_ == 0;
@@ -70,6 +20,8 @@ uint32_t PlainTrial::NextStamp() {
   if (++stamp_ == 0) {
     seen_.fill({0, 0});
     seenChameleon_.fill({0, 0});
+    seenAny_.fill({0, 0});
+    seenSpecified_.fill({0, 0});
     stamp_ = 1;
   }
   return stamp_;
@@ -82,6 +34,8 @@ void PlainTrial::Remove(int tile1, int tile2) {
     removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(slot);
   }
   alive_ -= 2;
+  objectives_ -= (chameleon_[static_cast<size_t>(tile1)] | animal_[static_cast<size_t>(tile1)]) +
+                 (chameleon_[static_cast<size_t>(tile2)] | animal_[static_cast<size_t>(tile2)]);
   const Entry* begin1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1)]];
   const Entry* end1 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile1) + 1]];
   const Entry* begin2 = &layout_->entries[layout_->firstEntry[static_cast<size_t>(tile2)]];
@@ -92,16 +46,69 @@ void PlainTrial::Remove(int tile1, int tile2) {
   for (const Entry* e = begin1; e != end1; ++e) counts_[e->slot] -= e->delta;
   for (const Entry* e = begin2; e != end2; ++e) counts_[e->slot] -= e->delta;
   // The heirs are chosen before the neighbours are checked again, so a wrap that opens now is
-  // still wrapped to them.
+  // still wrapped to them. The animals that may leave are looked for in the board's order.
+  int affected = 0;
   if (hasObjective_ && (chameleon_[static_cast<size_t>(tile1)] | chameleon_[static_cast<size_t>(tile2)]) != 0)
-    HandOver(tile1, tile2);
+    affected = HandOver(tile1, tile2);
+  else if (hasLeavers_)
+    affected = CollectLeavers(begin1, end1, begin2, end2);
   if (wrapsLeft_ > 0) {
     Recheck(begin1, end1);
     Recheck(begin2, end2);
-    return;
+  } else {
+    for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+    for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
   }
-  for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
-  for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  if (hasLeavers_) {
+    PushLeavers(affected);
+    RemoveLeavers();
+  }
+}
+
+void PlainTrial::PushLeavers(int n) {
+  // Marked in the board's order, so the first leaves first: pushed from the last.
+  for (int i = n - 1; i >= 0; --i) {
+    const uint16_t slot = affected_[static_cast<size_t>(i)];
+    if (!Leaves(slot)) continue;
+    counts_[slot] |= Gone;
+    free_[slot] = 0;
+    leaving_[static_cast<size_t>(leavingCount_++)] = slot;
+  }
+}
+
+void PlainTrial::RemoveLeavers() {
+  while (leavingCount_ > 0) RemoveAlone(leaving_[static_cast<size_t>(--leavingCount_)]);
+}
+
+int PlainTrial::CollectLeavers(const Entry* begin1, const Entry* end1, const Entry* begin2, const Entry* end2) {
+  // The affected list holds each slot once, in the order of the entries, without those gone.
+  int n = 0;
+  auto add = [&](uint32_t slot) {
+    if (leaver_[slot] == 0 || (counts_[slot] & Gone) != 0) return;
+    for (int i = 0; i < n; ++i)
+      if (affected_[static_cast<size_t>(i)] == slot) return;
+    affected_[static_cast<size_t>(n++)] = static_cast<uint16_t>(slot);
+  };
+  for (const Entry* e = begin1; e != end1; ++e) add(e->slot);
+  for (const Entry* e = begin2; e != end2; ++e) add(e->slot);
+  return n;
+}
+
+void PlainTrial::RemoveAlone(int tile) {
+  // Marked (gone and not choosable) when it was found free; its cells empty only now.
+  const size_t t = static_cast<size_t>(tile);
+  removed_[static_cast<size_t>(removedCount_++)] = static_cast<uint16_t>(tile | Alone);
+  --alive_;
+  objectives_ -= chameleon_[t] | animal_[t];
+  const Entry* begin = &layout_->entries[layout_->firstEntry[t]];
+  const Entry* end = &layout_->entries[layout_->firstEntry[t + 1]];
+  for (const Entry* e = begin; e != end; ++e) counts_[e->slot] -= e->delta;
+  const int affected = CollectLeavers(begin, end, end, end);
+  if (wrapsLeft_ > 0)
+    Recheck(begin, end);
+  else
+    for (const Entry* e = begin; e != end; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
+  PushLeavers(affected);
 }
 
 void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
@@ -115,7 +122,7 @@ void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
       --wrapsLeft_;
       --blockers_;
       plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-      normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+      normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
     }
     free_[slot] = open & up_[slot];
   }
@@ -128,7 +135,7 @@ uint8_t PlainTrial::FreeOf(size_t slot) const {
   return static_cast<uint8_t>((counts & (fourSided_[slot] != 0 ? ~0u : ~TopAndBottom)) == 0);
 }
 
-void PlainTrial::HandOver(int tile1, int tile2) {
+int PlainTrial::HandOver(int tile1, int tile2) {
   // As the board collects them: each removed tile's side neighbours still there, once each;
   // for a chameleon the whole list so far is shuffled and its heir chosen; then the tiles
   // below it. Both tiles have left and lowered their neighbours' counts by now, as both are
@@ -147,7 +154,6 @@ void PlainTrial::HandOver(int tile1, int tile2) {
     const int start = n;
     for (uint16_t e = layout_->firstEntry[t]; e < layout_->firstBelow[t]; ++e) add(layout_->entries[e].slot);
     if (chameleon_[t] != 0) {
-      --objectives_;
       uint16_t* list = affected_.data();
       Extensions::ShuffleBy(n, [list](int k, int last) { std::swap(list[k], list[last]); });
       // Two chameleons of one pair never hand over to the same tile.
@@ -168,184 +174,7 @@ void PlainTrial::HandOver(int tile1, int tile2) {
     chameleon_[static_cast<size_t>(heir)] = 1;
     plainKeys_[static_cast<size_t>(heir)] = NeverMatches;
   }
-}
-
-int PlainTrial::Gather() {
-  uint16_t* list = list_.data();
-  int n = 0;
-#if defined(__SSE2__)
-  // Eight slots at a time, without a branch: the places of the set bits of each byte of the
-  // mask come from a table, widened to slot numbers and stored whole; the count moves on by
-  // the number of set bits, so the next store overwrites what lies past them.
-  static constexpr PackTable pack = MakePackTable();
-  const __m128i zero = _mm_setzero_si128();
-  for (int base = 0; base < count_; base += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&free_[static_cast<size_t>(base)]));
-    const int mask = _mm_movemask_epi8(_mm_cmpgt_epi8(chunk, zero));
-    for (int half = 0; half < 2; ++half) {
-      const int bits = (mask >> (8 * half)) & 0xFF;
-      const __m128i places = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(pack.places[bits])), zero);
-      const __m128i slots = _mm_add_epi16(places, _mm_set1_epi16(static_cast<short>(base + 8 * half)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(list + n), slots);
-      n += pack.counts[bits];
-    }
-  }
-#else
-  for (int base = 0; base < count_; base += 64)
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1)
-      list[n++] = static_cast<uint16_t>(base + std::countr_zero(bits));
-#endif
   return n;
-}
-
-bool PlainTrial::PickDump(int count, int& tile1, int& tile2) {
-  if (count < 2) return false;
-  const uint32_t stamp = NextStamp();
-  uint16_t* list = list_.data();
-  Random& source = Utils::Rand();
-  Random rand = source;
-  bool found = false;
-  auto settle = [&](int at) {
-    const uint8_t key = plainKeys_[list[at]];
-    if (key == NeverMatches) return false;
-    Seen& seen = seen_[key];
-    if (seen.stamp == stamp) {
-      tile1 = list[at];
-      tile2 = list[seen.at];
-      return true;
-    }
-    seen = {stamp, at};
-    return false;
-  };
-  int m = count;
-  for (; m > 1 && !found; --m) {
-    const int k = rand.Next(m);
-    std::swap(list[k], list[m - 1]);
-    found = settle(m - 1);
-  }
-  if (!found) {
-    found = settle(0);
-  } else {
-    for (; m > 1; --m) rand.Next(m);
-  }
-  source = rand;
-  return found;
-}
-
-bool PlainTrial::PickSmart(int& tile1, int& tile2) {
-  const uint32_t stamp = NextStamp();
-  // The smart player reads the choosable tiles from the last to the first and takes the last
-  // matching pair: the first repeated kind from the first slot up.
-  for (int base = 0; base < count_; base += 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
-      const int slot = base + std::countr_zero(bits);
-      const uint8_t key = plainKeys_[static_cast<size_t>(slot)];
-      if (key == NeverMatches) continue;
-      Seen& seen = seen_[key];
-      if (seen.stamp == stamp) {
-        tile1 = slot;
-        tile2 = seen.at;
-        return true;
-      }
-      seen = {stamp, slot};
-    }
-  }
-  return false;
-}
-
-bool PlainTrial::PickObjective(int& tile1, int& tile2) {
-  // The board's search reads the choosable tiles from the last slot to the first and takes the
-  // first tile with a later partner, a pair holding a chameleon, and the first such partner:
-  // the highest slot with a lower partner, and of its partners the highest. Frozen tiles and
-  // power-ups are no such partners. Only the classes of the free chameleons pair, and of each
-  // the highest free tile is the one that may: with the highest chameleon below it, or, being
-  // one, with the next tile of its class below.
-  const uint32_t stamp = NextStamp();
-  int classes = 0;
-  int kept = 0;
-  for (int k = 0; k < chameleonCount_; ++k) {
-    const uint16_t slot = chameleonSlots_[static_cast<size_t>(k)];
-    if ((counts_[slot] & Gone) != 0) continue;  // gone for good
-    chameleonSlots_[static_cast<size_t>(kept++)] = slot;
-    if (free_[slot] == 0 || keys_[slot] == NeverMatches || frozen_[slot] != 0) continue;
-    Seen& highest = seenChameleon_[keys_[slot]];
-    if (highest.stamp != stamp) {
-      highest = {stamp, slot};
-      classes_[static_cast<size_t>(classes++)] = keys_[slot];
-    } else if (slot > highest.at) {
-      highest.at = slot;
-    }
-  }
-  chameleonCount_ = kept;
-  auto pairs = [this](int slot) {
-    return free_[static_cast<size_t>(slot)] != 0 && frozen_[static_cast<size_t>(slot)] == 0;
-  };
-  int best = -1;
-  int bestPartner = -1;
-  for (int c = 0; c < classes; ++c) {
-    const uint8_t key = classes_[static_cast<size_t>(c)];
-    int top = highestOfKey_[key];
-    while (!pairs(top)) top = nextOfKey_[static_cast<size_t>(top)];  // the chameleon is there
-    if (top <= best) continue;
-    int partner = seenChameleon_[key].at;
-    if (chameleon_[static_cast<size_t>(top)] != 0) {
-      partner = nextOfKey_[static_cast<size_t>(top)];
-      while (partner >= 0 && !pairs(partner)) partner = nextOfKey_[static_cast<size_t>(partner)];
-      if (partner < 0) continue;
-    }
-    best = top;
-    bestPartner = partner;
-  }
-  if (best < 0) return false;
-  tile1 = best;
-  tile2 = bestPartner;
-  return true;
-}
-
-bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
-  // The board's search takes the last pair of its list from the last slot to the first: the
-  // lowest tile with a partner below it, and its lowest partner. A pair is two frozen tiles,
-  // or two tiles of one class without objectives or ice of which one turns over (a power-up
-  // matches nothing). A pair holds two free frozen tiles or a free one that pairs by kind:
-  // without them, no walk.
-  int freeFrozen = 0;
-  bool byKind = false;
-  for (int k = 0; k < blockerCount_ && !byKind && freeFrozen < 2; ++k) {
-    const size_t slot = blockerSlots_[static_cast<size_t>(k)];
-    if (free_[slot] == 0) continue;
-    freeFrozen += frozen_[slot] != 0 && powerup_[slot] == 0;
-    byKind = byKind_[slot] != 0 && chameleon_[slot] == 0 && keys_[slot] != NeverMatches;
-  }
-  if (!byKind && freeFrozen < 2) return false;
-  const uint32_t stamp = NextStamp();
-  int lowestFrozen = -1;
-  for (int base = 0; base < count_; base += 64) {
-    for (uint64_t bits = FreeBits(&free_[static_cast<size_t>(base)]); bits != 0; bits &= bits - 1) {
-      const int slot = base + std::countr_zero(bits);
-      const size_t at = static_cast<size_t>(slot);
-      if (frozen_[at] != 0) {
-        if (powerup_[at] != 0) continue;
-        if (lowestFrozen >= 0) {
-          tile1 = slot;
-          tile2 = lowestFrozen;
-          return true;
-        }
-        lowestFrozen = slot;
-        continue;
-      }
-      const uint8_t key = keys_[at];
-      if (key == NeverMatches || chameleon_[at] != 0) continue;
-      const Seen& partner = byKind_[at] != 0 ? seen_[key] : seenChameleon_[key];
-      if (partner.stamp == stamp) {
-        tile1 = slot;
-        tile2 = partner.at;
-        return true;
-      }
-      if (seen_[key].stamp != stamp) seen_[key] = {stamp, slot};
-      if (byKind_[at] != 0 && seenChameleon_[key].stamp != stamp) seenChameleon_[key] = {stamp, slot};
-    }
-  }
-  return false;
 }
 
 void PlainTrial::TurnFlipTiles() {
@@ -364,7 +193,17 @@ void PlainTrial::Thaw(int tile) {
   --frozenLeft_;
   --blockers_;
   plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-  normal_[slot] = chameleon_[slot] == 0 && powerup_[slot] == 0;
+  normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
+}
+
+void PlainTrial::ThawPair(int tile1, int tile2) {
+  Thaw(tile1);
+  Thaw(tile2);
+  if (!hasLeavers_) return;
+  affected_[0] = static_cast<uint16_t>(tile1);
+  affected_[1] = static_cast<uint16_t>(tile2);
+  PushLeavers(2);
+  RemoveLeavers();
 }
 
 bool PlainTrial::PlayDump(int& move) {
@@ -377,13 +216,23 @@ bool PlainTrial::PlayDump(int& move) {
     }
     int tile1 = 0;
     int tile2 = 0;
-    if (!PickDump(Gather(), tile1, tile2)) {
+    bool thaw = false;
+    const int count = Gather();
+    const bool found =
+        objectives_ > 0 || blockers_ > 0 ? PickDumpSpecial(count, tile1, tile2, thaw) : PickDump(count, tile1, tile2);
+    if (!found) {
       move = -1;
       Finish();
       return false;
     }
-    Remove(tile1, tile2);
     ++steps;
+    // Thawing is a step of its own: nothing flips after it.
+    if (thaw) {
+      ThawPair(tile1, tile2);
+      continue;
+    }
+    Remove(tile1, tile2);
+    if (hasFlip_) TurnFlipTiles();
   }
 }
 
@@ -404,8 +253,7 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
     bool found = objectives_ > 0 && PickObjective(tile1, tile2);
     if (!found && blockers_ > 0 && PickBlocker(tile1, tile2)) {
       if (frozen_[static_cast<size_t>(tile1)] != 0) {
-        Thaw(tile1);
-        Thaw(tile2);
+        ThawPair(tile1, tile2);
         continue;
       }
       found = true;
@@ -455,16 +303,20 @@ void PlainTrial::Finish() {
   // pair is recorded and goes back to the pool.
   const bool undo = board.isSupportUndo;
   PoolController& pool = board.pool();
-  for (int p = 0; p < removedCount_; p += 2) {
-    Tile* pair[2] = {tiles_[removed_[static_cast<size_t>(p)]], tiles_[removed_[static_cast<size_t>(p) + 1]]};
+  for (int p = 0; p < removedCount_;) {
+    const uint16_t first = removed_[static_cast<size_t>(p)];
+    const bool alone = (first & Alone) != 0;
+    Tile* pair[2] = {tiles_[first & ~Alone], alone ? nullptr : tiles_[removed_[static_cast<size_t>(p) + 1]]};
+    p += alone ? 1 : 2;
     for (Tile* tile : pair) {
+      if (tile == nullptr) continue;
       tile->isMarkedForDestroy = true;
-      for (int k = 0; k < 4; ++k) tile->nodes[k]->SetOccupied(tile->gridL, nullptr);
+      for (int k = 0; k < tile->nodeLength; ++k) tile->nodes[k]->SetOccupied(tile->gridL, nullptr);
       tile->Refresh();
     }
     if (undo) board.AddUndoData(pair[0], pair[1]);
     pool.Release(pair[0]);
-    pool.Release(pair[1]);
+    if (pair[1] != nullptr) pool.Release(pair[1]);
   }
   board.tiles_.Resize(kept);
   board_ = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
-// The automatic players' trial game on a board of plain 2 x 2 tiles, played on compact data by
-// slot (the tile's place in the live list when the game began) instead of on the cells.
-// Power-ups (never matched) may lie among them, and for the smart player chameleons, frozen,
-// flip, hidden and (two- and four-sided) wrapped tiles.
+// The automatic players' trial game on a board of 2 x 2 and 4 x 4 tiles on one layer each,
+// played on compact data by slot (the tile's place in the live list when the game began)
+// instead of on the cells. Animals (those that leave by themselves and those matched by their animal),
+// chameleons, power-ups (never matched) and frozen, flip, hidden and (two- and four-sided)
+// wrapped tiles may lie among them.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -36,13 +37,12 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but face-up 2 x 2 tiles without blockers or objectives (power-ups may lie there, and for
-  // the smart player chameleons and frozen, flip (face down too), hidden and two- and
-  // four-sided wrapped tiles, the wraps without views), has a fence, an observer or the free-tile display, or
-  // tiles that overlap: such a board is played the ordinary way.
-  bool Begin(TileController& tileController, bool smart);
+  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views), has a
+  // fence, an observer or the free-tile display, or tiles that overlap: such a board is played
+  // the ordinary way.
+  bool Begin(TileController& tileController);
   // The players of BotController, on the board taken by Begin; each ends the game. With
-  // whileDrawing the smart player stops (losing) as soon as no chameleon is left.
+  // whileDrawing the smart player stops (losing) as soon as no objective is left.
   bool PlayDump(int& move);
   bool PlaySmart(bool whileDrawing = false);
   // The smart player's game on a trial board of the records (as Init of records lays it)
@@ -53,21 +53,26 @@ class PlainTrial {
   // The same for the smart player's game on a whole map's first length records, as Init of the
   // map without views or undo lays it (in the map's mode), played without laying it.
   std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length);
+  // The dumb player's game on them (its move as PlayDump gives it, and the tiles it left), the
+  // board left as laying, playing and clearing it would leave it.
+  std::optional<bool> PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
-  // A 2 x 2 tile has 8 side cells and 4 cells below.
+  // A 2 x 2 tile has 8 side cells and 4 cells below, a 4 x 4 tile (which covers four cells of
+  // 2 x 2 tiles) 16 and 16.
   static constexpr int MaxEntries = 12;
+  static constexpr int MaxTileEntries = 32;
   static constexpr uint8_t NeverMatches = 255;
   // A count word: the occupied cells above, to the left and to the right (a byte each), on the
-  // top and bottom sides (two bits each, read by four-sided wraps only), and whether the tile
+  // top and bottom sides (three bits each, read by four-sided wraps only), and whether the tile
   // has left.
   static constexpr uint32_t Above = 1;
   static constexpr uint32_t Left = 1u << 8;
   static constexpr uint32_t Right = 1u << 16;
   static constexpr uint32_t Top = 1u << 24;
-  static constexpr uint32_t Bottom = 1u << 26;
-  static constexpr uint32_t TopAndBottom = 0x0F000000u;
+  static constexpr uint32_t Bottom = 1u << 27;
+  static constexpr uint32_t TopAndBottom = 0x3F000000u;
   static constexpr uint32_t Gone = 0x80000000u;
   // The free rule on a count word: still there, nothing above, and one side open.
   static uint8_t IsFree(uint32_t counts) {
@@ -90,10 +95,11 @@ class PlainTrial {
     bool kept = false;
     std::array<uint32_t, Capacity> key;  // RoleKey of each record
     std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, fourSided, plainable, up,
-        free;
-    std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots;
-    int chameleonCount = 0, blockerCount = 0, flipCount = 0, frozenLeft = 0, wrapsLeft = 0, blockers = 0;
-    bool hasObjective = false, hasFlip = false;
+        free, animal, leaver, specified;
+    std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots, specifiedSlots;
+    int chameleonCount = 0, blockerCount = 0, flipCount = 0, specifiedCount = 0, frozenLeft = 0, wrapsLeft = 0,
+        blockers = 0;
+    bool hasObjective = false, hasFlip = false, hasLeavers = false;
   };
   struct Layout {
     int count = -1;  // -1: nothing kept
@@ -108,8 +114,10 @@ class PlainTrial {
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
 
+  std::optional<bool> PlayMapWith(TileController& tileController, const MapData& map, int length, int* move);
+  // The game on the records: the dumb player's when move is given, else the smart player's.
   std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
-                               PlayMode mode);
+                               PlayMode mode, int* move = nullptr);
 
   // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
   // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
@@ -122,11 +130,19 @@ class PlainTrial {
   void Start(int n);  // the game's counts from the layout
   bool IsWin() const;
   void Remove(int tile1, int tile2);
-  // The dumb player's pick: the list shuffle with the last matching pair found as its places
-  // are settled; the draws the shuffle has left are still made.
+  // The dumb player's pick among plain tiles: the list shuffle with the last matching pair
+  // found as its places are settled; the draws the shuffle has left are still made.
   bool PickDump(int count, int& tile1, int& tile2);
+  // The dumb player's pick with objectives or blockers about: the whole list shuffled, then as
+  // the board searches it, the first pair with an objective, the last blocker pair, the last
+  // plain pair. A frozen pair (to thaw) comes back with thaw set.
+  bool PickDumpSpecial(int count, int& tile1, int& tile2, bool& thaw);
+  bool FirstObjectivePair(int count, int& at1, int& at2);
+  bool LastBlockerPair(int count, int& at1, int& at2);
+  bool LastPlainPair(int count, int& at1, int& at2);
   bool PickSmart(int& tile1, int& tile2);
-  // The first pair with a chameleon among the choosable tiles from the last slot to the first.
+  // The first pair with a chameleon, or of two animals matched by their animal, among the
+  // choosable tiles from the last slot to the first.
   bool PickObjective(int& tile1, int& tile2);
   // The last pair of the board's blocker search: two frozen tiles, or one that turns over and
   // a partner of its class.
@@ -134,22 +150,36 @@ class PlainTrial {
   // After a move, as the board does: every free flip tile turns over.
   void TurnFlipTiles();
   void Thaw(int tile);
+  // The board's thaw step: both thawed, then an animal among them that is free leaves.
+  void ThawPair(int tile1, int tile2);
+  // An animal that leaves by itself, free and without a blocker, still there.
+  bool Leaves(size_t slot) const {
+    return (leaver_[slot] & free_[slot] & static_cast<uint8_t>((frozen_[slot] | byKind_[slot]) == 0)) != 0;
+  }
+  // Marks the leaving animals among the first n affected slots; they leave (RemoveAlone) one
+  // by one, each with what its own leaving frees before the next, as the board has them.
+  void PushLeavers(int n);
+  void RemoveLeavers();
+  void RemoveAlone(int tile);
+  // The animals that may leave among the affected slots of the removals whose entries these
+  // are, in the board's order, into affected_; returns how many.
+  int CollectLeavers(const Entry* begin1, const Entry* end1, const Entry* begin2, const Entry* end2);
   void ResetRoles();  // before the slots are taken
-  // What of a record the roles depend on: a chameleon, the blocker, a power-up, the face.
+  // What of a record the roles depend on: the objective, the blocker, a power-up, the face.
   static uint32_t RoleKey(const TileData& record);
   void KeepRoles(Roles& roles, int n) const;
   void TakeRoles(const Roles& roles, int n);
   // The slot's kind alone, its roles taken before.
   void TakeKind(size_t slot, int type);
   // The slot's kind and roles; false when the compact game does not play such a tile.
-  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool smart,
-            bool viewless);
+  bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool viewless);
   // The free rule of the slot on its counts (a wrap needs both sides clear).
   uint8_t FreeOf(size_t slot) const;
   // The free state of a removal's neighbours checked again, the wraps that may open opened.
   void Recheck(const Entry* begin, const Entry* end);
-  // The hand-overs of the removed chameleons, with the draws of the affected list's shuffle.
-  void HandOver(int tile1, int tile2);
+  // The affected slots of a pair's removal in the board's order into affected_ (returns how
+  // many), with the hand-overs of the removed chameleons and the draws of their shuffles.
+  int HandOver(int tile1, int tile2);
   // The choosable slots in order, into list_; returns how many.
   int Gather();
   // Brings the board up to date with the removals, in their order.
@@ -179,6 +209,10 @@ class PlainTrial {
   std::array<uint8_t, Capacity> plainKeys_;  // the same, NeverMatches for a chameleon
   std::array<uint8_t, Capacity> normal_;     // neither objective nor power-up
   std::array<uint8_t, Capacity> chameleon_;
+  std::array<uint8_t, Capacity> animal_;     // an objective other than the chameleon
+  std::array<uint8_t, Capacity> leaver_;     // an animal that leaves by itself once free
+  std::array<uint8_t, Capacity> specified_;  // 1 + which of the animals matched by their animal, or 0
+  bool hasLeavers_ = false;
   std::array<uint8_t, Capacity> frozen_;
   std::array<uint8_t, Capacity> wasFrozen_;  // at Begin
   std::array<uint8_t, Capacity> powerup_;
@@ -202,13 +236,19 @@ class PlainTrial {
   int blockerCount_ = 0;
   std::array<uint16_t, Capacity> flipSlots_;
   int flipCount_ = 0;
+  std::array<uint16_t, Capacity> specifiedSlots_;
+  int specifiedCount_ = 0;
+  std::array<uint16_t, Capacity> leaving_;  // the marked animals still to leave, the next on top
+  int leavingCount_ = 0;
   int objectives_ = 0;                       // the board's objectiveTileNb as the game goes
   bool hasObjective_ = false;                // a chameleon was on the board at Begin
   std::array<uint8_t, Capacity + 64> free_;  // choosable (1) or not (0); padded for whole blocks
-  std::array<uint16_t, Capacity> removed_;   // in pairs, in the order they left
+  // In the order they left: a pair as two entries, a tile that left alone as one with Alone.
+  static constexpr uint16_t Alone = 0x8000;
+  std::array<uint16_t, Capacity> removed_;
   int removedCount_ = 0;
-  std::array<uint16_t, Capacity + 16> list_;       // the dumb player's gathered slots; padded for whole stores
-  std::array<uint16_t, 2 * MaxEntries> affected_;  // a removal's affected slots, in the board's order
+  std::array<uint16_t, Capacity + 16> list_;           // the dumb player's gathered slots; padded for whole stores
+  std::array<uint16_t, 2 * MaxTileEntries> affected_;  // a removal's affected slots, in the board's order
 
   struct Seen {
     uint32_t stamp;
@@ -216,6 +256,8 @@ class PlainTrial {
   };
   std::array<Seen, 256> seen_{};
   std::array<Seen, 256> seenChameleon_{};
+  std::array<Seen, 256> seenAny_{};
+  std::array<Seen, 4> seenSpecified_{};
   std::array<uint8_t, Capacity> classes_;  // PickObjective's classes of the free chameleons
   // The slots of each class from the highest down: the highest, then each one's next below
   // (-1 after the lowest).

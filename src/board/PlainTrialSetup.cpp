@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <span>
 
 #include "board/BoardController.h"
 #include "board/MapData.h"
@@ -19,20 +20,26 @@ namespace Mahjong {
 
 namespace {
 
-uint32_t PlaceKey(const Tile& t) {
-  return static_cast<uint32_t>(t.gridX) | static_cast<uint32_t>(t.gridY) << 8 | static_cast<uint32_t>(t.gridL) << 16;
+// x, y and layer a byte each, and whether the tile is a 4 x 4 one.
+uint32_t PlaceKey(int x, int y, int layer, int width) {
+  return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(layer) << 16 |
+         static_cast<uint32_t>(width == 4) << 24;
 }
+
+bool IsPlayedSize(int width, int height) { return (width == 2 && height == 2) || (width == 4 && height == 4); }
 
 // The shape and state the compact game plays; the roles are Take's to judge.
 bool IsPlain(const Tile& t) {
-  return t.width == 2 && t.height == 2 && t.layer == Config::NormalLayer &&
+  return IsPlayedSize(t.width, t.height) && t.layer == Config::NormalLayer &&
          (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
 }
 
 }  // namespace
 
-bool PlainTrial::Begin(TileController& tileController, bool smart) {
-  if (tileController.fence != nullptr || tileController.observer != nullptr || tileController.CanSeeFreeTile)
+bool PlainTrial::Begin(TileController& tileController) {
+  // Ostriches leave by themselves only through an open fence.
+  if (tileController.fence != nullptr || !tileController.isFenceOpen || tileController.observer != nullptr ||
+      tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
   const FixedList<Tile*>& tiles = tileController.GetTiles();
@@ -43,9 +50,9 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
     if (!IsPlain(*tile) ||
-        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, smart, !tile->HasView()))
+        !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, !tile->HasView()))
       return false;
-    places_[slot] = PlaceKey(*tile);
+    places_[slot] = PlaceKey(tile->gridX, tile->gridY, tile->gridL, tile->width);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
     up_[slot] = tile->IsUp();
@@ -73,18 +80,42 @@ bool PlainTrial::Begin(TileController& tileController, bool smart) {
 void PlainTrial::ResetRoles() {
   hasObjective_ = false;
   hasFlip_ = false;
+  hasLeavers_ = false;
   frozenLeft_ = 0;
   wrapsLeft_ = 0;
   blockers_ = 0;
   chameleonCount_ = 0;
   blockerCount_ = 0;
   flipCount_ = 0;
+  specifiedCount_ = 0;
+  leavingCount_ = 0;
   highestOfKey_.fill(-1);
 }
 
+namespace {
+
+// 1 + which of the animals matched by their animal, or 0.
+uint8_t SpecifiedKind(ObjectiveType objective) {
+  switch (objective) {
+    case ObjectiveType::RabbitTile: return 1;
+    case ObjectiveType::ElephantTile: return 2;
+    case ObjectiveType::BeaverTile: return 3;
+    default: return 0;
+  }
+}
+
+// The objectives the compact game plays: every animal (the ostrich as it leaves without a
+// fence) and the chameleon.
+bool IsPlayedObjective(ObjectiveType objective) {
+  return objective >= ObjectiveType::None && objective <= ObjectiveType::BeaverTile;
+}
+
+}  // namespace
+
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
-                      bool smart, bool viewless) {
+                      bool viewless) {
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
+  const bool animal = objective != ObjectiveType::None && !chameleon;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
   const bool fourSided = blocker == BlockerType::UpgradedWrap;
@@ -93,12 +124,17 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   // hidden face) or open when both sides are clear (wrap).
   const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
   const int64_t match = TileUtils::MatchClass(type);
-  keys_[slot] =
-      match == TileUtils::NoClass || powerup != PowerupType::None ? NeverMatches : static_cast<uint8_t>(match);
-  plainable_[slot] = !chameleon && blocker == BlockerType::None;
+  // An animal pairs by its animal, never by its kind.
+  keys_[slot] = match == TileUtils::NoClass || powerup != PowerupType::None || animal ? NeverMatches
+                                                                                      : static_cast<uint8_t>(match);
+  plainable_[slot] = !chameleon && !animal && blocker == BlockerType::None;
   plainKeys_[slot] = plainable_[slot] != 0 ? keys_[slot] : NeverMatches;
-  normal_[slot] = !chameleon && blocker == BlockerType::None && powerup == PowerupType::None;
+  normal_[slot] = !chameleon && !animal && blocker == BlockerType::None && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
+  animal_[slot] = animal;
+  leaver_[slot] = TileUtils::IsSelfDestructiveType(objective) || objective == ObjectiveType::OstrichTile;
+  specified_[slot] = SpecifiedKind(objective);
+  hasLeavers_ |= leaver_[slot] != 0;
   frozen_[slot] = frozen;
   wasFrozen_[slot] = frozen;
   powerup_[slot] = powerup != PowerupType::None;
@@ -120,10 +156,10 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   if (chameleon) chameleonSlots_[static_cast<size_t>(chameleonCount_++)] = at;
   if (frozen || byKind) blockerSlots_[static_cast<size_t>(blockerCount_++)] = at;
   if (flip) flipSlots_[static_cast<size_t>(flipCount_++)] = at;
+  if (specified_[slot] != 0) specifiedSlots_[static_cast<size_t>(specifiedCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
-  return (objective == ObjectiveType::None || (smart && chameleon)) &&
-         (blocker == BlockerType::None || (smart && (frozen || byKind) && (viewless || !wrap)));
+  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap);
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -132,10 +168,21 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
 }
 
 std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
+  return PlayMapWith(tileController, map, length, nullptr);
+}
+
+std::optional<bool> PlainTrial::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move,
+                                            int& left) {
+  std::optional<bool> won = PlayMapWith(tileController, map, length, &move);
+  if (won) left = alive_;
+  return won;
+}
+
+std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, const MapData& map, int length, int* move) {
   const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
   if (n > Capacity) return std::nullopt;
   for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
-  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode);
+  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, move);
   if (won) {
     // What else Init of a map without views or undo sets.
     tileController.isSupportUndo = false;
@@ -145,7 +192,7 @@ std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const Ma
 }
 
 std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const TileData* const* records, int n,
-                                         bool whileDrawing, PlayMode mode) {
+                                         bool whileDrawing, PlayMode mode, int* move) {
   if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
       !tileController.RemoveTiles.empty())
     return std::nullopt;
@@ -157,25 +204,24 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
   const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
   if (n > Capacity) return std::nullopt;
   bool plain = true;
-  int chameleons = 0;
+  int objectives = 0;
   int maxLayer = INT_MIN;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
-    const bool chameleon = r.objectiveType == ObjectiveType::CharmeleonTile;
     const BlockerType blocker = r.blockerType;
-    // Take's answer for the smart player on view-less tiles.
-    plain &= (r.objectiveType == ObjectiveType::None || chameleon) &&
+    // Take's answer on view-less tiles.
+    plain &= IsPlayedObjective(r.objectiveType) &&
              (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
               blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
               blocker == BlockerType::Hidden) &&
-             r.width == 2 && r.height == 2 && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 && r.gridX >= 0 &&
-             r.gridX + 2 <= width && r.gridY >= 0 && r.gridY + 2 <= height && r.gridL >= 0 && r.gridL < layers;
-    places_[slot] =
-        static_cast<uint32_t>(r.gridX) | static_cast<uint32_t>(r.gridY) << 8 | static_cast<uint32_t>(r.gridL) << 16;
+             IsPlayedSize(r.width, r.height) && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 &&
+             r.gridX >= 0 && r.gridX + r.width <= width && r.gridY >= 0 && r.gridY + r.height <= height &&
+             r.gridL >= 0 && r.gridL < layers;
+    places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width);
     roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;
-    chameleons += chameleon;
+    objectives += r.objectiveType != ObjectiveType::None;
     maxLayer = std::max(maxLayer, r.gridL);
   }
   if (!plain) return std::nullopt;
@@ -193,7 +239,8 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
         gridClean_ = true;
         for (int i = 0; i < n; ++i) {
           const TileData& r = *records[i];
-          for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = static_cast<int16_t>(i);
+          for (int k = 0; k < r.width * r.height; ++k)
+            grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = static_cast<int16_t>(i);
         }
         filled = true;
       }
@@ -204,7 +251,8 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     if (filled) {
       for (int i = 0; i < n; ++i) {
         const TileData& r = *records[i];
-        for (int k = 0; k < 4; ++k) grid_[cell(r.gridX + k % 2, r.gridY + k / 2, r.gridL)] = -1;
+        for (int k = 0; k < r.width * r.height; ++k)
+          grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = -1;
       }
     }
   }
@@ -212,7 +260,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
 
   board_ = nullptr;
   playMode_ = mode;
-  objectives_ = chameleons;
+  objectives_ = objectives;
   Roles& roles = layout->roles;
   if (roles.kept && std::memcmp(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
     TakeRoles(roles, n);
@@ -224,7 +272,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     ResetRoles();
     for (int i = 0; i < n; ++i) {
       const TileData& r = *records[i];
-      Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true, true);
+      Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true);
     }
     Start(n);
     // As laying them checks every tile, then turns the free flip tiles over once.
@@ -236,7 +284,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     }
     KeepRoles(roles, n);
   }
-  const bool won = PlaySmart(whileDrawing);
+  const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
   tileController.playMode = mode;
@@ -248,9 +296,9 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
 }
 
 uint32_t PlainTrial::RoleKey(const TileData& record) {
-  return static_cast<uint32_t>(record.objectiveType == ObjectiveType::CharmeleonTile) |
-         static_cast<uint32_t>(static_cast<int>(record.blockerType) + 1) << 1 |
-         static_cast<uint32_t>(record.powerupType != PowerupType::None) << 4 | static_cast<uint32_t>(record.isUp) << 5;
+  return static_cast<uint32_t>(static_cast<int>(record.objectiveType) + 1) |
+         static_cast<uint32_t>(static_cast<int>(record.blockerType) + 1) << 4 |
+         static_cast<uint32_t>(record.powerupType != PowerupType::None) << 7 | static_cast<uint32_t>(record.isUp) << 8;
 }
 
 void PlainTrial::KeepRoles(Roles& roles, int n) const {
@@ -267,17 +315,23 @@ void PlainTrial::KeepRoles(Roles& roles, int n) const {
   std::memcpy(roles.up.data(), up_.data(), bytes);
   std::memcpy(roles.free.data(), free_.data(), bytes);
   std::memcpy(roles.plainable.data(), plainable_.data(), bytes);
+  std::memcpy(roles.animal.data(), animal_.data(), bytes);
+  std::memcpy(roles.leaver.data(), leaver_.data(), bytes);
+  std::memcpy(roles.specified.data(), specified_.data(), bytes);
+  std::copy_n(specifiedSlots_.begin(), specifiedCount_, roles.specifiedSlots.begin());
   std::copy_n(chameleonSlots_.begin(), chameleonCount_, roles.chameleonSlots.begin());
   std::copy_n(blockerSlots_.begin(), blockerCount_, roles.blockerSlots.begin());
   std::copy_n(flipSlots_.begin(), flipCount_, roles.flipSlots.begin());
   roles.chameleonCount = chameleonCount_;
   roles.blockerCount = blockerCount_;
   roles.flipCount = flipCount_;
+  roles.specifiedCount = specifiedCount_;
   roles.frozenLeft = frozenLeft_;
   roles.wrapsLeft = wrapsLeft_;
   roles.blockers = blockers_;
   roles.hasObjective = hasObjective_;
   roles.hasFlip = hasFlip_;
+  roles.hasLeavers = hasLeavers_;
   roles.kept = true;
 }
 
@@ -295,22 +349,29 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
   std::memcpy(wasWrap_.data(), roles.wrap.data(), bytes);
   std::memcpy(fourSided_.data(), roles.fourSided.data(), bytes);
   std::memcpy(plainable_.data(), roles.plainable.data(), bytes);
+  std::memcpy(animal_.data(), roles.animal.data(), bytes);
+  std::memcpy(leaver_.data(), roles.leaver.data(), bytes);
+  std::memcpy(specified_.data(), roles.specified.data(), bytes);
+  std::copy_n(roles.specifiedSlots.begin(), roles.specifiedCount, specifiedSlots_.begin());
   std::copy_n(roles.chameleonSlots.begin(), roles.chameleonCount, chameleonSlots_.begin());
   std::copy_n(roles.blockerSlots.begin(), roles.blockerCount, blockerSlots_.begin());
   std::copy_n(roles.flipSlots.begin(), roles.flipCount, flipSlots_.begin());
   chameleonCount_ = roles.chameleonCount;
   blockerCount_ = roles.blockerCount;
   flipCount_ = roles.flipCount;
+  specifiedCount_ = roles.specifiedCount;
   frozenLeft_ = roles.frozenLeft;
   wrapsLeft_ = roles.wrapsLeft;
   blockers_ = roles.blockers;
   hasObjective_ = roles.hasObjective;
   hasFlip_ = roles.hasFlip;
+  hasLeavers_ = roles.hasLeavers;
 }
 
 void PlainTrial::TakeKind(size_t slot, int type) {
   const int64_t match = TileUtils::MatchClass(type);
-  const uint8_t key = match == TileUtils::NoClass || powerup_[slot] != 0 ? NeverMatches : static_cast<uint8_t>(match);
+  const uint8_t key =
+      match == TileUtils::NoClass || (powerup_[slot] | animal_[slot]) != 0 ? NeverMatches : static_cast<uint8_t>(match);
   keys_[slot] = key;
   plainKeys_[slot] = plainable_[slot] != 0 ? key : NeverMatches;
   if (key != NeverMatches) {
@@ -351,35 +412,48 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
                              const Occupant& occupant) {
   auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
   auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
-  auto lOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] >> 16); };
+  auto lOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 16) & 0xFF); };
+  auto sizeOf = [&](int i) { return (places[static_cast<size_t>(i)] >> 24) != 0 ? 4 : 2; };
   // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
-  for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 4; ++k)
-      if (occupant(xOf(i) + k % 2, yOf(i) + k / 2, lOf(i)) != i) return false;
+  for (int i = 0; i < n; ++i) {
+    const int size = sizeOf(i);
+    for (int k = 0; k < size * size; ++k)
+      if (occupant(xOf(i) + k % size, yOf(i) + k / size, lOf(i)) != i) return false;
+  }
 
-  // Each tile's entries: its neighbours in the order a removal collects them (side cells,
-  // then the cells below), once each.
+  // Each tile's entries: its neighbours in the order a removal collects them (the side cells
+  // as the tile lists them, cell by cell, then the cells below, row by row), once each.
+  struct Side {
+    int cell, dx, dy;
+  };
+  static constexpr Side small[] = {{0, -1, 0}, {0, 0, -1}, {1, 0, -1}, {1, 1, 0},
+                                   {2, -1, 0}, {2, 0, 1},  {3, 0, 1},  {3, 1, 0}};
+  static constexpr Side big[] = {{0, -1, 0}, {0, 0, -1}, {1, 0, -1},  {2, 0, -1}, {3, 0, -1}, {3, 1, 0},
+                                 {7, 1, 0},  {11, 1, 0}, {12, -1, 0}, {12, 0, 1}, {4, -1, 0}, {8, -1, 0},
+                                 {15, 0, 1}, {15, 1, 0}, {13, 0, 1},  {14, 0, 1}};
   uint16_t next = 0;
   for (int j = 0; j < n; ++j) {
     const int x = xOf(j);
     const int y = yOf(j);
     const int l = lOf(j);
+    const int size = sizeOf(j);
     layout.firstEntry[static_cast<size_t>(j)] = next;
-    const int around[MaxEntries][2] = {{x - 1, y},     {x, y - 1}, {x + 1, y - 1}, {x + 2, y},
-                                       {x - 1, y + 1}, {x, y + 2}, {x + 1, y + 2}, {x + 2, y + 1},
-                                       {x, y},         {x + 1, y}, {x, y + 1},     {x + 1, y + 1}};
-    for (int c = 0; c < MaxEntries; ++c) {
-      const bool below = c >= 8;
-      if (c == 8) layout.firstBelow[static_cast<size_t>(j)] = next;
-      if (below && l == 0) break;
-      const int slot = occupant(around[c][0], around[c][1], below ? l - 1 : l);
+    auto add = [&](int cx, int cy, int layer) {
+      const int slot = occupant(cx, cy, layer);
       if (slot == -2) return false;
-      if (slot < 0 || slot == j) continue;
+      if (slot < 0 || slot == j) return true;
       bool known = false;
       for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < next; ++e)
         known |= layout.entries[e].slot == static_cast<uint32_t>(slot);
       if (!known) layout.entries[next++] = {0, static_cast<uint32_t>(slot)};
-    }
+      return true;
+    };
+    for (const Side& side : size == 2 ? std::span<const Side>(small) : std::span<const Side>(big))
+      if (!add(x + side.cell % size + side.dx, y + side.cell / size + side.dy, l)) return false;
+    layout.firstBelow[static_cast<size_t>(j)] = next;
+    if (l > 0)
+      for (int k = 0; k < size * size; ++k)
+        if (!add(x + k % size, y + k / size, l - 1)) return false;
   }
   layout.firstEntry[static_cast<size_t>(n)] = next;
 
@@ -405,18 +479,17 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
       counts += delta;
       return owner >= 0 && lower(i, owner, delta);
     };
+    const int size = sizeOf(i);
     const int above = l + Config::NormalLayer;
     bool known = true;
-    for (int k = 0; k < 4; ++k) known &= read(x + k % 2, y + k / 2, above, Above);
-    known &= read(x - 1, y, l, Left);
-    known &= read(x - 1, y + 1, l, Left);
-    known &= read(x + 2, y, l, Right);
-    known &= read(x + 2, y + 1, l, Right);
-    // Only four-sided wraps read these, but the layout does not know the roles.
-    known &= read(x, y + 2, l, Top);
-    known &= read(x + 1, y + 2, l, Top);
-    known &= read(x, y - 1, l, Bottom);
-    known &= read(x + 1, y - 1, l, Bottom);
+    for (int k = 0; k < size * size; ++k) known &= read(x + k % size, y + k / size, above, Above);
+    for (int k = 0; k < size; ++k) {
+      known &= read(x - 1, y + k, l, Left);
+      known &= read(x + size, y + k, l, Right);
+      // Only four-sided wraps read these, but the layout does not know the roles.
+      known &= read(x + k, y + size, l, Top);
+      known &= read(x + k, y - 1, l, Bottom);
+    }
     if (!known) return false;
     layout.startCounts[static_cast<size_t>(i)] = counts;
   }

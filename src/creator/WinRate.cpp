@@ -38,9 +38,9 @@ bool PlayOnce(TrialContext& ctx, int length, bool& won, int& removed, int& move)
   won = false;
   if (found) {
     tc.Clear(true);
-    tc.Init(ctx.deal, length, false, false);
-    won = ctx.bot.PlayDump(tc, move);
-    removed = length - tc.GetTiles().Count();
+    int left = 0;
+    won = ctx.bot.PlayDumpMap(tc, ctx.deal, length, move, left);
+    removed = length - left;
   }
   tc.Clear(true);
   return found;

@@ -124,6 +124,7 @@ Platform::Routine GameManager::SetupPlay(bool tutorial1, bool tutorial2, bool tu
   while (!deal->Poll()) co_await Platform::NextFrame{};
   deal->Finish();
   deal.reset();
+  ApplyPendingSkin();
 
   goalKinds.clear();
   if (tileController->playMode == PlayMode::Collect)
@@ -168,6 +169,7 @@ void GameManager::Clear() {
   shuffleDeal.reset();
   playInfo->Clear();
   if (tileController) tileController->Clear(true);
+  ApplyPendingSkin();
 }
 
 void GameManager::Stop() {
@@ -178,10 +180,21 @@ void GameManager::Stop() {
 }
 
 void GameManager::UpdateSkin(int id) {
+  if (Dealing()) {
+    pendingSkin = id;
+    return;
+  }
   TileSprites::RefreshData(id, gameController.PixelsPerUnit());
   skinManager.SetSkin(id);
   tileController->UpdateSkin(id);
   gameController.CheckCurrentTile();
+}
+
+void GameManager::ApplyPendingSkin() {
+  if (!pendingSkin) return;
+  const int id = *pendingSkin;
+  pendingSkin.reset();
+  UpdateSkin(id);
 }
 
 bool GameManager::IsInteractive() const {
@@ -251,6 +264,7 @@ Platform::Routine GameManager::BoardShuffle() {
   if (shuffleDeal == nullptr) co_return;  // the level was set up again meanwhile
   shuffleDeal->Finish();
   shuffleDeal.reset();
+  ApplyPendingSkin();
   poolController->withView = true;
 }
 

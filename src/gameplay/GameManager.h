@@ -56,6 +56,8 @@ class GameManager : public Platform::Component {
   // Ends the level in play or still being set up: the set-up stops, the board is emptied, the
   // clock stands and the board takes no touch.
   void Stop();
+  // Changes the tile set. While a deal's thread owns the board the tiles are refreshed only once
+  // it has finished (the tiles are off screen meanwhile).
   void UpdateSkin(int id);
 
   // The helps, each charged its price unless it is one the tutorial makes the player press.
@@ -94,6 +96,8 @@ class GameManager : public Platform::Component {
   // The tiles left and the Collect goal, as the board holds them now.
   void Recount();
   void Charge(float price);
+  // A tile set asked for while a deal ran, applied now that the board is the main thread's again.
+  void ApplyPendingSkin();
 
   GameController& gameController;
   TutorialManager& tutorialManager;
@@ -119,6 +123,7 @@ class GameManager : public Platform::Component {
   bool isDailyLevel = false;
   bool ready = false;
   std::optional<uint64_t> dealSeed;
+  std::optional<int> pendingSkin;
   Platform::RoutineHandle setupRoutine;
 };
 

@@ -51,6 +51,11 @@ void ShuffleManager::MoveTile(Tile& tile, float time, V3 target) {
 }
 
 Platform::Routine ShuffleManager::FallingAnim(std::vector<Tile*> tiles) {
+  // Reduced motion: nothing drops across the screen, the tiles are simply in their places.
+  if (Platform::Tweens::ReducedMotion()) {
+    PlaySfx(&AssetHolder::tileDropping);
+    co_return;
+  }
   Order(tiles, Utils::Rand().Next(sortingSeedLength), false);
   *totalAnimCount = static_cast<int>(tiles.size());
   std::vector<V3> finals;
@@ -72,6 +77,8 @@ Platform::Routine ShuffleManager::FallingAnim(std::vector<Tile*> tiles) {
 }
 
 Platform::Routine ShuffleManager::FlyingAnim(std::vector<Tile*> tiles) {
+  // Reduced motion: the tiles stay until the new deal takes their places.
+  if (Platform::Tweens::ReducedMotion()) co_return;
   Order(tiles, Utils::Rand().Next(sortingSeedLength), true);
   *totalAnimCount = static_cast<int>(tiles.size());
   std::vector<V3> places;

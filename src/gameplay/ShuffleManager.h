@@ -1,6 +1,7 @@
 #pragma once
 // Tiles dropping onto the board in waves at level start, and the reshuffle: every tile lifts off,
 // the board deals anew while they are out of sight, and they drop back onto their new places.
+// Under reduced motion nothing flies: the old board stays until the new one takes its place.
 
 #include <functional>
 #include <memory>

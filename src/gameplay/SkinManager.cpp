@@ -52,6 +52,17 @@ void SkinManager::LateUpdate() {
   if (glow->transform().LocalScale().x != g) glow->transform().SetLocalScale({g, g, 1});
 }
 
+namespace {
+std::string BackgroundPath(int id) { return fmt::format("Skins/Bg{}", id); }
+std::string GlowPath(int id) { return fmt::format("Skins/Glow{}", id); }
+}  // namespace
+
+std::vector<std::string> SkinManager::Prefetch(int id) {
+  std::vector<std::string> paths = {BackgroundPath(id), GlowPath(id)};
+  for (const std::string& path : paths) Platform::Engine::Current().assets().Prefetch(path);
+  return paths;
+}
+
 void SkinManager::SetSkin(int id) {
   auto swap = [this](Platform::SpriteRenderer& renderer, const std::string& path) {
     Platform::Sprite sprite = engine().assets().LoadSprite(path, BackgroundPixelsPerUnit);
@@ -61,8 +72,8 @@ void SkinManager::SetSkin(int id) {
     }
     renderer.SetSprite(std::move(sprite));
   };
-  swap(*background, fmt::format("Skins/Bg{}", id));
-  swap(*glow, fmt::format("Skins/Glow{}", id));
+  swap(*background, BackgroundPath(id));
+  swap(*glow, GlowPath(id));
 }
 
 }  // namespace Mahjong

@@ -2,6 +2,9 @@
 // The picture under the board and the skin's glow over it (under the tiles): placed and scaled
 // to the board at level start, and swapped with the selected skin.
 
+#include <string>
+#include <vector>
+
 #include "platform/Component.h"
 
 namespace Platform {
@@ -20,6 +23,8 @@ class SkinManager : public Platform::Component {
   // The background and glow of skin id ("Skins/Bg{id}", "Skins/Glow{id}"); a missing picture
   // leaves the old one.
   void SetSkin(int id);
+  // Starts decoding skin id's two pictures on loader threads: their paths.
+  static std::vector<std::string> Prefetch(int id);
   Platform::SpriteRenderer* Background() const { return background; }
   Platform::SpriteRenderer* Glow() const { return glow; }
 

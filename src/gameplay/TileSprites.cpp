@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,39 +23,60 @@ Platform::Color ReadColor(const Json& j) {
   return {j.value("r", 1.0f), j.value("g", 1.0f), j.value("b", 1.0f), j.value("a", 1.0f)};
 }
 
-// One atlas at one level: its page and the regions of its sprites by resource path.
-struct AtlasPage {
-  std::map<std::string, Platform::Sprite> sprites;
-  std::vector<std::string> allPages;  // the pages of every level, by resource path
+// A set's two index files, read once while it is the set in use.
+struct SetFiles {
+  int id = -1;
+  std::string file;  // the config file found for it
+  Json config, index;
+  std::string folder;  // of the atlas, with its slash
 };
+SetFiles files;
 
-AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, float wantedPpu, int& divisorOut) {
-  auto text = Resources::LoadResourceText(atlasPath);
-  if (!text) throw std::runtime_error("no atlas at " + atlasPath);
-  const Json index = Json::parse(*text);
+const SetFiles& ReadSet(int id) {
+  const std::string configPath = fmt::format(fmt::runtime(TileSprites::TilesetPathFormat), id);
+  const auto found = Resources::FindResource(configPath);
+  if (!found) throw std::runtime_error("missing");
+  if (files.id == id && files.file == found->string()) return files;
+  auto text = Resources::LoadResourceText(configPath);
+  if (!text) throw std::runtime_error("missing");
+  SetFiles read;
+  read.file = found->string();
+  read.config = Json::parse(*text);
+  const std::string atlasPath = read.config.at("atlas").get<std::string>();
+  auto atlas = Resources::LoadResourceText(atlasPath);
+  if (!atlas) throw std::runtime_error("no atlas at " + atlasPath);
+  read.index = Json::parse(*atlas);
+  if (read.index.at("levels").empty()) throw std::runtime_error(atlasPath + " has no levels");
+  read.folder = atlasPath.substr(0, atlasPath.rfind('/') + 1);
+  read.id = id;
+  files = std::move(read);
+  return files;
+}
+
+// The smallest level that still has at least the wanted density (or the full one).
+const Json& LevelFor(const Json& index, float wantedPpu) {
   const float fullPpu = index.at("pixelsPerUnit").get<float>();
-  // The smallest level that still has at least the wanted density (or the full one).
   const Json* chosen = nullptr;
   for (const auto& level : index.at("levels")) {
     const float ppu = fullPpu / level.at("divisor").get<float>();
     if (!chosen || (wantedPpu > 0 && ppu >= wantedPpu)) chosen = &level;
     if (wantedPpu <= 0) break;
   }
-  if (!chosen) throw std::runtime_error(atlasPath + " has no levels");
-  const int div = chosen->at("divisor").get<int>();
-  divisorOut = div;
-  const std::string folder = atlasPath.substr(0, atlasPath.rfind('/') + 1);
-  const auto pagePath = [&folder](const Json& level) {
-    std::string page = level.at("file").get<std::string>();
-    if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
-    return folder + page;
-  };
-  const std::string page = pagePath(*chosen);
-  auto texture = Platform::Engine::Current().assets().LoadTexture(page);
-  if (!texture) throw std::runtime_error("no atlas page " + page);
-  AtlasPage out;
-  for (const auto& level : index.at("levels")) out.allPages.push_back(pagePath(level));
-  for (const auto& [name, s] : index.at("sprites").items()) {
+  return *chosen;
+}
+
+std::string PagePath(const SetFiles& set, const Json& level) {
+  std::string page = level.at("file").get<std::string>();
+  if (auto dot = page.rfind('.'); dot != std::string::npos) page.resize(dot);
+  return set.folder + page;
+}
+
+// The sprites of one level of the atlas by resource path, on its page.
+std::map<std::string, Platform::Sprite> SpritesOf(const SetFiles& set, const std::string& setPrefix,
+                                                  const std::shared_ptr<Platform::Texture>& texture, int div) {
+  const float fullPpu = set.index.at("pixelsPerUnit").get<float>();
+  std::map<std::string, Platform::Sprite> out;
+  for (const auto& [name, s] : set.index.at("sprites").items()) {
     Platform::Sprite sprite;
     sprite.texture = texture;
     const int w = s.at("w").get<int>(), h = s.at("h").get<int>();
@@ -65,25 +87,47 @@ AtlasPage LoadAtlas(const std::string& atlasPath, const std::string& setPrefix, 
     // Pivots are fractions of the region, y up.
     sprite.pivot = {s.at("pivotX").get<float>(), s.at("pivotY").get<float>()};
     sprite.pixelsPerUnit = fullPpu / static_cast<float>(div);
-    out.sprites[setPrefix + name] = std::move(sprite);
+    out[setPrefix + name] = std::move(sprite);
   }
   return out;
 }
 
 }  // namespace
 
+std::vector<std::string> TileSprites::Prefetch(int id, float pixelsPerUnit) {
+  try {
+    const SetFiles& set = ReadSet(id);
+    Platform::Assets& assets = Platform::Engine::Current().assets();
+    std::vector<std::string> paths = {PagePath(set, LevelFor(set.index, pixelsPerUnit)),
+                                      set.config.at("background").get<std::string>()};
+    for (const std::string& path : paths) assets.Prefetch(path);
+    return paths;
+  } catch (const std::exception& e) {
+    ErrorLog(fmt::format("TileSprites: cannot read tile set {}: {}", id, e.what()));
+    return {};
+  }
+}
+
 bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
   const std::string configPath = fmt::format(fmt::runtime(TilesetPathFormat), id);
   try {
-    auto text = Resources::LoadResourceText(configPath);
-    if (!text) throw std::runtime_error("missing");
-    const Json config = Json::parse(*text);
-    int div = 1;
-    const AtlasPage atlas =
-        LoadAtlas(config.at("atlas").get<std::string>(), fmt::format("Tilesets/{}/", id), pixelsPerUnit, div);
+    const SetFiles& set = ReadSet(id);
+    const Json& config = set.config;
+    const Json& level = LevelFor(set.index, pixelsPerUnit);
+    const int div = level.at("divisor").get<int>();
+    const std::string page = PagePath(set, level);
+    Platform::Assets& assets = Platform::Engine::Current().assets();
+    // Already showing that page of this engine: nothing to do.
+    if (loaded && currentSet == id && divisor == div && currentPage && assets.Cached(page) == currentPage) return true;
+    // Another set, or the first load in this engine.
+    const bool freshSet = currentSet != id || !currentPage || assets.Cached(currentPagePath) != currentPage;
+    // A page still decoding ahead is not waited for: the tiles show once it is there.
+    auto texture = assets.LoadTextureLater(page, level.at("width").get<int>(), level.at("height").get<int>());
+    if (!texture) throw std::runtime_error("no atlas page " + page);
+    const auto atlasSprites = SpritesOf(set, fmt::format("Tilesets/{}/", id), texture, div);
     auto sprite = [&](const Json& path) -> Platform::Sprite {
-      auto found = atlas.sprites.find(path.get<std::string>());
-      if (found == atlas.sprites.end()) throw std::runtime_error("the atlas lacks " + path.get<std::string>());
+      auto found = atlasSprites.find(path.get<std::string>());
+      if (found == atlasSprites.end()) throw std::runtime_error("the atlas lacks " + path.get<std::string>());
       return found->second;
     };
     std::unordered_map<int, Platform::Sprite> dict;
@@ -119,7 +163,7 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     BlockedPattern = config.contains("blockedPattern") ? sprite(config.at("blockedPattern")) : Platform::Sprite{};
     HintMark = config.contains("hintMark") ? sprite(config.at("hintMark")) : Platform::Sprite{};
     FocusRing = config.contains("focusRing") ? sprite(config.at("focusRing")) : Glow;
-    Background = Platform::Engine::Current().assets().LoadSprite(config.at("background").get<std::string>(), 50);
+    Background = assets.LoadSprite(config.at("background").get<std::string>(), 50);
 
     tileDict = std::move(dict);
     blockers = std::move(blockerMap);
@@ -130,12 +174,21 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     openFences = fo;
     TileUtils::SetKindCounts(static_cast<int>(singles.size()), static_cast<int>(group1.size()),
                              static_cast<int>(group2.size()), static_cast<int>(animals.size()));
-    // Every level's page is decoded with the set and kept (found in the cache from then on), so
-    // a level whose board wants another level of detail does not decode one in its first frame.
-    std::vector<std::shared_ptr<Platform::Texture>> allPages;
-    for (const std::string& path : atlas.allPages)
-      if (auto page = Platform::Engine::Current().assets().LoadTexture(path)) allPages.push_back(std::move(page));
-    pages = std::move(allPages);
+    // The set's other levels decode in the background, so a board that wants another level of
+    // detail finds it ready; the pages made are kept (UnloadUnused runs at every level start).
+    if (freshSet) {
+      for (const std::string& path : prefetched) assets.DropPrefetched(path);
+      prefetched.clear();
+      pages.clear();
+      for (const auto& other : set.index.at("levels"))
+        if (const std::string path = PagePath(set, other); path != page) {
+          assets.Prefetch(path);
+          prefetched.push_back(path);
+        }
+    }
+    if (std::find(pages.begin(), pages.end(), texture) == pages.end()) pages.push_back(texture);
+    currentPage = texture;
+    currentPagePath = page;
     loaded = true;
     currentSet = id;
     divisor = div;

@@ -21,8 +21,12 @@ class TileSprites {
   static constexpr const char* TilesetPathFormat = "Tilesets/{0}";
 
   // Loads set `id` at the atlas level nearest above pixelsPerUnit screen pixels per world unit
-  // (0: full size). False (logged, nothing changed) when the set cannot be read.
+  // (0: full size). False (logged, nothing changed) when the set cannot be read. The set's other
+  // levels are then decoded in the background; loading the level already shown does nothing.
   static bool RefreshData(int id, float pixelsPerUnit = 0);
+  // Starts decoding on loader threads the page RefreshData(id, pixelsPerUnit) will load and the
+  // set's background: the paths started (none, logged, when the set cannot be read).
+  static std::vector<std::string> Prefetch(int id, float pixelsPerUnit = 0);
   // Reloads the current set at the level that fits; true when the level changed.
   static bool ChooseLevel(float pixelsPerUnit);
   static bool Loaded() { return loaded; }
@@ -54,7 +58,10 @@ class TileSprites {
   static inline std::unordered_map<int, Platform::Sprite> blockers, powerups;
   static inline std::array<Platform::Sprite, 4> normalWraps, upgradedWraps, fences, openFences;
   static inline Platform::Sprite none;
-  static inline std::vector<std::shared_ptr<Platform::Texture>> pages;  // every level's page of the set
+  static inline std::vector<std::shared_ptr<Platform::Texture>> pages;  // the set's pages made so far
+  static inline std::shared_ptr<Platform::Texture> currentPage;
+  static inline std::string currentPagePath;
+  static inline std::vector<std::string> prefetched;  // the set's other levels, decoding
   static inline bool loaded = false;
   static inline int currentSet = -1;
   static inline int divisor = 1;

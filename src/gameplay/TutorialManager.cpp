@@ -156,8 +156,10 @@ void TutorialManager::ShowButton(bool on) { interactiveBtn->gameObject().SetActi
 
 void TutorialManager::SetText(const char* key, float viewportY) {
   tutorialTxt->SetText(texts ? texts(key) : std::string(key));
-  const float height = canvas ? canvas->Size().y : 1920;
-  tutorialTxt->Rect()->SetAnchoredPosition({0, -20 - (1 - viewportY) * height});
+  // Anchored at that height of the window, so that it keeps its place as the window changes.
+  RectTransform& rect = *tutorialTxt->Rect();
+  rect.SetAnchors({0, viewportY}, {1, viewportY});
+  rect.SetAnchoredPosition({0, -20});
 }
 
 void TutorialManager::PlaceButton(const Bound& bound) {

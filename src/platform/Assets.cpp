@@ -7,8 +7,16 @@
 #include "base/Log.h"
 #include "data/Resources.h"
 #include "platform/Audio.h"
+#include "platform/SoftwareRaster.h"
 
 namespace Platform {
+
+Assets::Assets(Graphics& graphics, Audio& audio) : graphics_(graphics), audio_(audio) {
+  // The decoder's lazy set-up is not safe to run on two threads at once: done here, once.
+  IMG_Init(IMG_INIT_PNG);
+}
+
+Assets::~Assets() = default;
 
 SurfacePtr Assets::LoadSurface(std::string_view path) {
   auto bytes = Mahjong::Resources::LoadResourceBytes(path);
@@ -26,13 +34,112 @@ SurfacePtr Assets::DecodePicture(std::span<const std::uint8_t> bytes, std::strin
   return s;
 }
 
-std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  SurfacePtr s = LoadSurface(path);
-  if (!s) return nullptr;
-  auto t = graphics_.CreateTexture(*s);
-  textures_.emplace(std::string(path), t);
+Assets::Decoding Assets::Decode(const std::string& path, bool retained) {
+  Decoding d;
+  d.surface = LoadSurface(path);
+  if (!d.surface) return d;
+  d.width = d.surface->w;
+  d.height = d.surface->h;
+  if (retained) {
+    d.pixels = SoftwareRaster::ToPixels(*d.surface);
+    d.runs = Texture::FindRuns(d.pixels, d.width, d.height);
+    d.surface.reset();
+  }
+  return d;
+}
+
+std::shared_ptr<Texture> Assets::Create(Decoding d) {
+  if (d.surface) return graphics_.CreateTexture(*d.surface);
+  if (!d.pixels.empty()) return graphics_.CreateTexture(d.width, d.height, std::move(d.pixels), std::move(d.runs));
+  return nullptr;
+}
+
+std::shared_ptr<Texture> Assets::MakeTexture(std::string_view path, Decoding d) {
+  auto t = Create(std::move(d));
+  if (t) textures_.emplace(std::string(path), t);
   return t;
+}
+
+std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
+  if (auto standIn = standIns_.find(path); standIn != standIns_.end()) {
+    // Wanted now: its picture is waited for.
+    auto t = standIn->second;
+    if (auto it = pending_.find(path); it != pending_.end()) {
+      if (auto made = Create(it->second.get())) t->Adopt(*made);
+      pending_.erase(it);
+    }
+    standIns_.erase(standIn);
+    return t;
+  }
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  ForgetDropped();
+  if (auto it = pending_.find(path); it != pending_.end()) {
+    Decoding d = it->second.get();
+    pending_.erase(it);
+    return MakeTexture(path, std::move(d));
+  }
+  return MakeTexture(path, Decode(std::string(path), graphics_.Retained()));
+}
+
+std::shared_ptr<Texture> Assets::LoadTextureLater(std::string_view path, int width, int height) {
+  auto it = pending_.find(path);
+  if (textures_.contains(path) || it == pending_.end() ||
+      it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    return LoadTexture(path);
+  auto standIn = graphics_.CreateTexture(width, height, {}, {});
+  textures_.emplace(std::string(path), standIn);
+  standIns_.emplace(std::string(path), standIn);
+  return standIn;
+}
+
+void Assets::FinishDecodes() {
+  for (auto it = standIns_.begin(); it != standIns_.end();) {
+    auto decoding = pending_.find(it->first);
+    if (decoding != pending_.end() && decoding->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    if (decoding != pending_.end()) {
+      auto made = Create(decoding->second.get());
+      pending_.erase(decoding);
+      if (made) it->second->Adopt(*made);
+    }
+    it = standIns_.erase(it);
+  }
+}
+
+void Assets::Prefetch(std::string_view path) {
+  ForgetDropped();
+  if (textures_.contains(path) || pending_.contains(path)) return;
+  pending_.emplace(std::string(path),
+                   std::async(std::launch::async, [path = std::string(path), retained = graphics_.Retained()] {
+                     Decoding d = Decode(path, retained);
+                     SDL_TLSCleanup();  // this thread's decoder error text, which SDL would not free
+                     return d;
+                   }));
+}
+
+std::shared_ptr<Texture> Assets::Cached(std::string_view path) const {
+  auto it = textures_.find(path);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+bool Assets::Decoded(std::string_view path) const {
+  auto it = pending_.find(path);
+  return it == pending_.end() || it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Assets::DropPrefetched(std::string_view path) {
+  if (auto it = pending_.find(path); it != pending_.end()) {
+    dropped_.push_back(std::move(it->second));
+    pending_.erase(it);
+  }
+}
+
+void Assets::ForgetDropped() {
+  std::erase_if(dropped_, [](const std::future<Decoding>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
 }
 
 Sprite Assets::LoadSprite(std::string_view path, float pixelsPerUnit) {

@@ -33,6 +33,9 @@ class Canvas : public Component {
   void SetSortingOrder(int o) { order_ = o; }
   // Screen pixels per canvas unit.
   float ScaleFactor() const;
+  // The part of the UI scale the canvas could not take for lack of room (1 when it took it all):
+  // a layout that flows into fewer canvas units may enlarge itself by up to this much.
+  float ExtraScale() const;
   // The canvas rectangle's size in canvas units.
   Vec2 Size() const;
 
@@ -41,6 +44,8 @@ class Canvas : public Component {
   void Detach() override;
 
  private:
+  float ScalerFactor() const;
+
   Vec2 reference_;
   float match_;
   int order_;

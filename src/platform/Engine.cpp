@@ -234,6 +234,7 @@ void Engine::Frame(float dt, double realDt) {
 
   PumpEvents();
   CheckResized();
+  assets_->FinishDecodes();
   input_.BeginFrame();
   lifecycle_.BeginFrame();
   ui_->Layout();

@@ -192,6 +192,11 @@ std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
   return std::make_shared<Texture>(t, surface.w, surface.h, life_);
 }
 
+std::shared_ptr<Texture> Graphics::CreateTexture(int width, int height, std::vector<std::uint32_t> pixels,
+                                                 std::vector<std::uint8_t> runs) {
+  return std::make_shared<Texture>(nullptr, width, height, life_, std::move(pixels), std::move(runs));
+}
+
 void Graphics::BeginFrame(Color clear) {
   if (raster_) {
     raster_->SetTarget(false);

@@ -3,6 +3,7 @@
 #include <SDL_render.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -16,7 +17,9 @@ int AlphaClass(std::uint32_t texel) {
   return a == 0 ? Texture::kClear : a == 255 ? Texture::kOpaque : Texture::kMixed;
 }
 
-std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height) {
+}  // namespace
+
+std::vector<std::uint8_t> Texture::FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height) {
   if (width <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return {};
   std::vector<std::uint8_t> runs(pixels.size());
   std::vector<int> classes(static_cast<std::size_t>(width));
@@ -41,17 +44,31 @@ std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int
   }
   return runs;
 }
-}  // namespace
 
 Texture::Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
-                 std::vector<std::uint32_t> pixels)
+                 std::vector<std::uint32_t> pixels, std::vector<std::uint8_t> runs)
     : id_(++nextId),
       handle_(handle),
       width_(width),
       height_(height),
       backendLife_(std::move(backendLife)),
       pixels_(std::move(pixels)),
-      runs_(FindRuns(pixels_, width, height)) {}
+      runs_(runs.empty() ? FindRuns(pixels_, width, height) : std::move(runs)) {}
+
+void Texture::Adopt(Texture& made) {
+  if (handle_ && !backendLife_.expired()) SDL_DestroyTexture(handle_);
+  id_ = made.id_;
+  handle_ = std::exchange(made.handle_, nullptr);
+  width_ = made.width_;
+  height_ = made.height_;
+  backendLife_ = made.backendLife_;
+  pixels_ = std::move(made.pixels_);
+  runs_ = std::move(made.runs_);
+  made.pixels_.clear();
+  made.runs_.clear();
+  regions_.clear();
+  made.regions_.clear();
+}
 
 const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {
   if (runs_.empty() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_ || width_ > 65535)

@@ -13,11 +13,16 @@ namespace Platform {
 
 class Texture {
  public:
+  // Without runs they are found from the pixels.
   Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
-          std::vector<std::uint32_t> pixels = {});
+          std::vector<std::uint32_t> pixels = {}, std::vector<std::uint8_t> runs = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
+
+  // Takes over the picture of `made` (of the same size), with its id, so that what drew this
+  // texture draws the new picture; `made` is left empty.
+  void Adopt(Texture& made);
 
   // Unique for the run, unlike addresses, which a new texture may reuse.
   std::uint64_t Id() const { return id_; }
@@ -32,6 +37,9 @@ class Texture {
   // mixed: anything, short clear and opaque runs included. Lets the raster skip, copy or blend
   // whole runs.
   static constexpr std::uint8_t kClear = 0, kMixed = 1, kOpaque = 2, kRunMask = 63;
+  // The runs of width x height pixels (empty when the sizes disagree); pure, so a loader thread can
+  // find them beside the decode.
+  static std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height);
   const std::uint8_t* Runs() const { return runs_.empty() ? nullptr : runs_.data(); }
   // The texels of one region for the raster, rows packed (a region drawn reads a few pages, not
   // one page per row of the texture), with their runs and, for each row, the longest run of opaque

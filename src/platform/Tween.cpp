@@ -24,7 +24,10 @@ struct Placed {
   std::unique_ptr<TweenCore> core;
 };
 
-class CallbackCore final : public TweenCore {};
+class CallbackCore final : public TweenCore {
+ public:
+  bool Moves() const override { return false; }
+};
 
 }  // namespace
 
@@ -51,6 +54,7 @@ class SequenceCore final : public TweenCore {
   }
 
   bool IsSequence() const override { return true; }
+  bool Moves() const override { return false; }
 
  protected:
   void ApplyEased(float eased) override {
@@ -237,8 +241,14 @@ TweenManager::~TweenManager() {
     if (c) c->ExpireHandles();
 }
 
+float TweenManager::MotionTime(float seconds) const {
+  return reducedMotion ? std::min(seconds, ReducedSeconds) : seconds;
+}
+
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
   core->ease = core->IsSequence() ? Ease::Linear : defaultEase;
+  core->reduced = reducedMotion;
+  if (core->Moves()) core->duration = MotionTime(core->duration);
   TweenCore* raw = core.get();
   running_.push_back(std::move(core));
   return Tween(raw);
@@ -246,6 +256,7 @@ Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
 
 Sequence TweenManager::AddSequence() {
   auto core = std::make_unique<SequenceCore>();
+  core->reduced = reducedMotion;
   TweenCore* raw = core.get();
   running_.push_back(std::move(core));
   return Sequence(raw);
@@ -282,7 +293,8 @@ void TweenManager::Tick(float dt) {
   for (std::size_t i = 0; i < n; ++i) {
     TweenCore* c = running_[i].get();
     if (!c || c->killed || c->paused) continue;
-    if (!c->Alive()) {
+    // An endless loop is all motion and no end state: under reduced motion it never starts.
+    if (!c->Alive() || (c->reduced && c->loops < 0 && !c->started)) {
       Kill(*c, false);
       continue;
     }

@@ -94,7 +94,8 @@ class TweenCore : public Tracked {
   const Tracked* target = nullptr;  // compared only, by KillTarget
   bool linked = false, hasTarget = false;
   bool started = false, completed = false, killed = false, paused = false, inSequence = false;
-  double elapsed = 0;  // seconds since it was added, delay included (top-level tweens)
+  bool reduced = false;  // made under reduced motion
+  double elapsed = 0;    // seconds since it was added, delay included (top-level tweens)
   int lastLoop = 0;
   float lastTime = -1;  // the local time last applied
 
@@ -104,6 +105,8 @@ class TweenCore : public Tracked {
   // False once the target, the linked object or (in a sequence) any element's target is gone.
   virtual bool Alive() const;
   virtual bool IsSequence() const { return false; }
+  // Changes what is shown over its duration; a wait, a callback or a sequence only orders others.
+  virtual bool Moves() const { return true; }
 
  protected:
   virtual void OnBegin() {}
@@ -127,6 +130,13 @@ class TweenManager {
   int Count() const;
   // Ease given to tweens made from now on (sequences are always Linear).
   Ease defaultEase = Ease::OutQuad;
+  // Reduced motion (a player's setting): a tween made from now on runs for at most ReducedSeconds
+  // (waits, delays and a sequence's intervals keep their length) and an endless loop does not run
+  // at all, leaving its target as it is.
+  bool reducedMotion = false;
+  static constexpr float ReducedSeconds = 0.1f;
+  // How long a tween of `seconds` made now runs.
+  float MotionTime(float seconds) const;
 
   // Takes a fresh top-level tween out of the running list (placing it into a sequence).
   std::unique_ptr<TweenCore> Adopt(TweenCore& core);

@@ -56,7 +56,10 @@ class FloatCore final : public TweenCore {
   std::function<void(float)> apply_;
 };
 
-class DelayCore final : public TweenCore {};
+class DelayCore final : public TweenCore {
+ public:
+  bool Moves() const override { return false; }
+};
 
 template <typename T>
 Tween Make(T& obj, const Tracked& life, typename PropertyCore<T>::Get get, typename PropertyCore<T>::Set set,
@@ -244,6 +247,9 @@ Tween Delay(float seconds) {
 }
 
 Sequence NewSequence() { return Engine::Current().tweens().AddSequence(); }
+
+bool ReducedMotion() { return Engine::Current().tweens().reducedMotion; }
+float MotionTime(float seconds) { return Engine::Current().tweens().MotionTime(seconds); }
 
 void Kill(const Tracked& target, bool complete) { Engine::Current().tweens().KillTarget(target, complete); }
 

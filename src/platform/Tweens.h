@@ -51,6 +51,11 @@ Tween Delay(float seconds);
 
 Sequence NewSequence();
 
+// Reduced motion (TweenManager::reducedMotion): what shows an alternative to its movement asks;
+// MotionTime is how long a tween of `seconds` made now runs, for a wait on it.
+bool ReducedMotion();
+float MotionTime(float seconds);
+
 // Kills the running tweens of a target (a GameObject for transform tweens, or the component).
 void Kill(const Tracked& target, bool complete = false);
 

@@ -12,7 +12,7 @@ namespace {
 
 // The game's canvases fit the 1080 x 1920 reference into any window; a larger interface size
 // enlarges them only while the canvas keeps 1080 x 1280 units, so nothing laid out for the
-// reference width runs off a narrow window.
+// reference width runs off a narrow window; the rest is left for the layouts that can flow.
 TEST(InterfaceSettings, TheUiScaleEnlargesEveryCanvasAsFarAsTheWindowHasRoom) {
   auto engine = TestSupport::MakeEngine();
   General::UserData user;
@@ -23,12 +23,16 @@ TEST(InterfaceSettings, TheUiScaleEnlargesEveryCanvasAsFarAsTheWindowHasRoom) {
   struct Case {
     int w, h, percent;
     float width, height;  // the canvas in canvas units
+    float extra;          // the part of the size left for the layouts to take
   };
   const Case cases[] = {
-      {540, 960, 100, 1080, 1920},       {540, 960, 200, 1080, 1920},        // a phone's shape is already full
-      {900, 1200, 120, 1200, 1600},      {900, 1200, 200, 1080, 1440},       // as far as the width allows
-      {1920, 1080, 120, 2844.44f, 1600}, {1920, 1080, 200, 2275.56f, 1280},  // or the height
-      {3840, 2160, 300, 2275.56f, 1280},                                     // above the setting's range: its largest
+      {540, 960, 100, 1080, 1920, 1},
+      {540, 960, 200, 1080, 1920, 2},  // a phone's shape is already full
+      {900, 1200, 120, 1200, 1600, 1},
+      {900, 1200, 200, 1080, 1440, 1.5f},  // as far as the width allows
+      {1920, 1080, 120, 2844.44f, 1600, 1},
+      {1920, 1080, 200, 2275.56f, 1280, 1.3333f},  // or the height
+      {3840, 2160, 300, 2275.56f, 1280, 1.3333f},  // above the setting's range: its largest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.percent << "%");
@@ -37,6 +41,7 @@ TEST(InterfaceSettings, TheUiScaleEnlargesEveryCanvasAsFarAsTheWindowHasRoom) {
     engine->Step();
     EXPECT_NEAR(early.Size().x, c.width, 0.1f);
     EXPECT_NEAR(early.Size().y, c.height, 0.1f);
+    EXPECT_NEAR(early.ExtraScale(), c.extra, 0.001f);
   }
   // A canvas made later is scaled from its first frame.
   auto& late = scene.CreateObject("Late").AddComponent<Platform::Canvas>();

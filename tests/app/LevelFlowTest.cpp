@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "gameplay/TapRules.h"
 #include "gameplay/TileAssetHolder.h"
+#include "gameplay/TileSprites.h"
 #include "platform/UiSystem.h"
 
 namespace TestSupport {
@@ -65,6 +66,19 @@ TEST_F(LevelFlowTest, ALevelStartedWhileAnotherDealsEndsThatDealFirst) {
   ASSERT_TRUE(StartLevel(1, 2));
   EXPECT_EQ(Board().GetTiles().Count(), 4);
   EXPECT_EQ(Info().TileLeft(), 4);
+}
+
+// The deal's thread lays and lifts tiles: a tile set chosen meanwhile must wait for it.
+TEST_F(LevelFlowTest, ATileSetChosenWhileDealingIsAppliedWhenTheDealEnds) {
+  Start("skin_while_dealing", {{1, {{1, LongDeal()}}}});
+  const int before = TileSprites::CurrentSet();
+  const int other = before == 0 ? 1 : 0;
+  ASSERT_TRUE(flow->PlayLevel(1, 1));
+  ASSERT_TRUE(RunUntil([this] { return Manager().Dealing(); }, 1));
+  Manager().UpdateSkin(other);
+  EXPECT_EQ(TileSprites::CurrentSet(), before);
+  ASSERT_TRUE(RunUntil([this] { return Manager().IsReady(); }, 30));
+  EXPECT_EQ(TileSprites::CurrentSet(), other);
 }
 
 TEST_F(LevelFlowTest, SelectDeselectAndRefuseByTaps) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelFixture.h"
+#include "app/LandingScreen.h"
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
@@ -18,9 +19,12 @@
 #include "data/KeyValueStore.h"
 #include "data/ProgressData.h"
 #include "data/RequiredResource.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "services/AnalyticsSinks.h"
 #include "services/TimeManager.h"
@@ -147,6 +151,7 @@ class MainFlowTest : public ::testing::Test {
                     .AddComponent<Autoplayer>(flow->Manager(), flow->Ui(), flow->Camera());
       engine->scene().CreateObject("TutorialFollower").AddComponent<TutorialFollower>(flow->Tutorial());
     }
+    player->enabled = true;
     const int before = manager->Wins();
     if (!RunUntil([&] { return manager->Wins() > before; }, 60)) return false;
     RunUntil([&] { return !flow->Tutorial().IsActive(); }, 10);  // a note the win brings up
@@ -341,6 +346,57 @@ std::vector<std::string> Events(const fs::path& file) {
   return events;
 }
 
+// The bar runs over its time but never ahead of the building, and the page stays until the game
+// says the player may go on.
+TEST(LandingScreenTest, TheBarFollowsTheBuildingAndThePageWaitsForTheGame) {
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Null;
+  c.audio = false;
+  Platform::Engine engine(c);
+  LandingScreen& landing = LandingScreen::Build(engine.scene());
+  bool gameReady = false;
+  landing.readyToLeave = [&] { return gameReady; };
+  const auto barWidth = [&] {
+    return engine.scene().Find("Bar")->GetComponent<Platform::RectTransform>()->SizeDelta().x;
+  };
+  landing.SetProgress(0.25f);
+  engine.StepSeconds(3);
+  EXPECT_NEAR(barWidth(), 50 + (landing.barWidth - 50) * 0.25f, 0.5f);
+  EXPECT_TRUE(landing.Showing());
+  landing.SetProgress(1);
+  engine.StepSeconds(1);
+  EXPECT_NEAR(barWidth(), landing.barWidth, 0.5f);
+  EXPECT_TRUE(landing.Showing()) << "built, but the home screen is not up yet";
+  gameReady = true;
+  engine.StepFrames(2);
+  EXPECT_FALSE(landing.Showing());
+}
+
+TEST_F(MainFlowTest, ThePauseButtonTakesNoTapUntilTheLevelIsSetUp) {
+  Boot();
+  user->seeSelectTutorial = user->isTutorial1 = user->isTutorial2 = true;
+  ASSERT_TRUE(Top("PackSelectionScreen", 5));
+  ASSERT_TRUE(Press("pack-1"));
+  ASSERT_TRUE(Press("map-1"));
+  ASSERT_TRUE(Top("GamePlayScreen"));
+  GameManager& game = manager->Flow()->Manager();
+  ASSERT_FALSE(game.IsReady()) << "the tiles are still dealt or falling";
+  engine->Step();
+  Platform::Button* pause = Shown("pause");
+  ASSERT_NE(pause, nullptr);
+  ASSERT_FALSE(pause->IsInteractable());
+  // A press meanwhile (a tap, or Return on the focused button) is not kept for later either: the
+  // level starts and plays, with no pause screen over it.
+  pause->Click();
+  ASSERT_TRUE(RunUntil([&] { return game.IsReady(); }));
+  engine->StepFrames(10);
+  EXPECT_EQ(manager->TopName(), "GamePlayScreen");
+  EXPECT_TRUE(game.IsPlaying());
+  ASSERT_TRUE(Press("pause"));
+  EXPECT_EQ(manager->TopName(), "PauseScreen");
+  EXPECT_FALSE(game.IsPlaying());
+}
+
 TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   GameConfig config = shipped;
   config.totalPack = 2;
@@ -355,6 +411,7 @@ TEST_F(MainFlowTest, TheFlowSendsItsEventsAndTheRankUpAsksForARatingOnce) {
   ASSERT_TRUE(Win());
   ASSERT_TRUE(Press("replay"));
   ASSERT_TRUE(Win());
+  player->enabled = false;  // map 2 is left before its one pair is matched
   ASSERT_TRUE(Press("next"));
   ASSERT_TRUE(Top("GamePlayScreen"));
   ASSERT_TRUE(Press("pause"));

@@ -2,12 +2,16 @@
 // free-tile lamp, and the developers' panel.
 #include "app/LevelFixture.h"
 
+#include <set>
+#include <string>
+
 #include "app/BaseUIMain.h"
 #include "app/CheatingPopup.h"
 #include "app/HelpPanelUI.h"
 #include "app/PlayInfoPanelUI.h"
 #include "data/GameConfig.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/TextInput.h"
 
 namespace TestSupport {
@@ -66,6 +70,35 @@ TEST_F(PanelsTest, StarsFollowTheClockAndATableTapWithoutBannerChangesNothing) {
   engine->input().InjectTap({270, 700});
   engine->StepFrames(3);
   EXPECT_TRUE(help->IsActive());
+}
+
+// A still board while the clock runs: the flare rests after the level start's pulses and the bar
+// follows the clock in a few steps a second, so most frames show nothing new.
+TEST_F(PanelsTest, AStillBoardChangesThePictureOnlyAFewTimesASecond) {
+  TestMap m;
+  for (int i = 0; i < 4; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i / 2));
+  m.max = 100;
+  Start("still", {{7, {{1, m}}}});
+  ASSERT_TRUE(StartLevel(7, 1));
+  auto* panel = engine->scene().Find("Header")->GetComponent<PlayInfoPanelUI>();
+  ASSERT_NE(panel, nullptr);
+  engine->StepSeconds(4);
+  EXPECT_EQ(engine->tweens().Count(), 0);
+  std::set<float> widths, flares;
+  std::set<std::string> clocks;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine->Step();
+    widths.insert(panel->BarWidth());
+    flares.insert(panel->flare->GetColor().a);
+    clocks.insert(panel->ClockShown());
+  }
+  EXPECT_EQ(flares.size(), 1u);
+  EXPECT_GE(widths.size(), 2u);
+  EXPECT_LE(widths.size(), 3u);
+  EXPECT_LE(clocks.size(), 2u);
+  // Never more than half a second of the clock behind.
+  EXPECT_NEAR(panel->BarWidth(), panel->progressBarMaxWidth * Info().CurrentScore() / m.max,
+              panel->progressBarMaxWidth * 0.5f / m.max);
 }
 
 TEST(CheatingPopup, InputsAreWholeNumbersInTheirRange) {

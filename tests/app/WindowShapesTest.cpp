@@ -128,13 +128,14 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
           const auto* rect = o->GetComponent<Platform::RectTransform>();
           const auto* graphic = o->GetComponent<Platform::Graphic>();
           if (!rect || !graphic || rect->Alpha() <= 0) continue;
-          const Platform::Rect r = rect->ScreenRect();
-          if (r.w <= 0 || r.h <= 0) continue;
-          // Scrolled content outside its list's window is not seen.
+          Platform::Rect r = rect->ScreenRect();
+          // Scrolled content is seen and tapped only inside its list's window.
           if (rect->Clipped()) {
             const Platform::Rect& c = rect->Clip();
-            if (r.x >= c.x + c.w || c.x >= r.x + r.w || r.y >= c.y + c.h || c.y >= r.y + r.h) continue;
+            const float x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+            r = {x0, y0, std::min(r.x + r.w, c.x + c.w) - x0, std::min(r.y + r.h, c.y + c.h) - y0};
           }
+          if (r.w <= 0 || r.h <= 0) continue;
           EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= fw + 1 && r.y + r.h <= fh + 1)
               << o->Name() << " at " << r.x << "," << r.y << " size " << r.w << "x" << r.h;
           if (o->GetComponent<Platform::Button>()) buttons.emplace_back(o->Name(), r);
@@ -151,6 +152,25 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
       }
       if (more) more(w, h);
     }
+  }
+
+  // In a window of the phone's shape the canvas has no room for a larger interface size: what
+  // is shown as `name` grows by itself instead.
+  void ExpectGrowsInPortrait(const std::string& name) {
+    SCOPED_TRACE(name + " at 540x960");
+    engine->Resize(540, 960);
+    const int chosen = user->uiScale;
+    auto width = [&](int size) {
+      user->uiScale = size;
+      engine->StepFrames(3);
+      Platform::Button* b = Shown(name);
+      return b ? b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().w : 0.f;
+    };
+    const float small = width(100), large = width(200);
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, small * 1.3f);
+    user->uiScale = chosen;
+    engine->StepFrames(3);
   }
 
   template <class Popup>
@@ -188,6 +208,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
                                   [] {}, [] {}, 1, 2, "the map file is damaged: a tile stands outside the board"),
                               "back");
   ASSERT_TRUE(Press("pack-1"));
+  ExpectGrowsInPortrait("map-1");
   ASSERT_TRUE(Press("map-1"));
   ASSERT_TRUE(Top("GamePlayScreen"));
   LevelFlow& flow = *manager->Flow();
@@ -204,6 +225,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     }
     EXPECT_GT(free, 0);
   };
+  ExpectGrowsInPortrait("hint");
   CheckEverySize("level", freeTilesShown);
   // The interface size changed in the level's settings: the bars grow and the board is framed
   // again for the room left, with no resize.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 #include "AllocCounter.h"
@@ -32,27 +33,42 @@ class BotTrialHeapTest : public BoardTest {
   BotController bot;
 };
 
+// The same layout with special tiles on its top layer too: leaving animals, animals matched
+// by their animal, a chameleon and wraps.
+std::vector<TileData> ThreeLayersWithSpecials() {
+  std::vector<TileData> records = ThreeLayers();
+  const ObjectiveType objectives[] = {ObjectiveType::PandaTile,  ObjectiveType::BeaverTile,
+                                      ObjectiveType::BeaverTile, ObjectiveType::MonkeyTile,
+                                      ObjectiveType::PandaTile,  ObjectiveType::CharmeleonTile};
+  for (size_t i = 0; i < std::size(objectives); ++i) records[records.size() - 1 - 3 * i].objectiveType = objectives[i];
+  records[100].blockerType = BlockerType::UpgradedWrap;
+  records[120].blockerType = BlockerType::NormalWrap;
+  return records;
+}
+
 TEST_F(BotTrialHeapTest, DealTrialBoardAndGamesNeverAllocateOnceWarm) {
-  map.tiles = ThreeLayers();
-  const int n = static_cast<int>(map.tiles.size());
-  int removed = 0;
-  auto round = [&] {
-    ShuffleUtils::ShuffleTileType(bot, controller, map.tiles.data(), n);
-    controller.Init(map, n, false, false);
-    bot.PlaySmart(controller);
-    removed += n - controller.GetTiles().Count();
-    controller.Clear(true);
-    controller.Init(map, n, false, false);
-    bot.PlayDump(controller);
-    removed += n - controller.GetTiles().Count();
-    controller.Clear(true);
-  };
-  for (int i = 0; i < 3; ++i) round();
-  const size_t before = AllocationCount();
-  removed = 0;
-  for (int i = 0; i < 40; ++i) round();
-  EXPECT_EQ(AllocationCount() - before, 0u);
-  EXPECT_GT(removed, 40 * 2 * 60);  // the games went deep, not only a step or two
+  for (bool specials : {false, true}) {
+    map.tiles = specials ? ThreeLayersWithSpecials() : ThreeLayers();
+    const int n = static_cast<int>(map.tiles.size());
+    int removed = 0;
+    auto round = [&] {
+      ShuffleUtils::ShuffleTileType(bot, controller, map.tiles.data(), n);
+      controller.Init(map, n, false, false);
+      bot.PlaySmart(controller);
+      removed += n - controller.GetTiles().Count();
+      controller.Clear(true);
+      controller.Init(map, n, false, false);
+      bot.PlayDump(controller);
+      removed += n - controller.GetTiles().Count();
+      controller.Clear(true);
+    };
+    for (int i = 0; i < 3; ++i) round();
+    const size_t before = AllocationCount();
+    removed = 0;
+    for (int i = 0; i < 40; ++i) round();
+    EXPECT_EQ(AllocationCount() - before, 0u) << (specials ? "with special tiles" : "plain tiles");
+    EXPECT_GT(removed, 40 * 2 * 60);  // the games went deep, not only a step or two
+  }
 }
 
 // Stops a search after a given number of removals, a few trial games in.
@@ -71,9 +87,11 @@ class StopAfterRemovals final : public IBoardObserver {
 };
 
 TEST_F(BotTrialHeapTest, WholeBoardSearchAllocatesTheSameForAFewTrialsAsFor500) {
-  // Never won (a hidden panda on top): a search plays all 500 trials unless stopped.
+  // Never won (a hidden panda on top): a search plays all 500 trials unless stopped. Face down,
+  // it keeps the trials on the laid board, where the observer sees them.
   map.tiles = ThreeLayers();
   map.tiles.push_back(Rec(6, 6, 3, 7, ObjectiveType::PandaTile, BlockerType::Hidden));
+  map.tiles.back().isUp = false;
   GameUtils::GenMapCore(map, controller, &pool);
 
   // A search makes its player (three blocks) and, once, its trial tiles (the last search

@@ -314,17 +314,31 @@ TEST_F(InGameShuffleTest, WideStuckBoardKeepsItsCellsAfterThe500thDeal) {
   for (int i = 0; i < 10; ++i) EXPECT_NE(controller.FindTileAt(records[i].gridX, records[i].gridY, 0), nullptr);
 }
 
-// The shuffle on its thread deals as the one in one go: the same board, history and kinds, and
-// the main thread's random source left in the same state; also a stuck narrow board's move.
+// The pyramid with animals that leave by themselves, two matched by their animal, a
+// chameleon and a wrap: trial deals the compact game plays from the records.
+std::vector<TileData> PyramidWithAnimals() {
+  std::vector<TileData> records = Pyramid();
+  for (int i : {0, 7}) records[i].objectiveType = ObjectiveType::PandaTile;
+  for (int i : {5, 10}) records[i].objectiveType = ObjectiveType::BeaverTile;
+  records[26].objectiveType = ObjectiveType::CharmeleonTile;
+  records[20].blockerType = BlockerType::UpgradedWrap;
+  return records;
+}
+
+// The shuffle on its thread deals as the one in one go, and both as one whose every trial is
+// laid (an observer watches): the same board, history and kinds, and the main thread's random
+// source left in the same state; also a stuck narrow board's move.
 TEST_F(InGameShuffleTest, ShuffleDealOnItsThreadDealsAsShuffle) {
   const std::vector<TileData> layouts[] = {
       Pyramid(),
       {Rec(0, 0, 0, 99), Rec(0, 0, 1, 99), Rec(8, 0, 0, 99), Rec(12, 0, 0, 99),
        Rec(4, 4, 0, 7, ObjectiveType::PandaTile, BlockerType::Hidden)},
+      PyramidWithAnimals(),
   };
   for (const std::vector<TileData>& layout : layouts) {
-    std::vector<int64_t> outcomes[2];
-    for (int threaded = 0; threaded < 2; ++threaded) {
+    std::vector<int64_t> outcomes[3];
+    for (int way = 0; way < 3; ++way) {
+      const bool threaded = way == 1;
       BoardController otherBoard(16, 18, 6);
       PoolController otherPool(false, false);
       TileController live(otherBoard, otherPool);
@@ -335,14 +349,17 @@ TEST_F(InGameShuffleTest, ShuffleDealOnItsThreadDealsAsShuffle) {
       live.Init(level, static_cast<int>(level.tiles.size()), false, true);
       live.Remove(live.GetTiles()[2], live.GetTiles()[3], true);
       live.CanSeeFreeTile = true;
-      if (threaded == 1) {
+      if (threaded) {
         ShuffleDeal deal(level, live);
         deal.Start();
         deal.Finish();
       } else {
+        RemovalCounter watcher;
+        if (way == 2) live.observer = &watcher;
         GameUtils::Shuffle(level, live, otherBoard);
+        live.observer = nullptr;
       }
-      std::vector<int64_t>& out = outcomes[threaded];
+      std::vector<int64_t>& out = outcomes[way];
       for (const Tile* t : live.GetTiles())
         for (int v :
              {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsUp()), static_cast<int>(t->IsBlock())})
@@ -356,6 +373,7 @@ TEST_F(InGameShuffleTest, ShuffleDealOnItsThreadDealsAsShuffle) {
       live.Clear(true);
     }
     EXPECT_EQ(outcomes[0], outcomes[1]);
+    EXPECT_EQ(outcomes[0], outcomes[2]);
   }
 }
 

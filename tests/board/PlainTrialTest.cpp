@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "board/BoardObserver.h"
@@ -21,33 +22,40 @@ namespace {
 
 class Listener final : public IBoardObserver {
  public:
-  void OnPairRemoved(const Tile&, const Tile*) override { ++moves; }
+  void OnPairRemoved(const Tile&, const Tile* other) override {
+    ++moves;
+    alone += other == nullptr;
+  }
   void OnFrozenThawed(const Tile&, const Tile&) override {}
   int moves = 0;
+  int alone = 0;  // tiles that left by themselves
 };
 
-// A layered board of 2 x 2 tiles at any cell offset, each tile above layer 0 resting on
-// something; kinds from the whole range and a little beyond (kinds that never match).
-std::vector<TileData> PlainLayout(uint64_t seed) {
+// A layered board of 2 x 2 tiles (with big, some 4 x 4 ones too) at any cell offset, each
+// tile above layer 0 resting on something; kinds from the whole range and a little beyond
+// (kinds that never match).
+std::vector<TileData> PlainLayout(uint64_t seed, bool big = false) {
   Random dice(seed);
   bool used[6][16][18] = {};
   std::vector<TileData> records;
   const int layers = 2 + dice.Next(5);
   for (int l = 0; l < layers; ++l) {
     for (int attempt = 0; attempt < 400; ++attempt) {
-      const int x = dice.Next(15);
-      const int y = dice.Next(17);
+      const int size = big && dice.Next(100) < 10 ? 4 : 2;
+      const int x = dice.Next(17 - size);
+      const int y = dice.Next(19 - size);
       bool fits = true;
       bool rests = l == 0;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
           fits = fits && !used[l][x + i][y + j];
           rests = rests || used[l - 1][x + i][y + j];
         }
       if (!fits || !rests) continue;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) used[l][x + i][y + j] = true;
-      records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2)));
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+      records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2), ObjectiveType::None, BlockerType::None,
+                            PowerupType::None, size));
     }
   }
   return records;
@@ -94,6 +102,13 @@ struct Table {
 
 enum class Player { Smart, Dump };
 
+// Every animal but the chameleon: those that leave by themselves (the ostrich too, without a
+// fence) and those matched by their animal, the latter twice as often.
+constexpr ObjectiveType Animals[] = {ObjectiveType::PandaTile,    ObjectiveType::MonkeyTile,  ObjectiveType::LionTile,
+                                     ObjectiveType::PenguinTile,  ObjectiveType::OstrichTile, ObjectiveType::RabbitTile,
+                                     ObjectiveType::ElephantTile, ObjectiveType::BeaverTile,  ObjectiveType::RabbitTile,
+                                     ObjectiveType::ElephantTile, ObjectiveType::BeaverTile};
+
 // Plays the records once on each table from the same seed; the listener forces the ordinary
 // game on the second.
 // Returns whether the game was won.
@@ -125,7 +140,7 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
   int won[2] = {};
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     MapData map;
-    map.tiles = PlainLayout(seed);
+    map.tiles = PlainLayout(seed, seed % 3 == 0);
     for (int deal = 0; deal < 4; ++deal) {
       // Odd deals are solvable, so that games also end won.
       if (deal % 2 == 1) GameUtils::GenMapCore(map, dealer.controller, &dealer.pool);
@@ -141,21 +156,23 @@ TEST(PlainTrial, PlaysLikeTheLiveBoard) {
 }
 
 // Chameleons (whose hand-overs shuffle the removal's affected tiles), frozen tiles (thawed in
-// pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles and
-// power-ups (never matched) among plain tiles, in both modes; the smart player also as the
-// dealer plays a band, from its records and, when it cannot be won, until the last chameleon
-// has gone: again with other kinds, and with one record's role changed (the roles kept with
-// the band's layout must follow); and the search's trial of a whole deal.
-TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
+// pairs), flip tiles (turned after every move), hidden, two- and four-sided wrapped tiles,
+// power-ups (never matched) and animals (leaving by themselves once free, one freeing the
+// next, or matched by their animal) among plain tiles, 4 x 4 ones too, in both modes and for
+// both players; the smart player also as the dealer plays a band, from its records and, when
+// it cannot be won, until the last chameleon has gone: again with other kinds, and with one
+// record's role changed (the roles kept with the band's layout must follow); and the
+// search's trial of a whole deal and the win-rate test's dumb game.
+TEST(PlainTrial, SpecialTilesPlayLikeTheLiveBoard) {
   Table compact(false), ordinary(false), dealer(false);
   // A band trial from records takes no tiles from the pool, so the pools of its tables part
   // ways: the games above are compared on tables whose pools stay in step.
   Table bandCompact(false), bandOrdinary(false);
   Listener listener;
   int won = 0;
-  for (uint64_t seed = 201; seed <= 260; ++seed) {
+  for (uint64_t seed = 201; seed <= 300; ++seed) {
     MapData map;
-    map.tiles = PlainLayout(seed);
+    map.tiles = PlainLayout(seed, seed % 7 < 3);
     Random dice(seed);
     for (TileData& r : map.tiles) {
       if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::CharmeleonTile;
@@ -165,7 +182,21 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       if (dice.Next(100) < (seed % 5 == 4 ? 6 : 0)) r.blockerType = BlockerType::NormalWrap;
       if (dice.Next(100) < (seed % 5 == 4 ? 4 : 0)) r.blockerType = BlockerType::Hidden;
       if (dice.Next(100) < (seed % 5 == 2 ? 8 : seed % 5 == 4 ? 3 : 0)) r.blockerType = BlockerType::UpgradedWrap;
+      // Animals on the seeds past 260; on every third of them the only objectives.
+      if (seed > 260 && dice.Next(100) < 12) r.objectiveType = Animals[dice.Next(std::size(Animals))];
+      if (seed > 260 && seed % 3 == 0 && r.objectiveType == ObjectiveType::CharmeleonTile)
+        r.objectiveType = ObjectiveType::None;
     }
+    // The dealer pairs what it deals: keep that number even where animals are.
+    int dealt = 0;
+    for (const TileData& r : map.tiles)
+      dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
+    if (seed > 260 && dealt % 2 == 1)
+      for (TileData& r : map.tiles)
+        if (r.objectiveType == ObjectiveType::None) {
+          r.objectiveType = ObjectiveType::PandaTile;
+          break;
+        }
     // Frozen tiles thaw in pairs: an odd one would keep every such board from being won.
     int frozen = 0;
     for (const TileData& r : map.tiles) frozen += r.blockerType == BlockerType::Frozen;
@@ -174,10 +205,12 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
         r.blockerType = BlockerType::None;
         --frozen;
       }
-    // Dealt boards, so that games also end won.
-    if (seed % 2 == 1)
+    // Dealt boards, each from a seed of its own, so that games also end won.
+    if (seed % 2 == 1) {
+      Utils::Rand().Seed(seed);
       ShuffleUtils::ShuffleTileType(dealer.bot, dealer.controller, map.tiles.data(),
                                     static_cast<int>(map.tiles.size()));
+    }
     const std::vector<TileData>& records = map.tiles;
     const PlayMode mode = seed % 4 == 0 ? PlayMode::Collect : PlayMode::Classic;
     for (Player player : {Player::Smart, Player::Dump})
@@ -226,29 +259,42 @@ TEST(PlainTrial, SmartPlayerSpecialTilesPlayLikeTheLiveBoard) {
       EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band trial" << (whileDrawing ? " while drawing" : "");
     }
 
-    // The search's trial of a whole deal, played from the map's records, then cleared.
+    // The search's trial of a whole deal and the win-rate test's game of the dumb player,
+    // played from the map's records, then cleared.
     MapData deal;
     deal.tiles = records;
     deal.playMode = mode;
     deal.fenceDir = Direction::Top;
-    std::vector<int64_t> deals[2];
-    for (int side = 0; side < 2; ++side) {
-      Table& table = side == 0 ? bandCompact : bandOrdinary;
-      table.controller.observer = side == 0 ? nullptr : &listener;
-      table.controller.isSupportUndo = true;
-      Utils::Rand().Seed(seed);
-      const bool dealWon = table.bot.PlayMap(table.controller, deal, static_cast<int>(records.size()) - 1);
-      table.controller.Clear(true);
-      deals[side] = Outcome(table.controller, table.pool, dealWon, 0, false);
-      for (int v : {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
-                    static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo)})
-        deals[side].push_back(v);
-      table.controller.observer = nullptr;
+    for (Player player : {Player::Smart, Player::Dump}) {
+      std::vector<int64_t> deals[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? bandCompact : bandOrdinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        table.controller.isSupportUndo = true;
+        Utils::Rand().Seed(seed);
+        const int length = static_cast<int>(records.size()) - 1;
+        int move = 0;
+        int left = 0;
+        bool dealWon = false;
+        if (player == Player::Smart) {
+          dealWon = table.bot.PlayMap(table.controller, deal, length);
+          table.controller.Clear(true);
+        } else {
+          dealWon = table.bot.PlayDumpMap(table.controller, deal, length, move, left);
+        }
+        deals[side] = Outcome(table.controller, table.pool, dealWon, move, false);
+        for (int v :
+             {static_cast<int>(table.controller.playMode), table.controller.maxLayer,
+              static_cast<int>(table.controller.fenceDir), static_cast<int>(table.controller.isSupportUndo), left})
+          deals[side].push_back(v);
+        table.controller.observer = nullptr;
+      }
+      EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << (player == Player::Smart ? " deal trial" : " dumb game");
     }
-    EXPECT_EQ(deals[0], deals[1]) << "seed " << seed << " deal trial";
     if (HasFailure()) return;
   }
-  EXPECT_GT(won, 2);  // some games end won
+  EXPECT_GT(won, 2);               // some games end won
+  EXPECT_GT(listener.alone, 100);  // and animals left by themselves
 }
 
 // The neighbour lists kept for a layout must not outlive it: other layouts, the same layout on

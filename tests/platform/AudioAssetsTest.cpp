@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +133,50 @@ TEST_F(AssetsTest, SpritesAndClipsByResourcePath) {
     EXPECT_EQ(assets.CachedCount(), 1);
     EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg.texture);
   }
+}
+
+TEST_F(AssetsTest, APictureDecodedAheadLoadsFromMemoryAsItWouldFromItsFile) {
+  std::ofstream(dir / "Skins" / "Broken.png") << "not a picture";
+  const std::vector<std::string> paths = {"Skins/Bg1", "Skins/Broken", "Skins/Missing"};
+  for (Backend backend : {Backend::Null, Backend::Headless}) {
+    SCOPED_TRACE(backend == Backend::Null ? "null" : "headless");
+    auto engine = TestSupport::MakeEngine(backend, 32, 32, false);
+    Assets& assets = engine->assets();
+    for (const auto& path : paths) assets.Prefetch(path);
+    for (const auto& path : paths)
+      while (!assets.Decoded(path)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The files gone: what loads now can only come from the decodes.
+    fs::rename(dir / "Skins", dir / "Gone");
+    auto bg = assets.LoadTexture("Skins/Bg1");
+    ASSERT_TRUE(bg);
+    EXPECT_EQ(bg->Width(), 6);
+    EXPECT_EQ(bg->Height(), 3);
+    if (backend == Backend::Headless) {
+      ASSERT_NE(bg->Pixels(), nullptr);
+      EXPECT_EQ(bg->Pixels()[0], 0xFF0A141Eu);  // premultiplied, as a direct load makes it
+      EXPECT_NE(bg->Runs(), nullptr);
+    }
+    EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
+    EXPECT_EQ(assets.LoadTexture("Skins/Broken"), nullptr);
+    EXPECT_EQ(assets.LoadTexture("Skins/Missing"), nullptr);
+    fs::rename(dir / "Gone", dir / "Skins");
+  }
+}
+
+TEST_F(AssetsTest, APictureNotWaitedForGetsItsPictureInTheFrameAfterItsDecode) {
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 32, 32, false);
+  Assets& assets = engine->assets();
+  assets.Prefetch("Skins/Bg1");
+  // At once, decoded or not: drawn as nothing until its picture comes.
+  const auto bg = assets.LoadTextureLater("Skins/Bg1", 6, 3);
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(bg->Width(), 6);
+  EXPECT_EQ(bg->Height(), 3);
+  while (!assets.Decoded("Skins/Bg1")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine->Step();
+  ASSERT_NE(bg->Pixels(), nullptr);
+  EXPECT_EQ(bg->Pixels()[0], 0xFF0A141Eu);
+  EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
 }
 
 }  // namespace

@@ -206,4 +206,32 @@ TEST_F(TweenTest, APlacedTweenBelongsToItsSequence) {
   EXPECT_FLOAT_EQ(t().Position().x, 1);
 }
 
+// The player's reduced motion: the same end states, reached in at most ReducedSeconds, while the
+// waits that order things keep their length.
+TEST_F(TweenTest, ReducedMotionShortensMovesKeepsWaitsAndNeverStartsAnEndlessLoop) {
+  auto& r = obj->AddComponent<SpriteRenderer>();
+  engine->tweens().reducedMotion = true;
+  EXPECT_FLOAT_EQ(Tweens::MotionTime(0.4f), TweenManager::ReducedSeconds);
+  EXPECT_FLOAT_EQ(Tweens::MotionTime(0.05f), 0.05f);
+  std::vector<std::string> log;
+  Sequence s = Tweens::NewSequence();
+  s.Append(Tweens::MoveX(t(), 4, 1)).AppendInterval(0.5f).AppendCallback([&] { log.push_back("interval"); });
+  Tweens::Delay(0.5f).OnComplete([&] { log.push_back("delay"); });
+  Tweens::Fade(r, 0.5f, 0.8f).SetLoops(-1, LoopType::Yoyo).OnKill([&] { log.push_back("endless"); });
+  engine->StepFrames(7);  // past 0.1 s
+  EXPECT_FLOAT_EQ(t().Position().x, 4);
+  EXPECT_FLOAT_EQ(r.GetColor().a, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"endless"}));
+  engine->StepFrames(30);
+  EXPECT_EQ(log, (std::vector<std::string>{"endless", "delay", "interval"}));
+  EXPECT_EQ(engine->tweens().Count(), 0);
+
+  // Off again: tweens made from then on take their full time.
+  engine->tweens().reducedMotion = false;
+  Tween full = Tweens::MoveX(t(), 0, 1);
+  engine->StepFrames(30);
+  EXPECT_TRUE(full.IsActive());
+  EXPECT_GT(t().Position().x, 0.5f);
+}
+
 }  // namespace
