@@ -98,10 +98,15 @@ BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMillisecond);
 // The still board drawn whole every frame: the cost of a frame in which most of the board changes.
 void BM_FrameFullRedraw(benchmark::State& state) {
   Game game;
+  double best = 1e9;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     game.engine->spriteBatch().Invalidate();
     game.engine->Step();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  // The fastest frame: on a busy machine the mean mostly measures the other programs.
+  state.counters["bestMs"] = best;
 }
 BENCHMARK(BM_FrameFullRedraw)->Unit(benchmark::kMillisecond);
 

@@ -103,27 +103,23 @@ put "$creator" "$dir/lumora-creator"
 mkdir -p "$dir/assets/Config"
 put "$repo/assets/Config/GameConfig.json" "$dir/assets/Config/GameConfig.json"
 
-declare -A rows key
-line=1
-while IFS=, read -r id _ || [[ -n $id ]]; do
-  ((++line))
-  id=${id//[$' \t\r']/}
-  [[ -n $id ]] || continue
-  [[ $id =~ ^[0-9]+$ ]] || fail "$SHEET: line $line, cell 0 (level id): '$id' is not a level id" 2
-  id=$((10#$id))
+# The creator reads the sheet (quoted cells may hold commas and line breaks) and prints one row a
+# line: its level id, a tab and its cells; a bad row stops the build with the creator's message.
+declare -A rows key text
+listing=$("$dir/lumora-creator" rows "$dir/sheet.csv") || fail "the sheet cannot be split into shards" 2
+while IFS= read -r entry; do
+  id=${entry%%$'\t'*}
   k=$((id % shards))
   rows[$k]+=${rows[$k]:+,}$id
-done < <(tail -n +2 "$dir/sheet.csv")
+  text[$k]+=$entry$'\n'
+done <<<"$listing"
 
 creator_hash=$(cat "$dir/lumora-creator" "$dir/assets/Config/GameConfig.json" | sha256sum | cut -d' ' -f1)
 plan=()
 for ((k = 0; k < shards; ++k)); do
   [[ -n ${rows[$k]:-} ]] || continue
   plan+=("$k")
-  sheet_hash=$(awk -F, -v ids="${rows[$k]}" '
-    BEGIN { n = split(ids, a, ","); for (i = 1; i <= n; ++i) want[a[i]] = 1 }
-    NR > 1 { id = $1; gsub(/[ \t\r]/, "", id); if (id != "" && (id + 0) in want) print }' "$dir/sheet.csv" |
-    sha256sum | cut -d' ' -f1)
+  sheet_hash=$(printf '%s' "${text[$k]}" | sha256sum | cut -d' ' -f1)
   key[$k]=$(printf 'rows %s\nseed %s\nbuilds %s\nplays %s\nsheet %s\ncreator %s' "${rows[$k]}" "$SEED" "$BUILDS" \
     "$PLAYS" "$sheet_hash" "$creator_hash")
   cat >"$dir/$k.sh.tmp" <<EOF

@@ -65,7 +65,7 @@ class Assets {
   struct Decoding {
     SurfacePtr surface;
     std::vector<std::uint32_t> pixels;
-    std::vector<std::uint8_t> runs;
+    TexelRuns runs;
     int width = 0, height = 0;
   };
   static Decoding Decode(const std::string& path, bool retained);

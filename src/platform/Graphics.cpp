@@ -193,7 +193,7 @@ std::shared_ptr<Texture> Graphics::CreateTexture(SDL_Surface& surface) {
 }
 
 std::shared_ptr<Texture> Graphics::CreateTexture(int width, int height, std::vector<std::uint32_t> pixels,
-                                                 std::vector<std::uint8_t> runs) {
+                                                 TexelRuns runs) {
   return std::make_shared<Texture>(nullptr, width, height, life_, std::move(pixels), std::move(runs));
 }
 

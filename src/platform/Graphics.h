@@ -53,8 +53,7 @@ class Graphics {
   // A texture with a copy of the surface's pixels (any format); alpha blending on.
   std::shared_ptr<Texture> CreateTexture(SDL_Surface& surface);
   // Headless: a texture of pixels made ready elsewhere (premultiplied, with their runs).
-  std::shared_ptr<Texture> CreateTexture(int width, int height, std::vector<std::uint32_t> pixels,
-                                         std::vector<std::uint8_t> runs);
+  std::shared_ptr<Texture> CreateTexture(int width, int height, std::vector<std::uint32_t> pixels, TexelRuns runs);
 
   void BeginFrame(Color clear);
   // The headless backend keeps the world picture between frames (a retained layer) so a frame

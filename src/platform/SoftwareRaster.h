@@ -17,10 +17,9 @@
 
 #include "platform/Graphics.h"
 #include "platform/Math.h"
+#include "platform/RasterOp.h"
 
 namespace Platform {
-
-class Texture;
 
 class SoftwareRaster {
  public:
@@ -50,40 +49,6 @@ class SoftwareRaster {
   static std::vector<std::uint32_t> ToPixels(SDL_Surface& surface);
 
  private:
-  // Where one row of an op lies and how it samples; rx0 is the first pixel of the whole row.
-  struct RowSpan {
-    int rx0, rx1;
-    std::int64_t fu, fv, du, dv;  // 16.16 texel position at rx0 and steps (fv, dv for turned quads)
-    std::uint64_t reciprocal;     // upright: ceil(2^32 / du), for counting pixels per texel run
-    const std::uint32_t* trow;    // upright: the texel row
-    const std::uint8_t* runs;
-    int core0, core1;  // pixels that the op surely makes opaque
-  };
-  // One collected drawing: a fill (no texture, replaces) or a quad, set up for drawing by rows.
-  // What a row's walk reads first comes first.
-  struct Op {
-    bool fill, upright;
-    bool steady;           // upright and unskewed: every row has the same pixels and texel columns
-    bool plain;            // untinted: texels as they are
-    bool occludes;         // its opaque texels stay opaque (tint alpha 1), or it is a fill
-    int y0, y1, bx0, bx1;  // rows (from the top, half-open) and the columns of the box on screen
-    int cx0, cx1;          // the columns of the clip it was drawn under
-    // Inverse map from pixel to quad coordinates: s = ia x + ib y + ik, t = id x + ie y + im.
-    float ie, im, id;
-    float v, h;
-    int vmax, tw;  // tw: texels from one row of texels to the next
-    int ox, oy;    // the texture column and row of texels[0] (a packed region's corner, or 0)
-    const std::uint32_t* texels;
-    const std::uint8_t* runs;
-    const std::uint16_t* cores;  // per region row: the longest opaque run, from the region's left edge
-    RowSpan columns;             // steady: those, worked out once
-    float ia, ib, ik;
-    float u, w;
-    int umax;
-    std::uint32_t solid;  // the fill or untextured colour, premultiplied
-    std::uint32_t tr, tg, tb, ta;
-    std::uint64_t tintLanes;  // tb, tg, tr, ta in 16-bit lanes
-  };
   // An op that reaches the row being drawn, with what the row walk reads most.
   struct Active {
     int index, y1, bx0, bx1;
@@ -92,10 +57,6 @@ class SoftwareRaster {
   struct Part {
     int x0, x1, slot;
   };
-  bool RowOf(const Op& op, int y, RowSpan& span) const;
-  // An upright row's texel steps from s at its first pixel.
-  static void Columns(const Op& op, float s, RowSpan& span);
-  void DrawRow(const Op& op, const RowSpan& span, int x0, int x1, std::uint32_t* row) const;
   // What one drawing thread keeps while it walks the rows.
   struct Rows {
     std::vector<Active> active;
@@ -118,7 +79,7 @@ class SoftwareRaster {
   std::uint32_t pendingClear_ = 0;
   bool clearPending_ = false;
   // Kept between flushes so a frame allocates nothing once they have grown.
-  std::vector<Op> ops_;
+  std::vector<RasterOp> ops_;
   std::vector<int> byTop_;
   Rows rows_[2];
   std::unique_ptr<Helper> helper_;  // made at the first large flush

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TexelRuns.h"
+
 struct SDL_Texture;
 
 namespace Platform {
@@ -15,7 +17,7 @@ class Texture {
  public:
   // Without runs they are found from the pixels.
   Texture(SDL_Texture* handle, int width, int height, std::weak_ptr<const int> backendLife,
-          std::vector<std::uint32_t> pixels = {}, std::vector<std::uint8_t> runs = {});
+          std::vector<std::uint32_t> pixels = {}, TexelRuns runs = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -32,24 +34,20 @@ class Texture {
   SDL_Texture* Handle() const { return backendLife_.expired() ? nullptr : handle_; }
   // Premultiplied 0xAARRGGBB rows, top first, for the headless raster; null elsewhere.
   const std::uint32_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
-  // Beside Pixels(), for each texel: the class of its row's run (class << 6) and how many texels
-  // from it to the run's end (at most kRunMask). Runs are clear (alpha 0), opaque (alpha 1), or
-  // mixed: anything, short clear and opaque runs included. Lets the raster skip, copy or blend
-  // whole runs.
-  static constexpr std::uint8_t kClear = 0, kMixed = 1, kOpaque = 2, kRunMask = 63;
+  // Beside Pixels(): each row's runs of clear, opaque and mixed texels; empty without pixels.
+  const TexelRuns& Runs() const { return runs_; }
   // The runs of width x height pixels (empty when the sizes disagree); pure, so a loader thread can
   // find them beside the decode.
-  static std::vector<std::uint8_t> FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height);
-  const std::uint8_t* Runs() const { return runs_.empty() ? nullptr : runs_.data(); }
+  static TexelRuns FindRuns(const std::vector<std::uint32_t>& pixels, int width, int height);
   // The texels of one region for the raster, rows packed (a region drawn reads a few pages, not
-  // one page per row of the texture), with their runs and, for each row, the longest run of opaque
-  // texels in it: begin and end column counted from the region's left edge (equal when there is
-  // none). Made on first use and kept; null when there are no pixels or the region lies outside.
+  // one page per row of the texture), with their runs counted from the region's left edge. Made
+  // on first use and kept; null when there are no pixels or the region lies outside.
   struct Region {
     const std::uint32_t* texels;
-    const std::uint8_t* runs;
-    const std::uint16_t* cores;  // two a row
-    int pitch;                   // texels from one row to the next
+    int pitch;                    // texels from one row to the next
+    const std::uint32_t* starts;  // per region row: its first run in runs
+    const TexelRuns::Run* runs;
+    const std::uint16_t* cores;  // per region row: its longest opaque run, two columns
   };
   const Region* RegionOf(int x, int y, int w, int h) const;
 
@@ -59,12 +57,12 @@ class Texture {
   int width_, height_;
   std::weak_ptr<const int> backendLife_;  // textures may outlive the renderer that freed them
   std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint8_t> runs_;
+  TexelRuns runs_;
   struct Packed {
     Region region;
-    std::vector<std::uint32_t> texels;  // empty when the region spans whole rows of the texture
-    std::vector<std::uint8_t> runs;
-    std::vector<std::uint16_t> cores;
+    // Empty when the region spans whole rows of the texture, whose own are used.
+    std::vector<std::uint32_t> texels;
+    TexelRuns runs;
   };
   mutable std::unordered_map<std::uint64_t, Packed> regions_;
 };

@@ -64,19 +64,19 @@ TEST_P(SpecialTiles, AutoplayWinsTheLevel) {
   EXPECT_EQ(Info().TileLeft(), c.tilesLeft);
 }
 
-// The shipped Collect map with pandas and monkeys that leave by themselves: the count follows the
+// A shipped Collect map with lions and pandas that leave by themselves: the count follows the
 // board to the win, which comes with plain tiles left, and the goal shows every animal freed.
 TEST_F(LevelFixture, ACollectLevelCountsTheBoardAndShowsItsGoal) {
   TestMap m;
-  const MapData shipped = DataUtils::LoadMap(fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs" / "2" / "1");
+  const MapData shipped = DataUtils::LoadMap(fs::path(LUMORA_SOURCE_DIR) / "assets" / "Packs" / "3" / "4");
   ASSERT_EQ(shipped.playMode, PlayMode::Collect);
   m.tiles = shipped.tiles;
   m.mode = shipped.playMode;
   m.fenceDir = shipped.fenceDir;
-  Start("collect_shipped", {{2, {{1, m}}}});
-  ASSERT_TRUE(StartLevel(2, 1));
+  Start("collect_shipped", {{3, {{4, m}}}});
+  ASSERT_TRUE(StartLevel(3, 4));
   const auto goal = flow->Screen().InfoPanel().GoalShown();
-  EXPECT_EQ(goal, (std::vector<std::string>{"PandaTile x4", "MonkeyTile x4"}));
+  EXPECT_EQ(goal, (std::vector<std::string>{"LionTile x4", "PandaTile x2"}));
   AutoPlay();
   bool countFollowed = true;
   ASSERT_TRUE(RunUntil(
@@ -89,7 +89,7 @@ TEST_F(LevelFixture, ACollectLevelCountsTheBoardAndShowsItsGoal) {
   EXPECT_TRUE(countFollowed);
   EXPECT_GT(Board().GetTiles().Count(), 0);
   EXPECT_EQ(Info().TileLeft(), Board().GetTiles().Count());
-  EXPECT_EQ(flow->Screen().InfoPanel().GoalShown(), (std::vector<std::string>{"PandaTile x0", "MonkeyTile x0"}));
+  EXPECT_EQ(flow->Screen().InfoPanel().GoalShown(), (std::vector<std::string>{"LionTile x0", "PandaTile x0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSpecialTile, SpecialTiles, ::testing::ValuesIn(Cases()),

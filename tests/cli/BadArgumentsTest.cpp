@@ -72,6 +72,8 @@ TEST_F(CreatorCli, BadArgumentsOfEverySubcommandExitTwoWithOneLine) {
       {{"pack", "{dir}/header.csv", "--from", "{dir}/maps", "--out", "{dir}/p"}, "{dir}/header.csv: no rows"},
       {{"pack", "{dir}/folder", "--from", "{dir}/maps", "--out", "{dir}/p"}, "{dir}/folder: is a folder"},
       {{"pack", "{dir}/header.csv", "--from", "{dir}/maps", "--out", "{dir}/p", "--seed", "-1"}, "seed \"-1\""},
+      {{"rows", "{dir}/header.csv"}, "{dir}/header.csv: no rows"},
+      {{"rows", "{dir}/missing.csv"}, "{dir}/missing.csv: No such file or directory"},
       {{"profile", "extra"}, "not expected: extra"},
       {{"stats", "{dir}/folder", "--seed", "-1"}, "seed \"-1\""},
       {{"stats", "{dir}/folder", "--threads", "1000"}, "--threads: Value 1000 not in range 0 to 256"},

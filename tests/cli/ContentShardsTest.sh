@@ -26,12 +26,14 @@ build() {
 fails() { ! "$@" 2>/dev/null; }
 same() { diff -r "$tmp/plain/packs" "$1/packs" >&2; }
 
-# Pack 1 after the two tutorials: rows that give maps in their window with a few builds.
+# Pack 1 after the two tutorials: rows that give maps in their window with a few builds. A note
+# as a spreadsheet writes it (quoted, with a comma and a line break) must not split its row.
 cat >"$SHEET" <<'EOF'
 lvId,pack,mode,objective,map,note,width,height,layers,blockers,powerups,amount,winRate,symmetry,fill,oddPriority,star1,star2,star3,reward
 103,1,0,,3,,4,4,2,,,14,99,1,70,0,0,0,0,0
 104,1,0,[0_2_1x1],4,,5,6,2,,,24,96,1,70,0,0,0,0,0
-105,1,0,[1_2_1x1],5,,5,6,2,,,24,96,1,70,0,0,0,0,0
+105,1,0,[1_2_1x1],5,"rabbits, then
+106",5,6,2,,,24,96,1,70,0,0,0,0,0
 106,1,0,,6,,5,5,2,,,20,95,1,70,0,0,0,0,0
 107,1,0,,7,,5,5,2,,,20,95,2,70,0,0,0,0,0
 EOF
@@ -42,6 +44,12 @@ for n in 1 2 3; do
   build "$tmp/s$n" --shards "$n"
   check "$n shards give the same packs" same "$tmp/s$n"
 done
+
+cp "$SHEET" "$tmp/good.csv"
+sed -i 's/^107,1,0,,7,,5,5,2/107,1,0,,7,,5,x,2/' "$SHEET"
+check "a bad row stops a sharded build" fails build "$tmp/bad" --shards 2
+check "the refusal names the row's line and cell" grep -q "line 7, cell 7 (height)" "$tmp/bad.log"
+cp "$tmp/good.csv" "$SHEET"
 
 # Resume: shard 0 complete (kept), shard 1 stopped before its manifest, shard 2 with a damaged map.
 s3=$tmp/s3/shards

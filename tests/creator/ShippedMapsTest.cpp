@@ -1,8 +1,11 @@
-// Every map the game ships: it loads, the game can deal it at level start, and its
-// pack's star table has a sound line for it.
+// Every map the game ships: it loads, the game can deal it at level start, its level starts find
+// deals the smart player clears, each special arrives on a map of its own, and its pack's star
+// table has a sound line for it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +15,8 @@
 #include "board/GameUtils.h"
 #include "board/PoolController.h"
 #include "board/TileController.h"
+#include "creator/PackBuilder.h"
+#include "creator/PackCurve.h"
 #include "data/MapFile.h"
 #include "data/StarTable.h"
 
@@ -37,7 +42,54 @@ std::string ReadText(const fs::path& p) {
   return s.str();
 }
 
+struct Shipped {
+  int pack, map;
+  MapData data;
+};
+// The generated maps (the tutorials keep their written faces and are not dealt).
+std::vector<Shipped> DealtMaps() {
+  std::vector<Shipped> maps;
+  for (int p = 1; fs::is_directory(Packs / std::to_string(p)); ++p)
+    for (int m = 1; fs::is_regular_file(Packs / std::to_string(p) / std::to_string(m)); ++m)
+      if (!IsTutorial(p, m)) maps.push_back({p, m, DataUtils::LoadMap(Packs / std::to_string(p) / std::to_string(m))});
+  return maps;
+}
+
 }  // namespace
+
+// The pack step's rule, held by what ships: no map's difficulty is a deal search that gave up.
+TEST(ShippedMaps, LevelStartsFindDealsTheSmartPlayerClears) {
+  const std::vector<Shipped> maps = DealtMaps();
+  ASSERT_GE(maps.size(), 6u * 24 - 2);
+  std::vector<int> cleared(maps.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++t)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < maps.size();) cleared[i] = ClearedLevelStarts(maps[i].data);
+    });
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < maps.size(); ++i)
+    EXPECT_GE(cleared[i], ShippedStartClears) << "pack " << maps[i].pack << " map " << maps[i].map;
+}
+
+TEST(ShippedMaps, EachSpecialFirstArrivesOnAMapOfItsOwn) {
+  std::vector<CurvePoint> points;
+  for (const Shipped& s : DealtMaps()) {
+    CurvePoint& p = points.emplace_back();
+    p.pack = s.pack;
+    p.map = s.map;
+    p.specials = SpecialsOf(s.data);
+  }
+  MarkFirstAppearances(points);
+  int firsts = 0;
+  for (const CurvePoint& p : points) {
+    firsts += static_cast<int>(p.firsts.size());
+    EXPECT_LE(p.firsts.size(), 1u) << "pack " << p.pack << " map " << p.map << " brings " << p.firsts.front() << " and "
+                                   << p.firsts.back() << " at once";
+  }
+  EXPECT_GE(firsts, 15);
+}
 
 TEST(ShippedMaps, EveryMapLoadsDealsAndHasItsStars) {
   int packs = 0, maps = 0;

@@ -154,7 +154,7 @@ TEST_F(AssetsTest, APictureDecodedAheadLoadsFromMemoryAsItWouldFromItsFile) {
     if (backend == Backend::Headless) {
       ASSERT_NE(bg->Pixels(), nullptr);
       EXPECT_EQ(bg->Pixels()[0], 0xFF0A141Eu);  // premultiplied, as a direct load makes it
-      EXPECT_NE(bg->Runs(), nullptr);
+      EXPECT_FALSE(bg->Runs().Empty());
     }
     EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
     EXPECT_EQ(assets.LoadTexture("Skins/Broken"), nullptr);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -282,5 +284,121 @@ TEST(RasterTest, TilesFallingIntoABoardRedrawOnlyTheirCells) {
       tile.r->SetColor(k >= 1 && i % 2 ? Color{0.6f, 0.6f, 0.65f, 1} : Color::White());
     }
     TestSupport::StepAndCompareWithFullRedraw(*engine);
+  }
+}
+
+namespace {
+
+// x * y / 255 rounded, and a byte of a channel in [0, 1]: the sums the raster's pictures are made of.
+int MulByte(int x, int y) { return (x * y + 127) / 255; }
+int ToByte(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+// Texels in runs of 1 to 70 of one kind, so rows hold long clear and opaque runs as well as short ones.
+std::vector<Texel> LongRunTexels(std::mt19937& rng, int w, int h) {
+  std::vector<Texel> out;
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w;) {
+      const int length = pick(1, 70), kind = pick(0, 2);
+      for (int i = 0; i < length && x < w; ++i, ++x) {
+        const auto c = [&] { return static_cast<Uint8>(pick(0, 255)); };
+        out.push_back({c(), c(), c(), static_cast<Uint8>(kind == 0 ? 0 : kind == 1 ? 255 : pick(1, 254))});
+      }
+    }
+  return out;
+}
+
+}  // namespace
+
+// Overlapping upright quads of every scale the board uses as whole texels (1, 2 and, on texel
+// pairs, 1/2), tinted or not, drawn into the world layer, against a plain pixel by pixel painter:
+// premultiplied texel times tint, source over destination, quad after quad.
+TEST(RasterTest, TheWorldLayerEqualsAPixelByPixelPainter) {
+  constexpr int kSw = 200, kSh = 150, kW = 140, kH = 40;
+  auto engine = TestSupport::MakeEngine(Backend::Headless, kSw, kSh);
+  std::mt19937 rng(29);
+  std::vector<Texel> texels = LongRunTexels(rng, kW, kH);
+  for (int y = 0; y < kH; ++y)  // pairs of equal texels, so half size samples either of a pair
+    for (int x = 0; x < kW; ++x)
+      texels[static_cast<std::size_t>(y * kW + x)] = texels[static_cast<std::size_t>((y & ~1) * kW + (x & ~1))];
+  auto tex = engine->graphics().CreateTexture(*MakeSurface(kW, kH, texels));
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    struct Quad {
+      int x, y, u, v, w, h;  // even texel regions at even positions
+      float scale;
+      Color tint;
+    };
+    std::vector<Quad> quads;
+    for (int i = 0; i < 40; ++i) {
+      Quad q{};
+      q.u = 2 * pick(0, kW / 2 - 2), q.v = 2 * pick(0, kH / 2 - 2);
+      q.w = frame % 2 && i % 4 == 0 ? kW - q.u : 2 * pick(1, (kW - q.u) / 2);  // some to the texture's edge
+      q.h = 2 * pick(1, (kH - q.v) / 2);
+      if (i % 5 == 0) q.u = 0, q.w = kW;  // whole rows of the texture
+      const float scales[] = {1.f, 2.f, 0.5f};
+      q.scale = scales[pick(0, 2)];
+      q.x = 2 * pick(-10, kSw / 2), q.y = 2 * pick(-10, kSh / 2);
+      const int tints = pick(0, 3);
+      q.tint = tints == 0   ? Color::White()
+               : tints == 1 ? Color{0.6f, 0.6f, 0.65f, 1}
+               : tints == 2 ? Color{1, 1, 1, 0.55f}
+                            : Color{0.9f, 0.3f, 0.5f, 0.8f};
+      quads.push_back(q);
+    }
+
+    Graphics& g = engine->graphics();
+    g.BeginFrame(Color::Black());
+    g.BeginWorld();
+    const Color ground = Color::Hex(0x1d4d3aff);
+    g.Fill({0, 0, kSw, kSh}, ground);
+    for (const Quad& q : quads) {
+      const float x1 = static_cast<float>(q.x) + static_cast<float>(q.w) * q.scale,
+                  y1 = static_cast<float>(q.y) + static_cast<float>(q.h) * q.scale;
+      const Vec2 corners[4] = {{static_cast<float>(q.x), static_cast<float>(q.y)},
+                               {x1, static_cast<float>(q.y)},
+                               {x1, y1},
+                               {static_cast<float>(q.x), y1}};
+      g.DrawQuad(
+          tex.get(), corners,
+          SDL_FRect{static_cast<float>(q.u), static_cast<float>(q.v), static_cast<float>(q.w), static_cast<float>(q.h)},
+          q.tint);
+    }
+    g.EndWorld();
+    SurfacePtr shot = g.Capture();
+
+    // The painter: premultiplied pixels, y up from the bottom row.
+    std::vector<std::array<int, 4>> want(static_cast<std::size_t>(kSw * kSh),
+                                         {ToByte(ground.r), ToByte(ground.g), ToByte(ground.b), 255});
+    for (const Quad& q : quads) {
+      const int ta = ToByte(q.tint.a);
+      const int tint[3] = {MulByte(ToByte(q.tint.r), ta), MulByte(ToByte(q.tint.g), ta), MulByte(ToByte(q.tint.b), ta)};
+      const int pw = static_cast<int>(static_cast<float>(q.w) * q.scale),
+                ph = static_cast<int>(static_cast<float>(q.h) * q.scale);
+      for (int py = 0; py < ph; ++py)
+        for (int px = 0; px < pw; ++px) {
+          const int sx = q.x + px, sy = q.y + py;
+          if (sx < 0 || sy < 0 || sx >= kSw || sy >= kSh) continue;
+          const int tx = q.u + static_cast<int>((static_cast<float>(px) + 0.5f) / q.scale);
+          const int ty = q.v + q.h - 1 - static_cast<int>((static_cast<float>(py) + 0.5f) / q.scale);
+          const Texel& t = texels[static_cast<std::size_t>(ty * kW + tx)];
+          const int a = MulByte(t.a, ta);
+          const int src[3] = {MulByte(MulByte(t.r, t.a), tint[0]), MulByte(MulByte(t.g, t.a), tint[1]),
+                              MulByte(MulByte(t.b, t.a), tint[2])};
+          auto& d = want[static_cast<std::size_t>(sy * kSw + sx)];
+          for (int c = 0; c < 3; ++c)
+            d[static_cast<std::size_t>(c)] = src[c] + MulByte(d[static_cast<std::size_t>(c)], 255 - a);
+        }
+    }
+    int wrong = 0;
+    for (int y = 0; y < kSh; ++y)
+      for (int x = 0; x < kSw; ++x) {
+        const Texel got = PixelAt(*shot, x, y);
+        const auto& w = want[static_cast<std::size_t>(y * kSw + x)];
+        wrong += got.r != w[0] || got.g != w[1] || got.b != w[2] || got.a != 255;
+      }
+    EXPECT_EQ(wrong, 0);
   }
 }
