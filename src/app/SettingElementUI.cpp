@@ -14,11 +14,14 @@
 #include "gameplay/TileSprites.h"
 #include "platform/Assets.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
+#include "platform/ScrollList.h"
 #include "platform/Text.h"
+#include "platform/Transform.h"
 #include "services/LocalizeUtils.h"
 #include "services/TrackingManager.h"
 
@@ -30,7 +33,10 @@ using Localization::LocalizeUtils;
 namespace {
 
 // Seven rows and the tile samples fit above the pause screen's buttons.
-constexpr float RowHeight = 130, LabelSize = 50, ValueSize = 48;
+constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 50, ValueSize = 48;
+// A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
+constexpr float StackedRow = 210, StackedWidth = 460, StackedGap = 150;
+constexpr float StackedHeight = 7.5f * StackedRow + StackedGap;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
@@ -46,13 +52,19 @@ std::string SettingElementUI::TrackTitle(const std::string& name) {
 }
 
 SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData& userData, Hooks hooks) {
-  GameObject& root = UiKit::Fill(parent, "Settings");
+  // The rows scroll when they are larger than the room the page leaves them.
+  auto& list = parent.AddComponent<ScrollList>(StackedHeight);
+  GameObject& root = UiKit::Fill(*list.Content(), "Settings");
+  list.Setup(
+      1, [&root](GameObject&) -> GameObject& { return root; }, nullptr);
   auto& ui = root.AddComponent<SettingElementUI>();
+  ui.list = &list;
+  ui.room = UiKit::RectOf(parent).SizeDelta().y;
   ui.userData = &userData;
   ui.hooks = std::move(hooks);
   auto row = [&](int i, const char* name) -> GameObject& {
-    GameObject& r =
-        UiKit::Rect(root, name, {0.5f, 1}, {0, -RowHeight * (static_cast<float>(i) + 0.5f)}, {880, RowHeight});
+    GameObject& r = UiKit::Rect(root, name, {0.5f, 1}, {0, 0}, {RowWidth, RowHeight});
+    ui.rows[static_cast<size_t>(i)] = &r;
     GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {420, RowHeight});
     UiKit::RectOf(label).SetPivot({0, 0.5f});
     ui.labels[static_cast<size_t>(i)] = &UiKit::Label(label, "Text", "", LabelSize, Color::White(), TextAlign::Left);
@@ -69,27 +81,62 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   ui.soundToggle = &ToggleController::Build(row(1, "SoundRow"), "sound", {0, 0});
   GameObject& tiles = row(2, "TileSetRow");
   stepper(tiles, "tileset-prev", "tileset-next", ui.tileSetTxt, ui.prevTileSetBtn, ui.nextTileSetBtn);
-  GameObject& samples = UiKit::Rect(root, "Samples", {0.5f, 1}, {0, -RowHeight * 3 - 70}, {880, 130});
+  GameObject& samples = UiKit::Rect(root, "Samples", {0.5f, 1}, {0, 0}, {RowWidth, 130});
+  ui.samples = &samples;
   for (size_t i = 0; i < ui.tileSetImg.size(); ++i) {
     GameObject& s = UiKit::Rect(samples, "Sample" + std::to_string(i), {0.5f, 0.5f},
                                 {(static_cast<float>(i) - 1.5f) * 130, 0}, {96, 124});
     ui.tileSetImg[i] = &s.AddComponent<Image>();
     ui.tileSetImg[i]->SetRaycastTarget(false);
   }
-  auto placeBelow = [&](int i, const char* name) -> GameObject& {
-    GameObject& r = row(i, name);
-    UiKit::RectOf(r).SetAnchoredPosition({0, -RowHeight * (static_cast<float>(i) + 0.5f) - 140});
-    return r;
-  };
-  stepper(placeBelow(3, "TrackRow"), "track-prev", "track-next", ui.bgmTxt, ui.prevBgmBtn, ui.nextBgmBtn);
-  GameObject& lang = placeBelow(4, "LanguageRow");
+  stepper(row(3, "TrackRow"), "track-prev", "track-next", ui.bgmTxt, ui.prevBgmBtn, ui.nextBgmBtn);
+  GameObject& lang = row(4, "LanguageRow");
   ui.languageBtn =
       &UiKit::TextButton(lang, "language-next", {1, 0.5f}, {0, 0}, {450, 100}, "", ValueSize, Theme::ButtonPlain);
   ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
-  stepper(placeBelow(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn,
-          ui.nextUiScaleBtn);
-  ui.motionToggle = &ToggleController::Build(placeBelow(6, "MotionRow"), "reduce-motion", {0, 0});
+  stepper(row(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn, ui.nextUiScaleBtn);
+  ui.motionToggle = &ToggleController::Build(row(6, "MotionRow"), "reduce-motion", {0, 0});
+  ui.Arrange(1);
   return ui;
+}
+
+void SettingElementUI::LateUpdate() {
+  const auto* canvas = gameObject().GetComponentInParent<Canvas>();
+  if (!canvas) return;
+  // The part of the interface size that neither the canvas nor the page's own fit could show.
+  float page = 1;
+  for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
+    page *= t->LocalScale().x;
+  const float wanted = canvas->ExtraScale() / std::max(1.f, page);
+  const float scale = wanted > 1.05f ? std::min(wanted, RowWidth / StackedWidth) : 1;
+  if (scale != arranged) Arrange(scale);
+}
+
+void SettingElementUI::Arrange(float scale) {
+  arranged = scale;
+  const bool stacked = scale > 1;
+  const float height = stacked ? StackedRow : RowHeight;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    RectTransform& r = UiKit::RectOf(*rows[i]);
+    const float gap = i >= 3 ? (stacked ? StackedGap : SamplesGap) : 0;
+    r.SetSizeDelta({stacked ? StackedWidth : RowWidth, height});
+    r.SetAnchoredPosition({0, -height * (static_cast<float>(i) + 0.5f) - gap});
+    for (Transform* child : rows[i]->transform().Children()) {
+      RectTransform& c = UiKit::RectOf(child->gameObject());
+      if (child->gameObject().Name() == "Label") {
+        c.SetAnchors({0, stacked ? 0.75f : 0.5f}, {0, stacked ? 0.75f : 0.5f});
+        c.SetSizeDelta({420, stacked ? 100 : RowHeight});
+      } else {
+        c.SetAnchors({1, stacked ? 0.3f : 0.5f}, {1, stacked ? 0.3f : 0.5f});
+      }
+    }
+  }
+  UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3.5f * StackedRow - 10 : -RowHeight * 3 - 70});
+  // Flat, the list is as tall as its rows and does not scroll; stacked, it fills the page's room,
+  // shown larger.
+  list->transform().SetLocalScale({scale, scale, 1});
+  UiKit::RectOf(list->gameObject()).SetSizeDelta({RowWidth / scale, stacked ? room / scale : StackedHeight});
+  if (!stacked) list->SetPosition(0);
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {

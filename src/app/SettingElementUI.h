@@ -1,7 +1,9 @@
 #pragma once
 // The settings block of the settings and pause screens: music and sound switches, the tile set
 // and the music track with their arrows (and samples of the tile set), and the language. Every
-// change is kept in the profile and saved at once; the language is kept by the flow.
+// change is kept in the profile and saved at once; the language is kept by the flow. The block fills
+// its parent's rect (the room the page leaves it): where a larger interface size cannot grow the
+// page, the rows stack their labels above their controls, grow, and scroll within that room.
 
 #include <array>
 #include <functional>
@@ -16,6 +18,7 @@ namespace Platform {
 class Button;
 class GameObject;
 class Image;
+class ScrollList;
 class Text;
 }  // namespace Platform
 
@@ -60,7 +63,12 @@ class SettingElementUI : public Platform::Component {
   const std::string& UiScaleShown() const;
   bool SettingsChanged() const;
 
+ protected:
+  void LateUpdate() override;
+
  private:
+  // Lays the rows out flat (scale 1) or stacked and shown `scale` times larger.
+  void Arrange(float scale);
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
   void ToggleReduceMotion(bool on);
@@ -76,6 +84,11 @@ class SettingElementUI : public Platform::Component {
   Platform::Text* languageTxt = nullptr;
   Platform::Text* uiScaleTxt = nullptr;
   std::array<Platform::Text*, 7> labels{};
+  std::array<Platform::GameObject*, 7> rows{};
+  Platform::GameObject* samples = nullptr;
+  Platform::ScrollList* list = nullptr;
+  float room = 0;  // the height the page leaves the rows
+  float arranged = 0;
   std::array<Platform::Image*, 4> tileSetImg{};
   Platform::Button* nextTileSetBtn = nullptr;
   Platform::Button* prevTileSetBtn = nullptr;

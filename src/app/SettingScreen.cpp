@@ -30,7 +30,7 @@ SettingScreen& SettingScreen::Build(GameObject& canvas, General::UserData& userD
   page.AddComponent<FitToCanvas>(Vec2{940, 1780}, Vec2{40, 40});
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -150}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 84, Theme::TextTitle);
-  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, 1100});
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, 1280});
   UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
   screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
   screen.rateUsBtn = &UiKit::TextButton(page, "rate", {0.5f, 0}, {220, 200}, {380, 140}, "", 48, Theme::ButtonHint);

@@ -196,6 +196,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
   CheckEverySize("settings");
+  ExpectGrowsInPortrait("music");
   ASSERT_TRUE(Press("back"));
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckPopup<QuitingPopup>("QuitingPopup", nullptr, "close");
