@@ -29,6 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
+#include "platform/ScrollList.h"
 #include "platform/Selectable.h"
 #include "platform/Text.h"
 #include "platform/UiSystem.h"
@@ -170,6 +171,28 @@ class Runner {
     return std::nullopt;
   }
 
+  // A control scrolled out of its list's window is first scrolled into it, as a player would.
+  void Reveal(const std::string& name) {
+    for (const Element& e : Elements()) {
+      if (e.name != name) continue;
+      auto* list = e.object->GetComponentInParent<Platform::ScrollList>();
+      const auto* rect = e.object->GetComponent<Platform::RectTransform>();
+      const auto* viewRect = list ? list->gameObject().GetComponent<Platform::RectTransform>() : nullptr;
+      if (!rect || !viewRect || viewRect->Size().y <= 0) continue;
+      const Platform::Rect r = rect->ScreenRect(), view = viewRect->ScreenRect();
+      const float perUnit = view.h / viewRect->Size().y;
+      float down = 0;  // screen pixels, bottom-up
+      if (r.y < view.y)
+        down = view.y - r.y;
+      else if (r.y + r.h > view.y + view.h)
+        down = view.y + view.h - (r.y + r.h);
+      if (down == 0) return;
+      list->SetPosition(list->Position() + down / perUnit);
+      engine->StepFrames(2);
+      return;
+    }
+  }
+
   std::string Ui() {
     nlohmann::json j;
     j["screen"] = manager->ScreenName();
@@ -200,6 +223,7 @@ class Runner {
       if (!(args >> name)) throw Failure{"tap needs an element name"};
       // An element still turning or fading in gets a moment to become tappable.
       std::optional<Platform::Vec2> centre;
+      Reveal(name);
       RunUntil([&] { return (centre = Tappable(name)).has_value(); }, 2);
       if (!centre) throw Failure{fmt::format("no visible, enabled element named {}", name)};
       Tap(centre->x, centre->y);
