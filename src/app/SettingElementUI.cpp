@@ -35,8 +35,9 @@ namespace {
 // Seven rows and the tile samples fit above the pause screen's buttons.
 constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 50, ValueSize = 48;
 // A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
-constexpr float StackedRow = 210, StackedWidth = 460, StackedGap = 150;
-constexpr float StackedHeight = 7.5f * StackedRow + StackedGap;
+// The tile samples are a little wider than the rows.
+constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
+constexpr float StackedHeight = 7 * StackedRow + StackedGap;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
@@ -108,7 +109,7 @@ void SettingElementUI::LateUpdate() {
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
   const float wanted = canvas->ExtraScale() / std::max(1.f, page);
-  const float scale = wanted > 1.05f ? std::min(wanted, RowWidth / StackedWidth) : 1;
+  const float scale = wanted > 1.05f ? std::min(wanted, RowWidth / StackedSpan) : 1;
   if (scale != arranged) Arrange(scale);
 }
 
@@ -120,7 +121,8 @@ void SettingElementUI::Arrange(float scale) {
     RectTransform& r = UiKit::RectOf(*rows[i]);
     const float gap = i >= 3 ? (stacked ? StackedGap : SamplesGap) : 0;
     r.SetSizeDelta({stacked ? StackedWidth : RowWidth, height});
-    r.SetAnchoredPosition({0, -height * (static_cast<float>(i) + 0.5f) - gap});
+    const float top = stacked ? height * static_cast<float>(i) : height * (static_cast<float>(i) + 0.5f);
+    r.SetAnchoredPosition({0, -top - gap});
     for (Transform* child : rows[i]->transform().Children()) {
       RectTransform& c = UiKit::RectOf(child->gameObject());
       if (child->gameObject().Name() == "Label") {
@@ -131,7 +133,7 @@ void SettingElementUI::Arrange(float scale) {
       }
     }
   }
-  UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3.5f * StackedRow - 10 : -RowHeight * 3 - 70});
+  UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
   // Flat, the list is as tall as its rows and does not scroll; stacked, it fills the page's room,
   // shown larger.
   list->transform().SetLocalScale({scale, scale, 1});
