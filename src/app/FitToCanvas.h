@@ -14,6 +14,8 @@ class FitToCanvas : public Platform::Component {
  public:
   // content: the block's size in canvas units; margin: room kept free around it, both ways.
   explicit FitToCanvas(Platform::Vec2 content, Platform::Vec2 margin = {0, 0}) : content(content), margin(margin) {}
+  // Takes effect at the next fit (this frame's LateUpdate).
+  void SetMargin(Platform::Vec2 m) { margin = m; }
 
   // The scale a block of `content` units gets on a canvas of `canvas` units, at most `most`.
   static float Factor(Platform::Vec2 content, Platform::Vec2 canvas, Platform::Vec2 margin = {0, 0}, float most = 1);

@@ -38,6 +38,8 @@ constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 5
 // The tile samples are a little wider than the rows.
 constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
 constexpr float StackedHeight = 7 * StackedRow + StackedGap;
+// Grown no further than the room still shows this many stacked rows at once.
+constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
@@ -109,7 +111,9 @@ void SettingElementUI::LateUpdate() {
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
   const float wanted = canvas->ExtraScale() / std::max(1.f, page);
-  const float scale = wanted > 1.05f ? std::min(wanted, RowWidth / StackedSpan) : 1;
+  const float scale =
+      wanted > 1.05f ? std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}))
+                     : 1;
   if (scale != arranged) Arrange(scale);
 }
 
