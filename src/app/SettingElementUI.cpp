@@ -138,11 +138,11 @@ void SettingElementUI::Arrange(float scale) {
     }
   }
   UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
-  // Flat, the list is as tall as its rows and does not scroll; stacked, it fills the page's room,
-  // shown larger.
+  // Flat, the list is as tall as its rows and does not scroll (it clamps itself back to the top and
+  // keeps the control last used in view for when it stacks again); stacked, it fills the page's
+  // room, shown larger.
   list->transform().SetLocalScale({scale, scale, 1});
   UiKit::RectOf(list->gameObject()).SetSizeDelta({RowWidth / scale, stacked ? room / scale : StackedHeight});
-  if (!stacked) list->SetPosition(0);
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {

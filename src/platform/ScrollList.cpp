@@ -193,6 +193,7 @@ void ScrollList::Update() {
 }
 
 void ScrollList::LateUpdate() {
+  Clamp(position_);  // the view may have grown
   KeepInView();
   Refresh();
 }

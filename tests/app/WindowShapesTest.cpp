@@ -307,12 +307,18 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     Key(Platform::Key::Return);
     EXPECT_EQ(user->uiScale, 150);
     EXPECT_TRUE(InListView("ui-scale-prev", "Block"));
+    // Through a wide window, where the rows lie flat and do not scroll, and back.
+    engine->Resize(1280, 720);
+    engine->StepFrames(4);
+    engine->Resize(400, 1000);
+    engine->StepFrames(4);
+    EXPECT_TRUE(InListView("ui-scale-prev", "Block"));
     // A tapped one stays in view through a resize.
     const Platform::Vec2 next = RectOf("ui-scale-next").Center();
     engine->input().InjectTap(next);
     engine->StepFrames(8);
     EXPECT_EQ(user->uiScale, 175);
-    engine->Resize(400, 1000);
+    engine->Resize(540, 960);
     engine->StepFrames(4);
     EXPECT_TRUE(InListView("ui-scale-next", "Block"));
     user->uiScale = 200;
