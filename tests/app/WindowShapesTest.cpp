@@ -1,5 +1,5 @@
 // Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
-// landscape, resized while shown, at the smallest and the largest interface size: everything
+// landscape, resized while shown, at the smallest, a middle and the largest interface size: everything
 // inside the window, no buttons on top of each other, no two boxes of the level's header on top of
 // each other, the result clear of the bars' column, the pause page's list showing several rows,
 // and every free tile of the board on screen and not under a bar.
@@ -349,7 +349,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 200));
+INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 150, 200));
 
 }  // namespace
 }  // namespace TestSupport
