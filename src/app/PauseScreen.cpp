@@ -21,7 +21,7 @@ namespace {
 constexpr float ButtonsY = 140, ButtonHeight = 150, Gap = 20;
 constexpr float ResumeWidth = 360, SideWidth = 270;
 constexpr float ResumeSize = 56, SideSize = 46, LabelMargin = 30;
-constexpr float BlockTop = 280, BlockBottom = ButtonsY + ButtonHeight + 40;
+constexpr float BlockTop = 280, BlockHeight = 1920 - BlockTop - (ButtonsY + ButtonHeight + 40);
 }  // namespace
 
 PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData, SettingElementUI::Hooks hooks) {
@@ -31,10 +31,11 @@ PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData,
   // Laid out for the phone's screen; a window of other proportions, or a larger interface size, shows it
   // scaled to fit.
   GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  page.AddComponent<FitToCanvas>(Vec2{940, 1800}, Vec2{40, 40});
+  screen.pageFit = &page.AddComponent<FitToCanvas>(Vec2{940, 1800}, Vec2{40, 40});
+  screen.pageFit->SetGrowHeight(true);  // a tall window's height goes to the settings rows
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -140}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 96, Theme::TextTitle);
-  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -BlockTop}, {880, 1920 - BlockTop - BlockBottom});
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -BlockTop}, {880, BlockHeight});
   UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
   screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
   const float side = (ResumeWidth + SideWidth) / 2 + Gap;
@@ -83,6 +84,8 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   }
   Localize();
 }
+
+void PauseScreen::LateUpdate() { settingUI->SetRoom(BlockHeight + pageFit->Grown()); }
 
 void PauseScreen::Localize() {
   UiKit::SetFitted(*title, LocalizeUtils::GetText("pause_title"), 96, 900);

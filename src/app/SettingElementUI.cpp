@@ -114,11 +114,12 @@ void SettingElementUI::LateUpdate() {
   const float scale =
       wanted > 1.05f ? std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}))
                      : 1;
-  if (scale != arranged) Arrange(scale);
+  if (scale != arranged || room != arrangedRoom) Arrange(scale);
 }
 
 void SettingElementUI::Arrange(float scale) {
   arranged = scale;
+  arrangedRoom = room;
   const bool stacked = scale > 1;
   const float height = stacked ? StackedRow : RowHeight;
   for (size_t i = 0; i < rows.size(); ++i) {
