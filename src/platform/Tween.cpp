@@ -248,7 +248,8 @@ float TweenManager::MotionTime(float seconds) const {
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
   core->ease = core->IsSequence() ? Ease::Linear : defaultEase;
   core->reduced = reducedMotion;
-  if (core->Moves()) core->duration = MotionTime(core->duration);
+  // Travel is what a player who asked for less motion notices most: none at all, only the end.
+  if (core->Moves()) core->duration = reducedMotion && core->travels ? 0.f : MotionTime(core->duration);
   TweenCore* raw = core.get();
   running_.push_back(std::move(core));
   return Tween(raw);
