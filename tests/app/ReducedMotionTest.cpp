@@ -113,19 +113,19 @@ Platform::Transform* ChildNamed(Platform::GameObject& parent, const std::string&
   return nullptr;
 }
 
-// A row whose two ends are the only free tiles and a pair: taking them narrows the board enough
-// for the camera to reframe.
-TestMap OpenEnds() {
+// A row whose kinds mirror: its two ends are the only free tiles and always a pair. Taking the
+// first pair narrows the board enough for the camera to reframe.
+TestMap MirroredRow() {
   TestMap m;
   const int n = 8;  // the board's full width
-  for (int i = 0; i < n; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, i == 0 || i == n - 1 ? 0 : 1 + (i - 1) / 2));
+  for (int i = 0; i < n; ++i) m.tiles.push_back(Rec(2 * i, 0, 0, std::min(i, n - 1 - i)));
   return m;
 }
 
 TEST_F(ReducedMotionTest, NothingTravelsAcrossTheScreen) {
   for (bool reduce : {false, true}) {
     SCOPED_TRACE(reduce ? "reduced" : "full motion");
-    Start(reduce ? "travel-reduced" : "travel", {{1, {{1, OpenEnds()}}}});
+    Start(reduce ? "travel-reduced" : "travel", {{1, {{1, MirroredRow()}}}});
     user.isTutorial1 = false;  // the map's own kinds
     Use(reduce);
     ASSERT_TRUE(StartLevel(1, 1));
@@ -168,6 +168,16 @@ TEST_F(ReducedMotionTest, NothingTravelsAcrossTheScreen) {
         10));
     ASSERT_NE(plus, nullptr);
     ASSERT_EQ(Board().GetTiles().Count(), 6);
+    // An undo brings the faded pair back whole (pooled tiles are the very ones that faded).
+    Manager().ActivateUndoHelp(false);
+    engine->StepFrames(30);
+    ASSERT_EQ(Board().GetTiles().Count(), 8);
+    for (int x : {0, 14}) {
+      auto* back = TileAssetHolder::Of(*At(x, 0, 0));
+      ASSERT_NE(back, nullptr);
+      EXPECT_FLOAT_EQ(back->artRenderer->GetColor().a, 1) << x;
+      EXPECT_GT(back->Root().LocalScale().x, 0) << x;
+    }
 
     auto uiSample = [&] {
       const Platform::Vec2 p = bar->gameObject().GetComponent<Platform::RectTransform>()->AnchoredPosition();
