@@ -111,6 +111,8 @@ void TweenCore::GotoLocal(float t) {
     loop = static_cast<int>(std::floor(t / duration));
     if (loops >= 0 && loop >= loops) loop = loops - 1;
     within = t - static_cast<float>(loop) * duration;
+  } else if (loops > 1) {
+    loop = loops - 1;  // no time to spend: straight to the last loop's end (a yoyo's even count ends at its start)
   }
   if (loop != lastLoop) {
     if (loopType == LoopType::Restart && loop > lastLoop) Rewind();

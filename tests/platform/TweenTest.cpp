@@ -218,11 +218,13 @@ TEST_F(TweenTest, ReducedMotionShortensMovesKeepsWaitsAndNeverStartsAnEndlessLoo
   Sequence s = Tweens::NewSequence();
   s.Append(Tweens::MoveX(t(), 4, 1)).AppendInterval(0.5f).AppendCallback([&] { log.push_back("interval"); });
   Tweens::Scale(t(), 3, 1).SetEase(Ease::Linear);
+  Tweens::MoveY(t(), 5, 0.3f).SetLoops(2, LoopType::Yoyo);  // up and back: ends where it began
   Tweens::Delay(0.5f).OnComplete([&] { log.push_back("delay"); });
   Tweens::Fade(r, 0.5f, 0.8f).SetLoops(-1, LoopType::Yoyo).OnKill([&] { log.push_back("endless"); });
   engine->Step();
   EXPECT_FLOAT_EQ(t().Position().x, 4);  // jumped
-  EXPECT_GT(t().LocalScale().x, 1);      // on its short way
+  EXPECT_FLOAT_EQ(t().Position().y, 0);
+  EXPECT_GT(t().LocalScale().x, 1);  // on its short way
   EXPECT_LT(t().LocalScale().x, 3);
   engine->StepFrames(6);  // past 0.1 s
   EXPECT_FLOAT_EQ(t().LocalScale().x, 3);
