@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/Tracked.h"
 #include "platform/Tween.h"
 
