@@ -222,9 +222,13 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
 TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckEverySize("home");
+  // The settings list shows its rows whole or at least four at once; the rest scroll.
+  auto rowsShown = [&](int, int) {
+    EXPECT_GE(RectOf("Block").h, 4 * RectOf("MusicRow").h - 1) << "rows shown at once";
+  };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
-  CheckEverySize("settings");
+  CheckEverySize("settings", rowsShown);
   ExpectGrowsInPortrait("music");
   ASSERT_TRUE(Press("back"));
   ASSERT_TRUE(Top("PackSelectionScreen"));
@@ -287,9 +291,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     engine->StepFrames(3);
   }
   ASSERT_TRUE(Press("pause"));
-  // The settings list shows its rows whole or at least four at once; the rest scroll.
-  CheckEverySize("pause",
-                 [&](int, int) { EXPECT_GE(RectOf("Block").h, 4 * RectOf("MusicRow").h - 1) << "rows shown at once"; });
+  CheckEverySize("pause", rowsShown);
   if (GetParam() == 200) {
     SCOPED_TRACE("controls of the pause page's list in view");
     engine->Resize(540, 960);
