@@ -171,7 +171,9 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   if (specified_[slot] != 0) specifiedSlots_[static_cast<size_t>(specifiedCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
-  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap);
+  // The fence is played bare.
+  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap) &&
+         (!fence || (blocker == BlockerType::None && powerup == PowerupType::None));
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
@@ -234,7 +236,8 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
              IsPlayedSize(r.width, r.height) && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 &&
              r.gridX >= 0 && r.gridX + r.width <= width && r.gridY >= 0 && r.gridY + r.height <= height &&
              r.gridL >= 0 && r.gridL < layers &&
-             (!isFence || (r.isUp && blocker == BlockerType::None && r.gridL + Config::FenceLayer <= Node::MaxLayers));
+             (!isFence || (r.isUp && blocker == BlockerType::None && r.powerupType == PowerupType::None &&
+                           r.gridL + Config::FenceLayer <= Node::MaxLayers));
     places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width, isFence);
     roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;

@@ -463,7 +463,9 @@ TEST(PlainTrial, FenceBoardsPlayLikeTheLiveBoard) {
       EXPECT_EQ(trials[0], trials[1]) << "seed " << seed << name << " from records";
     }
 
-    // A band keeps the board's fence side.
+    // A band keeps the board's fence side; on every other seed it is played until the last
+    // objective has gone.
+    const bool whileDrawing = seed % 2 == 0;
     std::vector<TileData*> band;
     for (TileData& r : map.tiles) band.push_back(&r);
     std::vector<int64_t> bands[2];
@@ -474,10 +476,10 @@ TEST(PlainTrial, FenceBoardsPlayLikeTheLiveBoard) {
       Utils::Rand().Seed(seed);
       std::optional<bool> bandWon;
       if (side == 0) {
-        bandWon = compact->PlayRecords(table.controller, band.data(), n, false);
+        bandWon = compact->PlayRecords(table.controller, band.data(), n, whileDrawing);
         ASSERT_TRUE(bandWon.has_value()) << "seed " << seed;
       } else {
-        bandWon = table.bot.PlayBand(table.controller, band.data(), n, false);
+        bandWon = table.bot.PlayBand(table.controller, band.data(), n, whileDrawing);
       }
       bands[side] = Outcome(table.controller, table.pool, *bandWon, 0, false);
       bands[side].push_back(table.controller.fence != nullptr);
@@ -485,6 +487,20 @@ TEST(PlainTrial, FenceBoardsPlayLikeTheLiveBoard) {
     }
     EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band";
     if (HasFailure()) return;
+  }
+  // A fence with a blocker (a frozen one would thaw with another) or a power-up is left to the
+  // ordinary game.
+  for (bool frozen : {true, false}) {
+    MapData odd = FenceMap(401);
+    if (frozen)
+      odd.tiles[0].blockerType = BlockerType::Frozen;
+    else
+      odd.tiles[0].powerupType = PowerupType::Time;
+    const int n = static_cast<int>(odd.tiles.size());
+    live.controller.Init(odd, n, false, false);
+    EXPECT_FALSE(compact->Begin(live.controller));
+    live.controller.Clear(true);
+    EXPECT_FALSE(compact->PlayMap(live.controller, odd, n).has_value());
   }
   EXPECT_GT(opened, 20);
   EXPECT_GT(won, 5);
