@@ -82,7 +82,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   }
   current = this;
   lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
-  if (sdlVideo_) input_.EnableGamepads();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
@@ -254,6 +253,12 @@ void Engine::Frame(float dt, double realDt) {
   time_.realtime += realDt;
   ++time_.frameCount;
 
+  // Controllers are looked for from the second frame on: the scan of the input devices is no
+  // part of the launch. Those already plugged in are announced by this frame's events.
+  if (sdlVideo_ && !gamepadsStarted_ && time_.frameCount > 1) {
+    gamepadsStarted_ = true;
+    input_.EnableGamepads();
+  }
   PumpEvents();
   CheckResized();
   assets_->FinishDecodes();

@@ -55,6 +55,7 @@ TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
   SDL_PushEvent(&m);
   engine.Step();
   EXPECT_EQ(engine.input().TouchCount(), 1);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "controllers are listened to from the second frame";
 
   SDL_Event q{};
   q.type = SDL_QUIT;
