@@ -1,10 +1,12 @@
 // Launch to the first frame, as a player starts the game: a fresh process (forked before anything
 // of the game ran) opens the engine, the profile of a returning player and the main manager, and
 // draws its first frame: the landing page, or with --level 1 1 the level's (its deal still runs).
-// In a window when a display is set (DISPLAY, e.g. Xvfb), headless always. The dynamic linking of
-// the program comes before and is not in these. With a display the game itself is started too,
-// as a player does: exec to the end of its first frame, and exec to exit of `lumora --help` (the
-// dynamic loader's share). Reports the best and the median of the runs.
+// In a window when a display is set (DISPLAY, e.g. Xvfb, started with -noreset: a server that
+// resets once its last client leaves makes the next start wait for that, as no desktop does),
+// headless always. The dynamic linking of the program comes before and is not in these. With a
+// display the game itself is started too, as a player does: exec to the end of its first frame,
+// and exec to exit of `lumora --help` (the dynamic loader's share). Reports the best and the
+// median of the runs.
 //
 //   cmake --build build/bench --target bench_launch && build/bench/bench/bench_launch [--runs 7]
 //   [--game path/to/lumora]
