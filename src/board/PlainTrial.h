@@ -96,12 +96,12 @@ class PlainTrial {
   // they are read (the object is made without zeroing them).
   // The roles of a band's records at the start of its game, kept with its layout: the band's
   // trials deal other kinds to the same records, so only the kinds are taken again.
-  // What of a record the compact game reads besides its kind, as a kept layout's records had it
-  // (their values fit a byte once they were found playable).
+  // What of a record the compact game reads besides its kind, as a kept layout's records had it:
+  // size, place, layer, the three special types and the face, compared a word at a time.
   struct Shape {
-    uint8_t width, height, x, y, layer;
-    int8_t objective, blocker;
-    uint8_t flags;  // face up, and a power-up (1 << 1)
+    uint64_t size, place;  // width and height, gridX and gridY
+    uint64_t roles;        // objective and blocker
+    uint32_t layer, powerup, up;
   };
   struct Roles {
     bool kept = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -368,27 +369,37 @@ uint32_t PlainTrial::RoleKey(const TileData& record) {
          static_cast<uint32_t>(record.powerupType != PowerupType::None) << 7 | static_cast<uint32_t>(record.isUp) << 8;
 }
 
+namespace {
+
+// The record's fields that a shape holds lie in three runs.
+static_assert(offsetof(TileData, height) == offsetof(TileData, width) + 4 &&
+              offsetof(TileData, gridX) == offsetof(TileData, width) + 8 &&
+              offsetof(TileData, gridY) == offsetof(TileData, width) + 12);
+static_assert(offsetof(TileData, blockerType) == offsetof(TileData, objectiveType) + 4);
+
+// Two fields of a run from the record's bytes.
+uint64_t Load(const TileData& record, size_t offset) {
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&record) + offset, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 PlainTrial::Shape PlainTrial::ShapeOf(const TileData& record) {
-  return {static_cast<uint8_t>(record.width),
-          static_cast<uint8_t>(record.height),
-          static_cast<uint8_t>(record.gridX),
-          static_cast<uint8_t>(record.gridY),
-          static_cast<uint8_t>(record.gridL),
-          static_cast<int8_t>(record.objectiveType),
-          static_cast<int8_t>(record.blockerType),
-          static_cast<uint8_t>(static_cast<unsigned>(record.isUp) |
-                               static_cast<unsigned>(record.powerupType != PowerupType::None) << 1)};
+  return {Load(record, offsetof(TileData, width)),         Load(record, offsetof(TileData, gridX)),
+          Load(record, offsetof(TileData, objectiveType)), static_cast<uint32_t>(record.gridL),
+          static_cast<uint32_t>(record.powerupType),       static_cast<uint32_t>(record.isUp)};
 }
 
 bool PlainTrial::HasShape(const TileData& record, const Shape& shape) {
-  // Compared as ints, so a record's value past a byte never passes for a kept one.
-  return (record.width == shape.width) & (record.height == shape.height) & (record.gridX == shape.x) &
-         (record.gridY == shape.y) & (record.gridL == shape.layer) &
-         (static_cast<int>(record.objectiveType) == shape.objective) &
-         (static_cast<int>(record.blockerType) == shape.blocker) &
-         ((static_cast<unsigned>(record.isUp) | static_cast<unsigned>(record.powerupType != PowerupType::None) << 1) ==
-          shape.flags) &
-         (record.type >= 0);
+  // A kind below zero is never played (it was not when the shape was kept).
+  return ((Load(record, offsetof(TileData, width)) ^ shape.size) |
+          (Load(record, offsetof(TileData, gridX)) ^ shape.place) |
+          (Load(record, offsetof(TileData, objectiveType)) ^ shape.roles) |
+          ((static_cast<uint32_t>(record.gridL) ^ shape.layer) |
+           (static_cast<uint32_t>(record.powerupType) ^ shape.powerup) |
+           (static_cast<uint32_t>(record.isUp) ^ shape.up) | static_cast<uint32_t>(record.type) >> 31)) == 0;
 }
 
 void PlainTrial::KeepRoles(Roles& roles, const TileData* const* records, int n) const {
