@@ -233,12 +233,14 @@ void TileAssetHolder::ShowAsRef(bool active) {
   UpdateLook();
 }
 
-void TileAssetHolder::ToggleView(bool show) { Show(viewRenderer, show); }
+void TileAssetHolder::ToggleView(bool show) {
+  Show(viewRenderer, show);
+  UpdateLook();
+}
 
 void TileAssetHolder::ConvertTo(PowerupType powerup) {
   Show(viewRenderer, false);
   artRenderer->SetSprite(TileSprites::GetPowerupSprite(powerup));
-  UpdateLook();
   UpdateLook();
 }
 

@@ -82,21 +82,32 @@ class TileLooksTest : public LevelFixture {
     for (int i = 0; i < Board().GetTiles().Count(); ++i) views.push_back(TileAssetHolder::Of(*Board().GetTiles()[i]));
     return views;
   }
-  // The board drawn whole, with the tiles' pictures stacked ahead or not; how many tiles drew one.
-  Platform::SurfacePtr Draw(bool stacked, int& shown) {
-    TileLooks::Enabled = stacked;
-    shown = 0;
-    for (TileAssetHolder* v : Views()) {
-      v->UpdateLook();
-      if (v->lookRenderer->gameObject().ActiveSelf()) ++shown;
-    }
-    return Capture();
-  }
-  // The whole screen drawn again, nothing moving on.
+  // The board drawn whole, nothing moving on.
   Platform::SurfacePtr Capture() {
     engine->spriteBatch().Invalidate();
     engine->Step(0);
     return engine->graphics().Capture();
+  }
+  int Stacked() {
+    int shown = 0;
+    for (TileAssetHolder* v : Views()) shown += v->lookRenderer->gameObject().ActiveSelf();
+    return shown;
+  }
+  // The board as the tiles' own changes left it, against every tile drawn layer by layer; then
+  // stacked again. Blending the layers ahead rounds in another order where a body's edge is
+  // see-through under a face or an overlay: a step or two of 255 there, nowhere else.
+  Difference AgainstLayers(int width, int height) {
+    const Platform::SurfacePtr stacked = Capture();
+    TileLooks::Enabled = false;
+    for (TileAssetHolder* v : Views()) v->UpdateLook();
+    EXPECT_EQ(Stacked(), 0);
+    const Platform::SurfacePtr layered = Capture();
+    EXPECT_EQ(Compare(*layered, *Capture()).pixels, 0) << "the board is not still";
+    TileLooks::Enabled = true;
+    for (TileAssetHolder* v : Views()) v->UpdateLook();
+    const Difference d = Compare(*layered, *stacked);
+    EXPECT_LT(d.pixels, width * height / 500) << d.pixels;
+    return d;
   }
   void Check(int width, int height) {
     Start("tile_looks", {{1, {{1, Looks()}}}}, Platform::Backend::Headless, width, height);
@@ -111,39 +122,32 @@ class TileLooksTest : public LevelFixture {
     TileAssetHolder::Of(*At(4, 4, 0))->ShowAsRef(true);
     TileAssetHolder::Of(*At(4, 12, 0))->Flip(false, false);
     TileAssetHolder::Of(*At(8, 12, 0))->ConvertTo(PowerupType::Time);
-    engine->StepFrames(60);
-    int layered = 0, stacked = 0;
-    const Platform::SurfacePtr still = Draw(false, layered);
-    const Platform::SurfacePtr before = Draw(false, layered);
-    ASSERT_EQ(Compare(*still, *before).pixels, 0) << "the board is not still";
-    const Platform::SurfacePtr after = Draw(true, stacked);
-    EXPECT_EQ(layered, 0);
+    engine->StepFrames(60);  // until the board is still
     // All but the two animals and the map's power-up, each one picture (and free, so unhatched).
-    EXPECT_EQ(stacked, static_cast<int>(Views().size()) - 3);
-    // Blending the layers ahead rounds in another order where a body's edge is see-through under
-    // a face or an overlay: a step or two of 255 there, nowhere else.
-    const Difference d = Compare(*before, *after);
-    EXPECT_LE(d.worst, 2);
-    EXPECT_LT(d.pixels, width * height / 500) << d.pixels;
+    EXPECT_EQ(Stacked(), static_cast<int>(Views().size()) - 3);
+    EXPECT_LE(AgainstLayers(width, height).worst, 2);
+
+    // Faces hidden by the pause and shown again, a face put back, a wrap's side gone.
+    TileAssetHolder::Of(*At(0, 12, 0))->TogglePause(false, false);
+    TileAssetHolder::Of(*At(0, 8, 0))->Unwrap(BlockerType::NormalWrap, Direction::Left, false);
+    TileAssetHolder::Of(*At(0, 4, 0))->ToggleView(false);
+    EXPECT_LE(AgainstLayers(width, height).worst, 2);
+    TileAssetHolder::Of(*At(0, 12, 0))->TogglePause(true, false);
+    TileAssetHolder::Of(*At(0, 4, 0))->ToggleView(true);
+    TileAssetHolder::Of(*At(4, 0, 0))->DeleteFace(7);
+    EXPECT_LE(AgainstLayers(width, height).worst, 2);
 
     // A turned tile samples each layer through its own turned quad, so where a pixel's centre
     // falls on the edge between two texels the face may take the other one: a few pixels.
     Platform::Transform& turning = TileAssetHolder::Of(*At(12, 12, 0))->Root();
     turning.SetLocalRotation(12);
-    const Platform::SurfacePtr turned = Draw(false, layered);
-    const Platform::SurfacePtr turnedStacked = Draw(true, stacked);
-    const Difference t = Compare(*turned, *turnedStacked);
-    EXPECT_LT(t.pixels, width * height / 500);
-    EXPECT_LT(t.far, 40) << "of a tile some 5000 pixels large";
-
+    EXPECT_LT(AgainstLayers(width, height).far, 40) << "of a tile some 5000 pixels large";
     turning.SetLocalRotation(0);
 
     // A fading tile is drawn layer by layer, as it fades: its renderers' colours are what fades.
-    Draw(true, stacked);
     TileAssetHolder::Of(*At(0, 0, 0))->Fadeout(1);
     engine->StepFrames(20);
-    const Platform::SurfacePtr fading = Capture();
-    EXPECT_LE(Compare(*Draw(false, layered), *fading).worst, 2);
+    EXPECT_LE(AgainstLayers(width, height).worst, 2);
   }
 };
 
