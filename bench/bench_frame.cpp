@@ -129,6 +129,18 @@ void BM_FrameFullRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFullRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Every look of the still board stacked anew, as at a level start or a change of tile set or zoom.
+void BM_StackLooks(benchmark::State& state) {
+  Game game;
+  const auto& tiles = game.flow->Manager().Tiles().GetTiles();
+  for (auto _ : state) {
+    TileLooks::Clear();
+    for (int i = 0; i < tiles.Count(); ++i) TileAssetHolder::Of(*tiles[i])->UpdateLook();
+  }
+  state.counters["looks"] = static_cast<double>(TileLooks::Count());
+}
+BENCHMARK(BM_StackLooks)->Unit(benchmark::kMillisecond);
+
 void BM_FrameWhileMatching(benchmark::State& state) {
   Game game;
   game.engine->scene()
