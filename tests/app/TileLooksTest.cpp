@@ -11,6 +11,7 @@
 #include "app/LevelFixture.h"
 #include "gameplay/TileAssetHolder.h"
 #include "gameplay/TileLooks.h"
+#include "gameplay/TileSprites.h"
 #include "platform/EngineFixture.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
@@ -143,6 +144,12 @@ class TileLooksTest : public LevelFixture {
     turning.SetLocalRotation(12);
     EXPECT_LT(AgainstLayers(width, height).far, 40) << "of a tile some 5000 pixels large";
     turning.SetLocalRotation(0);
+
+    // Drawn from the full-size level, shrunk (as the level creator's board may be).
+    ASSERT_TRUE(TileSprites::RefreshData(TileSprites::CurrentSet(), 0));
+    Board().UpdateSkin(TileSprites::CurrentSet());
+    EXPECT_EQ(TileSprites::CurrentDivisor(), 1);
+    EXPECT_LE(AgainstLayers(width, height).worst, 2);
 
     // A fading tile is drawn layer by layer, as it fades: its renderers' colours are what fades.
     TileAssetHolder::Of(*At(0, 0, 0))->Fadeout(1);
