@@ -23,31 +23,15 @@
 namespace TestSupport {
 namespace {
 
-// Every special tile on layer 0, and plain tiles on layer 1 half over some of them.
+// Every special tile on layer 0, and plain tiles on layers 0 and 1, some half over them.
 TestMap Looks() {
   TestMap m;
-  m.tiles = {
-      Rec(0, 0, 0, 1),
-      Rec(4, 0, 0, 1),
-      Rec(8, 0, 0, 0, ObjectiveType::PandaTile),
-      Rec(12, 0, 0, 0, ObjectiveType::RabbitTile),
-      Rec(0, 4, 0, 2, ObjectiveType::CharmeleonTile),
-      Rec(4, 4, 0, 2),
-      Rec(8, 4, 0, 3, ObjectiveType::None, BlockerType::Hidden),
-      Rec(12, 4, 0, 3, ObjectiveType::None, BlockerType::Frozen),
-      Rec(0, 8, 0, 4, ObjectiveType::None, BlockerType::NormalWrap),
-      Rec(4, 8, 0, 4, ObjectiveType::None, BlockerType::UpgradedWrap),
-      Rec(8, 8, 0, 5, ObjectiveType::None, BlockerType::Flip),
-      Rec(12, 8, 0, 5, ObjectiveType::None, BlockerType::None, PowerupType::Lightning),
-      Rec(0, 12, 0, 6),
-      Rec(4, 12, 0, 6),
-      Rec(8, 12, 0, 7),
-      Rec(12, 12, 0, 7),
-      Rec(1, 1, 1, 8),
-      Rec(9, 5, 1, 8),
-      Rec(13, 5, 1, 9),
-      Rec(5, 9, 1, 9),
+  m.tiles = SpecialTilesRow();
+  const std::vector<TileData> more = {
+      Rec(0, 12, 0, 6), Rec(4, 12, 0, 6), Rec(8, 12, 0, 7), Rec(12, 12, 0, 7),
+      Rec(1, 1, 1, 8),  Rec(9, 5, 1, 8),  Rec(13, 5, 1, 9), Rec(5, 9, 1, 9),
   };
+  m.tiles.insert(m.tiles.end(), more.begin(), more.end());
   return m;
 }
 
