@@ -198,6 +198,15 @@ void EditorWindow::DrawPanels(int boardWidth, int w, int h) {
   const uint64_t epoch = screen_->ThumbnailEpoch();  // a new thumbnail may reuse a texture's address
   mix(&epoch, sizeof(epoch));
   bool insidePanels = SDL_RenderTargetSupported(renderer_);
+  // What lies left of the board's edge decides, not the clip rectangles: a window's frame is
+  // clipped to the whole viewport. A panel's anti-aliased border reaches a pixel out.
+  const float left = static_cast<float>(boardWidth) - 2.0f;
+  for (int i = 0; i < data->CmdListsCount && insidePanels; ++i)
+    for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+      if (v.pos.x < left) {
+        insidePanels = false;
+        break;
+      }
   for (int i = 0; i < data->CmdListsCount; ++i) {
     const ImDrawList* list = data->CmdLists[i];
     mix(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
@@ -206,7 +215,6 @@ void EditorWindow::DrawPanels(int boardWidth, int w, int h) {
       mix(&cmd.ClipRect, sizeof(cmd.ClipRect));
       mix(&cmd.TextureId, sizeof(cmd.TextureId));
       mix(&cmd.ElemCount, sizeof(cmd.ElemCount));
-      if (cmd.ClipRect.x < static_cast<float>(boardWidth)) insidePanels = false;
     }
   }
   if (!insidePanels) {
