@@ -37,6 +37,7 @@ struct Bench {
     EditorWindow::Options options;
     options.softwareRenderer = true;
     options.vsync = false;
+    options.batchLog = true;  // as the program runs it
     options.screen.store = dir / "prefs.json";
     window = std::make_unique<EditorWindow>(options);
     window->Screen().Open(map);

@@ -21,7 +21,9 @@ std::runtime_error SdlError(const char* what) { return std::runtime_error(std::s
 }  // namespace
 
 EditorWindow::EditorWindow(Options options) {
+  if (options.batchLog) log_ = std::make_unique<LogBatch>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("SDL_Init");
+  sdl_ = true;
   try {
     window_ = SDL_CreateWindow("Lumora level creator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -59,12 +61,14 @@ EditorWindow::EditorWindow(Options options) {
     options.screen.renderer = renderer_;
     screen_ = std::make_unique<LevelCreatorScreen>(options.screen);
   } catch (...) {
-    this->~EditorWindow();
+    Close();
     throw;
   }
 }
 
-EditorWindow::~EditorWindow() {
+EditorWindow::~EditorWindow() { Close(); }
+
+void EditorWindow::Close() {
   screen_.reset();  // its thumbnails are textures of the renderer
   if (imgui_) {
     ImGui_ImplSDLRenderer_Shutdown();
@@ -76,7 +80,8 @@ EditorWindow::~EditorWindow() {
   if (board_) SDL_DestroyTexture(board_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdl_ = false;
   panels_ = nullptr;
   board_ = nullptr;
   renderer_ = nullptr;
@@ -176,6 +181,7 @@ bool EditorWindow::Frame(float dt) {
   DrawPanels(board.w, w, h);
   if (!pendingShot_.empty()) WriteShot();
   SDL_RenderPresent(renderer_);
+  if (log_) log_->Flush();
   return !quit_;
 }
 
