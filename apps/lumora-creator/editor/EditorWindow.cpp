@@ -15,6 +15,7 @@ namespace Mahjong {
 namespace {
 
 constexpr const char* UiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double FrameSeconds = 1.0 / 60.0;  // the pace of Run() at most
 
 std::runtime_error SdlError(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -55,6 +56,7 @@ EditorWindow::EditorWindow(Options options) {
     // Opaque: a see-through picker over the panels is hard to read.
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
     style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+    style.DisabledAlpha = 0.35f;  // ImGui's 0.6 leaves a disabled button looking much like the others
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
 
@@ -276,6 +278,10 @@ void EditorWindow::Run() {
     const float dt = static_cast<float>(std::min(static_cast<double>(now - last) / freq, 0.1));
     last = now;
     if (!Frame(dt)) break;
+    // Without vsync (a virtual display, a driver that ignores it) frames would follow each
+    // other as fast as they are drawn, a core busy for a still picture.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < FrameSeconds) SDL_Delay(static_cast<Uint32>((FrameSeconds - spent) * 1000.0));
   }
   screen_->WaitForJob();
 }

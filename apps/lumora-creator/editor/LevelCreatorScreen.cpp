@@ -21,11 +21,14 @@
 #include "creator/Workers.h"
 #include "gameplay/GameController.h"
 #include "platform/GameObject.h"
+#include "platform/TextRenderer.h"
+#include "platform/Tweens.h"
 
 namespace Mahjong {
 namespace {
 
 namespace fs = std::filesystem;
+namespace Tweens = Platform::Tweens;
 
 int ParseOrZero(const char* text) {
   int value = 0;
@@ -51,6 +54,32 @@ constexpr const char* PickerFolderKey = "pickerFolder";
 
 fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore::DefaultPath() : given; }
 
+// The seconds a match adds, rising over the pair and fading as in the game; the effect pool's
+// text would otherwise stay where it was made.
+void ShowAddedSeconds(Platform::Engine& engine, Platform::GameObject* object, Platform::Vec3 position) {
+  if (object == nullptr) return;
+  constexpr float time = 0.6f;
+  Platform::Transform& t = object->transform();
+  t.SetLocalScale({1, 1, 1});
+  t.SetPosition({position.x, position.y + 0.8f, 0});
+  object->SetActive(true);
+  auto* label = object->GetComponentInChildren<Platform::TextRenderer>();
+  if (label != nullptr) {
+    label->SetText(fmt::format("+{}", Config::MatchedTilesScore));
+    label->SetAlpha(1);
+    engine.tweens().KillTarget(*label);
+  }
+  engine.tweens().KillTarget(*object);
+  Platform::Weak<Platform::GameObject> handle(object);
+  auto seq = Tweens::NewSequence();
+  seq.Append(Tweens::Scale(t, {1.32f, 1.32f, 1.32f}, time * 0.5f));
+  seq.Append(Tweens::MoveY(t, position.y + 1.8f, time * 0.5f));
+  if (label != nullptr) seq.Insert(time * 0.6f, Tweens::Fade(*label, 0, time * 0.4f));
+  seq.OnComplete([handle] {
+    if (auto* o = handle.Get()) o->SetActive(false);
+  });
+}
+
 }  // namespace
 
 LevelCreatorScreen::LevelCreatorScreen(Options options)
@@ -67,8 +96,9 @@ LevelCreatorScreen::LevelCreatorScreen(Options options)
   scene_.Controller().OnGameOver.Join([this](bool win) {
     if (creator_.IsManualTest()) testOver_ = win;
   });
-  scene_.Controller().OnMatchingTiles.Join([this](Platform::GameObject*, Platform::Vec3) {
+  scene_.Controller().OnMatchingTiles.Join([this](Platform::GameObject* text, Platform::Vec3 position) {
     if (creator_.IsManualTest()) playInfo_.AddPoint(Config::MatchedTilesScore, starInfo_);
+    ShowAddedSeconds(scene_.Engine(), text, position);
   });
 }
 
@@ -158,7 +188,7 @@ void LevelCreatorScreen::Save() {
 void LevelCreatorScreen::Refresh(bool discardEdits) {
   try {
     if (!creator_.Refresh(discardEdits)) {
-      discardPopup_ = true;
+      UnlessEditsLost([this] { Refresh(true); });
       return;
     }
     error_.clear();
@@ -166,6 +196,15 @@ void LevelCreatorScreen::Refresh(bool discardEdits) {
   } catch (const std::exception& e) {
     Fail(e.what());
   }
+}
+
+void LevelCreatorScreen::UnlessEditsLost(std::function<void()> action) {
+  if (!creator_.Dirty()) {
+    action();
+    return;
+  }
+  afterDiscard_ = std::move(action);
+  discardPopup_ = true;
 }
 
 int LevelCreatorScreen::PlayCount() {
@@ -299,7 +338,12 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
 
   for (const auto& p : input.presses) {
     const Vec3 world = scene_.ToWorld(p.pixel);
+    // The clicks that ask for a new tile (Alt with a tile selected changes its face instead).
+    const bool adds = p.ctrl && !p.right && creator_.isBuildingMode && !creator_.IsPreview() &&
+                      !(p.alt && creator_.CurrentTile() != nullptr);
+    const int before = creator_.Amount();
     creator_.HandleClick({world.x, world.y, p.right, p.alt, p.ctrl, p.shift});
+    if (adds && creator_.Amount() == before) ExplainNoAdd(p.alt);
   }
   for (Platform::Key key : input.keys) {
     switch (key) {
@@ -311,6 +355,19 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
       default: break;
     }
   }
+}
+
+void LevelCreatorScreen::ExplainNoAdd(bool big) {
+  const int layer = creator_.DisplayedLayer();
+  if (layer == LevelCreator::AllLayers) {
+    status_ = "No tile added: show one layer first (Ctrl-click adds on the layer shown)";
+    return;
+  }
+  const int size = big ? Config::BigSize : Config::NormalSize;
+  status_ = fmt::format(
+      "No tile added: a {0} x {0} tile there would cover a taken cell of layer {1} or leave the board (its "
+      "lower-left cell is the one clicked)",
+      size, layer);
 }
 
 void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, float width, float height) {
