@@ -146,7 +146,8 @@ const std::string& HelpPanelUI::PriceShown(int index) const { return labels[inde
 void HelpPanelUI::Show(bool anim) {
   isActive = true;
   move.Kill(false);
-  if (!anim) {
+  // Reduced motion: the bar is simply in its place (its slide away jumps, as every travel does).
+  if (!anim || Tweens::ReducedMotion()) {
     panel->SetAnchoredPosition({0, 0});
     return;
   }

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
+#include "platform/Tweens.h"
 
 namespace Mahjong {
 
@@ -63,7 +64,9 @@ void ToggleController::Switching() {
 
 void ToggleController::Place(float k) {
   const float from = isOn ? onPosX : offPosX, to = isOn ? offPosX : onPosX;
-  handle->SetAnchoredPosition({from + (to - from) * k, 0});
+  // Reduced motion: the handle jumps across while the icons still cross-fade.
+  const float slide = Tweens::ReducedMotion() ? 1.f : k;
+  handle->SetAnchoredPosition({from + (to - from) * slide, 0});
   (isOn ? onIcon : offIcon)->SetAlpha(1 - k);
   (isOn ? offIcon : onIcon)->SetAlpha(k);
 }

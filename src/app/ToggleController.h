@@ -1,7 +1,8 @@
 #pragma once
 // The animated on/off switch of the settings: a press slides the handle across while the two
-// icons cross-fade; the change is reported when the slide ends. Each switch keeps its own
-// progress, so two switches pressed together both finish.
+// icons cross-fade (under reduced motion the handle jumps and only the icons fade); the change is
+// reported when the slide ends. Each switch keeps its own progress, so two switches pressed
+// together both finish.
 
 #include <string>
 

@@ -255,8 +255,12 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
   const bool firstIsRight = p1.x > p2.x;
   Tile* left = firstIsRight ? tile2 : tile1;
   Tile* right = firstIsRight ? tile1 : tile2;
-  left->SetupForMatching();
-  right->SetupForMatching();
+  // Reduced motion: the pair fades where it stands, at its own place and order.
+  const bool still = Tweens::ReducedMotion();
+  if (!still) {
+    left->SetupForMatching();
+    right->SetupForMatching();
+  }
 
   // The pair leaves the board at once; the animation only shows it.
   AffectedTilesInfo info = tileController_->Remove(tile1, tile2, false);
@@ -292,16 +296,26 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
   const float close = 0.01f * std::fabs((center.x - static_cast<float>(left->width) * 0.7f) - (lp.x - lw));
 
   auto seq = Tweens::NewSequence();
-  seq.Append(Tweens::Move(*lt, {lp.x - lw, center.y, posZ}, spread));
-  seq.Join(Tweens::Move(*rt, {rp.x + rw, center.y, posZ - 0.01f}, spread));
-  seq.Append(Tweens::MoveX(*lt, center.x - lw * 0.5f, close));
-  seq.Join(Tweens::MoveX(*rt, center.x + rw * 0.5f, close));
-  seq.AppendInterval(0.05f);
+  if (still) {
+    seq.Append(TileAssetHolder::Of(*left)->GetFadeOutSequence(0.3f));
+    seq.Join(TileAssetHolder::Of(*right)->GetFadeOutSequence(0.3f));
+  } else {
+    seq.Append(Tweens::Move(*lt, {lp.x - lw, center.y, posZ}, spread));
+    seq.Join(Tweens::Move(*rt, {rp.x + rw, center.y, posZ - 0.01f}, spread));
+    seq.Append(Tweens::MoveX(*lt, center.x - lw * 0.5f, close));
+    seq.Join(Tweens::MoveX(*rt, center.x + rw * 0.5f, close));
+    seq.AppendInterval(0.05f);
+  }
   Platform::Weak<GameController> self(this);
   Platform::Weak<Platform::GameObject> groupHandle(group);
-  seq.AppendCallback([self, lt, rt, center, isAutoDestroy, groupHandle] {
+  seq.AppendCallback([self, lt, rt, center, isAutoDestroy, groupHandle, still] {
     GameController* c = self.Get();
     if (!c) return;
+    if (still) {
+      // Faded out: what the fade leaves (the selection's glow) goes with it.
+      lt->SetLocalScale({0, 0, 0});
+      rt->SetLocalScale({0, 0, 0});
+    }
     if (isAutoDestroy) {
       c->BombEffect(lt->Position());
       c->BombEffect(rt->Position());
@@ -314,9 +328,11 @@ void GameController::RunMatchingAnim(Tile* tile1, Tile* tile2, bool isAutoDestro
     }
     c->MoveCamera(true);
   });
-  seq.AppendInterval(0.2f);
-  seq.Append(Tweens::Scale(*lt, {0, 0, 0}, 0.3f));
-  seq.Join(Tweens::Scale(*rt, {0, 0, 0}, 0.3f));
+  if (!still) {
+    seq.AppendInterval(0.2f);
+    seq.Append(Tweens::Scale(*lt, {0, 0, 0}, 0.3f));
+    seq.Join(Tweens::Scale(*rt, {0, 0, 0}, 0.3f));
+  }
   seq.SetLink(*this);
   seq.OnComplete([self, tile1, tile2, won, noMove, group] {
     if (auto* c = self.Get()) c->StartRoutine(c->AfterMatch(tile1, tile2, won, noMove, group));

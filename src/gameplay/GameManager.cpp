@@ -327,8 +327,14 @@ void GameManager::ShowAddedPoint(Platform::GameObject* object, const std::string
   engine().tweens().KillTarget(*object);
   Platform::Weak<Platform::GameObject> handle(object);
   auto seq = Tweens::NewSequence();
-  seq.Append(Tweens::Scale(t, {1.32f, 1.32f, 1.32f}, animTime * 0.5f));
-  seq.Append(Tweens::MoveY(t, position.y + 1.8f, animTime * 0.5f));
+  if (Tweens::ReducedMotion()) {
+    // Reduced motion: the text shows at its full size where it appears, and fades there.
+    t.SetLocalScale({1.32f, 1.32f, 1.32f});
+    seq.AppendInterval(animTime * 0.6f);
+  } else {
+    seq.Append(Tweens::Scale(t, {1.32f, 1.32f, 1.32f}, animTime * 0.5f));
+    seq.Append(Tweens::MoveY(t, position.y + 1.8f, animTime * 0.5f));
+  }
   if (label) seq.Insert(animTime * 0.5f + animTime * 0.1f, Tweens::Fade(*label, 0, animTime * 0.4f));
   seq.OnComplete([handle] {
     if (auto* o = handle.Get()) o->SetActive(false);

@@ -111,6 +111,8 @@ void TweenCore::GotoLocal(float t) {
     loop = static_cast<int>(std::floor(t / duration));
     if (loops >= 0 && loop >= loops) loop = loops - 1;
     within = t - static_cast<float>(loop) * duration;
+  } else if (loops > 1) {
+    loop = loops - 1;  // no time to spend: straight to the last loop's end (a yoyo's even count ends at its start)
   }
   if (loop != lastLoop) {
     if (loopType == LoopType::Restart && loop > lastLoop) Rewind();
@@ -248,7 +250,8 @@ float TweenManager::MotionTime(float seconds) const {
 Tween TweenManager::Add(std::unique_ptr<TweenCore> core) {
   core->ease = core->IsSequence() ? Ease::Linear : defaultEase;
   core->reduced = reducedMotion;
-  if (core->Moves()) core->duration = MotionTime(core->duration);
+  // Travel is what a player who asked for less motion notices most: none at all, only the end.
+  if (core->Moves()) core->duration = reducedMotion && core->travels ? 0.f : MotionTime(core->duration);
   TweenCore* raw = core.get();
   running_.push_back(std::move(core));
   return Tween(raw);

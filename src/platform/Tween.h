@@ -95,6 +95,7 @@ class TweenCore : public Tracked {
   bool linked = false, hasTarget = false;
   bool started = false, completed = false, killed = false, paused = false, inSequence = false;
   bool reduced = false;  // made under reduced motion
+  bool travels = false;  // carries its target across the screen: a position, the camera's zoom
   double elapsed = 0;    // seconds since it was added, delay included (top-level tweens)
   int lastLoop = 0;
   float lastTime = -1;  // the local time last applied
@@ -131,8 +132,8 @@ class TweenManager {
   // Ease given to tweens made from now on (sequences are always Linear).
   Ease defaultEase = Ease::OutQuad;
   // Reduced motion (a player's setting): a tween made from now on runs for at most ReducedSeconds
-  // (waits, delays and a sequence's intervals keep their length) and an endless loop does not run
-  // at all, leaving its target as it is.
+  // (waits, delays and a sequence's intervals keep their length), one that travels jumps to its
+  // end on its first step, and an endless loop does not run at all, leaving its target as it is.
   bool reducedMotion = false;
   static constexpr float ReducedSeconds = 0.1f;
   // How long a tween of `seconds` made now runs.

@@ -63,15 +63,16 @@ class DelayCore final : public TweenCore {
 
 template <typename T>
 Tween Make(T& obj, const Tracked& life, typename PropertyCore<T>::Get get, typename PropertyCore<T>::Set set,
-           std::array<float, 4> to, float duration) {
+           std::array<float, 4> to, float duration, bool travels = false) {
   auto core = std::make_unique<PropertyCore<T>>(obj, life, get, set, to);
   core->duration = std::max(0.f, duration);
+  core->travels = travels;
   return Engine::Current().tweens().Add(std::move(core));
 }
 
 Tween MakeTransform(Transform& t, std::array<float, 4> to, float duration, PropertyCore<Transform>::Get get,
-                    PropertyCore<Transform>::Set set) {
-  return Make<Transform>(t, t.gameObject(), get, set, to, duration);
+                    PropertyCore<Transform>::Set set, bool travels = false) {
+  return Make<Transform>(t, t.gameObject(), get, set, to, duration, travels);
 }
 
 }  // namespace
@@ -85,7 +86,8 @@ Tween Move(Transform& t, Vec3 to, float d) {
       },
       [](Transform& x, const float* v) {
         x.SetPosition({v[0], v[1], v[2]});
-      });
+      },
+      true);
 }
 Tween MoveX(Transform& t, float to, float d) {
   return MakeTransform(
@@ -94,7 +96,8 @@ Tween MoveX(Transform& t, float to, float d) {
         Vec3 p = x.Position();
         p.x = v[0];
         x.SetPosition(p);
-      });
+      },
+      true);
 }
 Tween MoveY(Transform& t, float to, float d) {
   return MakeTransform(
@@ -103,7 +106,8 @@ Tween MoveY(Transform& t, float to, float d) {
         Vec3 p = x.Position();
         p.y = v[0];
         x.SetPosition(p);
-      });
+      },
+      true);
 }
 Tween MoveZ(Transform& t, float to, float d) {
   return MakeTransform(
@@ -112,7 +116,8 @@ Tween MoveZ(Transform& t, float to, float d) {
         Vec3 p = x.Position();
         p.z = v[0];
         x.SetPosition(p);
-      });
+      },
+      true);
 }
 Tween LocalMove(Transform& t, Vec3 to, float d) {
   return MakeTransform(
@@ -123,7 +128,8 @@ Tween LocalMove(Transform& t, Vec3 to, float d) {
       },
       [](Transform& x, const float* v) {
         x.SetLocalPosition({v[0], v[1], v[2]});
-      });
+      },
+      true);
 }
 Tween Scale(Transform& t, Vec3 to, float d) {
   return MakeTransform(
@@ -193,7 +199,7 @@ Tween AnchorPos(RectTransform& r, Vec2 to, float d) {
       [](RectTransform& x, const float* v) {
         x.SetAnchoredPosition({v[0], v[1]});
       },
-      {to.x, to.y, 0, 0}, d);
+      {to.x, to.y, 0, 0}, d, true);
 }
 Tween AnchorPosX(RectTransform& r, float to, float d) {
   return Make<RectTransform>(
@@ -203,7 +209,7 @@ Tween AnchorPosX(RectTransform& r, float to, float d) {
         p.x = v[0];
         x.SetAnchoredPosition(p);
       },
-      {to, 0, 0, 0}, d);
+      {to, 0, 0, 0}, d, true);
 }
 Tween AnchorPosY(RectTransform& r, float to, float d) {
   return Make<RectTransform>(
@@ -213,7 +219,7 @@ Tween AnchorPosY(RectTransform& r, float to, float d) {
         p.y = v[0];
         x.SetAnchoredPosition(p);
       },
-      {to, 0, 0, 0}, d);
+      {to, 0, 0, 0}, d, true);
 }
 Tween Size(RectTransform& r, Vec2 to, float d) {
   return Make<RectTransform>(
@@ -231,7 +237,7 @@ Tween Size(RectTransform& r, Vec2 to, float d) {
 Tween OrthoSize(Camera& c, float to, float d) {
   return Make<Camera>(
       c, c, [](Camera& x, float* v) { v[0] = x.OrthographicSize(); },
-      [](Camera& x, const float* v) { x.SetOrthographicSize(v[0]); }, {to, 0, 0, 0}, d);
+      [](Camera& x, const float* v) { x.SetOrthographicSize(v[0]); }, {to, 0, 0, 0}, d, true);
 }
 
 Tween Float(float from, float to, float duration, std::function<void(float)> apply) {

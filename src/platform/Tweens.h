@@ -52,7 +52,8 @@ Tween Delay(float seconds);
 Sequence NewSequence();
 
 // Reduced motion (TweenManager::reducedMotion): what shows an alternative to its movement asks;
-// MotionTime is how long a tween of `seconds` made now runs, for a wait on it.
+// MotionTime is how long a tween of `seconds` made now runs, for a wait on it. The moves, the
+// anchored positions and OrthoSize travel: made under it, they jump to their end.
 bool ReducedMotion();
 float MotionTime(float seconds);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -206,8 +207,8 @@ TEST_F(TweenTest, APlacedTweenBelongsToItsSequence) {
   EXPECT_FLOAT_EQ(t().Position().x, 1);
 }
 
-// The player's reduced motion: the same end states, reached in at most ReducedSeconds, while the
-// waits that order things keep their length.
+// The player's reduced motion: the same end states, reached in at most ReducedSeconds (at once
+// for a travel), while the waits that order things keep their length.
 TEST_F(TweenTest, ReducedMotionShortensMovesKeepsWaitsAndNeverStartsAnEndlessLoop) {
   auto& r = obj->AddComponent<SpriteRenderer>();
   engine->tweens().reducedMotion = true;
@@ -216,13 +217,23 @@ TEST_F(TweenTest, ReducedMotionShortensMovesKeepsWaitsAndNeverStartsAnEndlessLoo
   std::vector<std::string> log;
   Sequence s = Tweens::NewSequence();
   s.Append(Tweens::MoveX(t(), 4, 1)).AppendInterval(0.5f).AppendCallback([&] { log.push_back("interval"); });
+  Tweens::Scale(t(), 3, 1).SetEase(Ease::Linear);
+  Tweens::MoveY(t(), 5, 0.3f).SetLoops(2, LoopType::Yoyo);  // up and back: ends where it began
   Tweens::Delay(0.5f).OnComplete([&] { log.push_back("delay"); });
   Tweens::Fade(r, 0.5f, 0.8f).SetLoops(-1, LoopType::Yoyo).OnKill([&] { log.push_back("endless"); });
-  engine->StepFrames(7);  // past 0.1 s
-  EXPECT_FLOAT_EQ(t().Position().x, 4);
+  engine->Step();
+  EXPECT_FLOAT_EQ(t().Position().x, 4);  // jumped
+  EXPECT_FLOAT_EQ(t().Position().y, 0);
+  EXPECT_GT(t().LocalScale().x, 1);  // on its short way
+  EXPECT_LT(t().LocalScale().x, 3);
+  engine->StepFrames(6);  // past 0.1 s
+  EXPECT_FLOAT_EQ(t().LocalScale().x, 3);
   EXPECT_FLOAT_EQ(r.GetColor().a, 1);
   EXPECT_EQ(log, (std::vector<std::string>{"endless"}));
-  engine->StepFrames(30);
+  engine->StepFrames(22);  // 0.48 s: the waits still run
+  EXPECT_EQ(log, (std::vector<std::string>{"endless"}));
+  engine->StepFrames(8);
+  std::sort(log.begin() + 1, log.end());  // both end at 0.5 s
   EXPECT_EQ(log, (std::vector<std::string>{"endless", "delay", "interval"}));
   EXPECT_EQ(engine->tweens().Count(), 0);
 
