@@ -306,6 +306,12 @@ TEST_F(Session, BrowseAFolderWithThumbnailsInWinRateOrder) {
   for (const char* name : {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes"})
     DataUtils::SaveTiles(dir / "export" / name, DataUtils::ToExtraInfo(m), std::span<const TileData>(m.tiles));
   ASSERT_EQ(DrawThumbnails(dir / "export", {}), 3);
+  // A manual test leaves the test buttons waiting for Refresh; the browse steps test all the same.
+  Screen().Open(map);
+  Frames(1);
+  ClickButton("Manual test");
+  ClickButton("Stop manual test");
+  ASSERT_FALSE(Creator().TestButtonsEnabled());
   Screen().Open(dir / "export");
   Frames(2);
   ASSERT_EQ(Creator().BrowseList().size(), 3u);

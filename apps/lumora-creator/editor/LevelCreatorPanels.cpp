@@ -197,6 +197,8 @@ void LevelCreatorScreen::DrawTests() {
   if (Button("AI test", testsOn && !job_.Busy())) StartAiTest();
   ImGui::SameLine();
   if (Button("Manual test", testsOn && creator_.Amount() > 0)) StartManualTest();
+  if (!creator_.TestButtonsEnabled() && !creator_.IsManualTest())
+    ImGui::TextDisabled("After a manual test the test buttons wait for Refresh");
   if (creator_.IsManualTest()) {
     ImGui::SameLine();
     if (Button("Stop manual test")) EndManualTest("Stopped");

@@ -214,7 +214,8 @@ int LevelCreatorScreen::PlayCount() {
 }
 
 void LevelCreatorScreen::StartAiTest() {
-  if (!creator_.TestButtonsEnabled() || creator_.Amount() == 0) return;
+  // Only the button waits for Refresh after a manual test: a browse step tests its map all the same.
+  if (creator_.IsManualTest() || creator_.Amount() == 0) return;
   const int plays = PlayCount();
   MapData data = creator_.CreateData();
   const uint64_t seed = options_.seed;
@@ -365,8 +366,8 @@ void LevelCreatorScreen::ExplainNoAdd(bool big) {
   }
   const int size = big ? Config::BigSize : Config::NormalSize;
   status_ = fmt::format(
-      "No tile added: a {0} x {0} tile there would cover a taken cell of layer {1} or leave the board (its "
-      "lower-left cell is the one clicked)",
+      "No tile added: a {0} x {0} tile with its lower-left cell there would overlap a tile of layer {1} or "
+      "leave the board",
       size, layer);
 }
 
