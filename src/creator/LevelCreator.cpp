@@ -276,8 +276,9 @@ void LevelCreator::RemoveCurrentTile() {
     tiles_.isFenceOpen = true;
   }
   tiles_.RemoveTile(tile);
-  tiles_.CheckAllTiles();
+  tiles_.CheckAllTiles();  // which shows the blocked look on every blocked tile: the layers' looks go back on
   RebuildLayers();
+  ApplyLayerLooks();
   Touch();
 }
 

@@ -150,6 +150,10 @@ struct Session : ::testing::Test {
     ASSERT_FALSE(Screen().JobRunning());
     Frames(1);
   }
+  static bool BlockedLook(const Tile& t) {
+    const auto* view = dynamic_cast<const TileAssetHolder*>(t.view);
+    return view != nullptr && view->IsBlockedLook();
+  }
   static bool SelectedLook(const Tile& t) {
     const auto* view = dynamic_cast<const TileAssetHolder*>(t.view);
     return view != nullptr && view->IsSelectedLook();
@@ -194,6 +198,9 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   ASSERT_EQ(Creator().Amount(), amount + 2);
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LSHIFT);
   ASSERT_EQ(Creator().Amount(), amount + 1);
+  // The layers keep their looks: the shown one plain, the one below greyed.
+  for (int layer : {1, 2})
+    for (const Tile* t : Creator().LayerTiles(layer)) EXPECT_EQ(BlockedLook(*t), layer == 1) << layer;
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
   ASSERT_EQ(Creator().Amount(), amount + 2);
   ClickCell(place.x + 1, place.y, 2, SDL_SCANCODE_LCTRL);  // overlaps both: refused, and says why
