@@ -193,6 +193,21 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   // Ctrl-click adds a tile on the shown layer, twice (a pair); Shift-click takes one away.
   const GridPos place = FreePlace(2);
   ASSERT_GE(place.x, 0);
+  // Ctrl held over the board outlines the tile a click would add: green, it fits there.
+  Key(SDL_SCANCODE_LCTRL, true);
+  const SDL_Point over = CellPixel(place.x, place.y, 2);
+  SDL_WarpMouseInWindow(window->Window(), over.x, over.y);
+  Frames(1);
+  Shot("add-outline.png");
+  Key(SDL_SCANCODE_LCTRL, false);
+  const Image outline = ReadPng(fs::path(LUMORA_BINARY_DIR "/editor-shots") / "add-outline.png");
+  int green = 0;
+  for (int y = 0; y < outline.height; ++y)
+    for (int x = 0; x < window->BoardRect().w; ++x) {
+      const uint8_t* p = outline.At(x, y);
+      green += p[0] == 90 && p[1] == 230 && p[2] == 120;
+    }
+  EXPECT_GT(green, 40);
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LCTRL);
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
   ASSERT_EQ(Creator().Amount(), amount + 2);

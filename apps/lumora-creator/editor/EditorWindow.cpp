@@ -115,6 +115,7 @@ void EditorWindow::HandleEvent(const SDL_Event& e, BoardInput& input) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.reset();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!onBoard(e.button.x, e.button.y)) break;
@@ -158,6 +159,14 @@ bool EditorWindow::Frame(float dt) {
   BoardInput input;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, input);
+  input.ctrl = ctrl_;
+  input.alt = alt_;
+  if (pointer_) {
+    const SDL_Rect r = BoardRect();
+    const int x = static_cast<int>(pointer_->x), y = static_cast<int>(pointer_->y);
+    const bool popup = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    if (!popup && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) input.hover = ToBoard(x, y);
+  }
 
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();

@@ -10,6 +10,7 @@
 #include "EditorUi.h"
 #include "base/Log.h"
 #include "board/Config.h"
+#include "board/Utils.h"
 #include "creator/AiReport.h"
 #include "creator/BatchGenerator.h"
 #include "creator/EventPackMaker.h"
@@ -20,6 +21,7 @@
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
 #include "gameplay/GameController.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/TextRenderer.h"
 #include "platform/Tweens.h"
@@ -371,6 +373,31 @@ void LevelCreatorScreen::ExplainNoAdd(bool big) {
       size, layer);
 }
 
+void LevelCreatorScreen::DrawAddOutline(const BoardInput& input, float boardWidth) {
+  const int layer = creator_.DisplayedLayer();
+  if (!input.hover || !input.ctrl || layer == LevelCreator::AllLayers || !creator_.isBuildingMode ||
+      creator_.IsManualTest() || creator_.IsPreview() || (input.alt && creator_.CurrentTile() != nullptr))
+    return;
+  const Vec3 world = scene_.ToWorld(*input.hover);
+  const GridPos cell = creator_.CellAt(world.x, world.y);
+  const int size = input.alt ? Config::BigSize : Config::NormalSize;
+  const bool fits = creator_.Board().IsAvailableAt(cell.x, cell.y, layer, size, size);
+  // The tile's picture: centred on its cells, shifted by its layer's offset.
+  const Vec3 offset = Utils::GetLayerOffset(layer);
+  const float cx = Utils::GetTilePosX(cell.x, size) + offset.x * static_cast<float>(size);
+  const float cy = Utils::GetTilePosY(cell.y, size) + offset.y * static_cast<float>(size);
+  const float hw = Config::NodeWidth * static_cast<float>(size) / 2,
+              hh = Config::NodeHeight * static_cast<float>(size) / 2;
+  const float scale = boardWidth / static_cast<float>(EditorScene::BoardWidth);
+  auto toWindow = [&](float x, float y) {
+    const Platform::Vec3 p = scene_.Camera().WorldToScreenPoint({x, y, 0});
+    return ImVec2{p.x * scale, (static_cast<float>(EditorScene::BoardHeight) - p.y) * scale};
+  };
+  const ImVec2 a = toWindow(cx - hw, cy + hh), b = toWindow(cx + hw, cy - hh);
+  ImGui::GetForegroundDrawList()->AddRect(a, b, fits ? IM_COL32(90, 230, 120, 255) : IM_COL32(240, 80, 70, 255), 4, 0,
+                                          3);
+}
+
 void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, float width, float height) {
   PollJob();
   const float half = width / 2;
@@ -387,6 +414,7 @@ void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, floa
   }
 
   HandleBoard(input, dt);
+  DrawAddOutline(input, x0);
   screenshots_.BeforeFrame(creator_, scene_);
   scene_.Step(dt);
   screenshots_.AfterFrame(scene_);

@@ -43,6 +43,8 @@ struct BoardInput {
   std::vector<Platform::Vec2> moves;     // the pointer moving with the left button down
   float wheel = 0;                       // steps away from the user
   std::vector<Platform::Key> keys;       // keys pressed (and repeated) while the board has the keys
+  std::optional<Platform::Vec2> hover;   // the pointer, while it is over the board
+  bool ctrl = false, alt = false;        // held now
 };
 
 class LevelCreatorScreen {
@@ -113,6 +115,9 @@ class LevelCreatorScreen {
   void UnlessEditsLost(std::function<void()> action);
   // Says why a Ctrl-click added no tile.
   void ExplainNoAdd(bool big);
+  // With Ctrl held over the board: the outline of the tile a click would add, green where it
+  // fits, red where it does not. boardWidth: the board's width in the window (its left is 0).
+  void DrawAddOutline(const BoardInput& input, float boardWidth);
   void Fail(const std::string& message);
   void SetStoreString(const char* key, const std::string& value);
   void SetStoreInt(const char* key, int64_t value);
