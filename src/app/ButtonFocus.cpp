@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/ScrollList.h"
 #include "platform/Selectable.h"
 #include "platform/UiSystem.h"
 
@@ -39,6 +40,14 @@ bool Reachable(const Platform::UiSystem& ui, Selectable& s) {
       return found == &s;
   }
   return false;
+}
+
+// A piece scrolled out of its list's view: Tab reaches it when the list itself is in front.
+bool ScrolledOut(Selectable& s) {
+  auto* rect = s.gameObject().GetComponent<Platform::RectTransform>();
+  if (!rect || !rect->LaidOut() || !rect->Clipped() || !s.IsInteractable()) return false;
+  const Platform::Rect r = rect->ScreenRect();
+  return r.w > 0 && r.h > 0 && !rect->Clip().Contains(r.Center());
 }
 
 void Collect(GameObject& o, std::vector<Selectable*>& out) {
@@ -84,14 +93,30 @@ const std::vector<Selectable*>& ButtonFocus::Reachable() {
   std::vector<Selectable*> all;
   for (Platform::Canvas* canvas : scene().Canvases()) Collect(canvas->gameObject(), all);
   reachable_.clear();
+  lists_.clear();
   const auto& ui = engine().ui();
   for (Selectable* s : all)
-    if (Mahjong::Reachable(ui, *s)) reachable_.push_back(s);
+    if (Mahjong::Reachable(ui, *s)) {
+      reachable_.push_back(s);
+      if (auto* list = s->gameObject().GetComponentInParent<Platform::ScrollList>()) lists_.push_back(list);
+    }
+  // A list with a piece in front is in front: its pieces scrolled out are reached too.
+  for (Selectable* s : all)
+    if (ScrolledOut(*s)) {
+      auto* list = s->gameObject().GetComponentInParent<Platform::ScrollList>();
+      if (list && std::find(lists_.begin(), lists_.end(), list) != lists_.end()) reachable_.push_back(s);
+    }
   // Reading order: rows from the top (y up), within a row from the left. Pieces whose centres lie
-  // within a third of the smaller height of each other share a row.
+  // within a third of the smaller height of each other share a row. A scroll list's pieces keep
+  // together where the list's view stands, in their own order within it.
   std::stable_sort(reachable_.begin(), reachable_.end(), [](Selectable* a, Selectable* b) {
-    const Platform::Rect ra = a->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
-    const Platform::Rect rb = b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+    const auto* la = a->gameObject().GetComponentInParent<Platform::ScrollList>();
+    const auto* lb = b->gameObject().GetComponentInParent<Platform::ScrollList>();
+    const bool together = la == lb;
+    const Platform::Rect ra =
+        ((together || !la) ? a->gameObject() : la->gameObject()).GetComponent<Platform::RectTransform>()->ScreenRect();
+    const Platform::Rect rb =
+        ((together || !lb) ? b->gameObject() : lb->gameObject()).GetComponent<Platform::RectTransform>()->ScreenRect();
     const float dy = ra.Center().y - rb.Center().y;
     if (std::fabs(dy) > std::min(ra.h, rb.h) / 3) return dy > 0;
     return ra.Center().x < rb.Center().x;
@@ -108,12 +133,20 @@ void ButtonFocus::Step(int by) {
   const auto at = std::find(list.begin(), list.end(), focused_.Get());
   if (at == list.end() || !keyboard_) {
     // The first press shows the first (or, going back, the last) button.
-    focused_ = by > 0 ? list.front() : list.back();
+    Focus(by > 0 ? list.front() : list.back());
     return;
   }
   const auto n = static_cast<long>(list.size());
   const long next = ((at - list.begin()) + by + n) % n;
-  focused_ = list[static_cast<std::size_t>(next)];
+  Focus(list[static_cast<std::size_t>(next)]);
+}
+
+void ButtonFocus::Focus(Selectable* s) {
+  focused_ = s;
+  // A piece of a scroll list is scrolled into its view and kept there through relayouts.
+  auto* list = s ? s->gameObject().GetComponentInParent<Platform::ScrollList>() : nullptr;
+  if (auto* rect = s ? s->gameObject().GetComponent<Platform::RectTransform>() : nullptr; list && rect)
+    ringShift_ = list->ScrollIntoView(*rect);
 }
 
 void ButtonFocus::LateUpdate() {
@@ -135,8 +168,7 @@ void ButtonFocus::LateUpdate() {
   } else if (keyboard_) {
     // The screen changed under the focus (a popup came or went): the new front's first button.
     const auto& list = Reachable();
-    if (std::find(list.begin(), list.end(), focused_.Get()) == list.end())
-      focused_ = list.empty() ? Platform::Weak<Selectable>() : Platform::Weak<Selectable>(list.front());
+    if (std::find(list.begin(), list.end(), focused_.Get()) == list.end()) Focus(list.empty() ? nullptr : list.front());
     Selectable* s = focused_.Get();
     if (s && (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter))) s->Click();
   }
@@ -148,9 +180,14 @@ void ButtonFocus::PlaceRing() {
   Selectable* s = Focused();
   auto* target = s ? s->gameObject().GetComponent<Platform::RectTransform>() : nullptr;
   const float scale = gameObject().GetComponent<Platform::Canvas>()->ScaleFactor();
-  ring_->SetActive(target != nullptr && scale > 0);
-  if (!target || scale <= 0) return;
-  const Platform::Rect r = target->ScreenRect();
+  Platform::Rect r = target ? target->ScreenRect() : Platform::Rect{};
+  // Scrolled into view this frame: the layout shows the move only from the next one.
+  r.y += ringShift_;
+  ringShift_ = 0;
+  // A piece dragged out of its list's view has no ring over whatever lies outside the list.
+  const bool shown = target && scale > 0 && (!target->Clipped() || target->Clip().Contains(r.Center()));
+  ring_->SetActive(shown);
+  if (!shown) return;
   auto& rect = UiKit::RectOf(*ring_);
   rect.SetAnchoredPosition({r.x / scale, r.y / scale});
   rect.SetSizeDelta({r.w / scale, r.h / scale});

@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
 #include "platform/Transform.h"
 
 namespace Mahjong {
@@ -20,6 +21,11 @@ void FitToCanvas::LateUpdate() {
   if (!canvas) return;
   const float k = Factor(content, canvas->Size(), margin, canvas->ExtraScale());
   gameObject().transform().SetLocalScale({k, k, 1});
+  auto* rect = gameObject().GetComponent<Platform::RectTransform>();
+  if (!growHeight || !rect) return;
+  if (builtHeight < 0) builtHeight = rect->SizeDelta().y;
+  grown = std::max(0.f, (canvas->Size().y - margin.y) / k - content.y);
+  rect->SetSizeDelta({rect->SizeDelta().x, builtHeight + grown});
 }
 
 }  // namespace Mahjong

@@ -89,9 +89,12 @@ struct HeaderSpot {
 };
 constexpr HeaderSpot HeaderSpots[] = {
     {"Clock", {40, 20}, {40, 115}},
-    {"TilesLeft", {44, -80}, {310, 115}},
+    {"TilesLeft", {44, -80}, {300, 115}},
     {"StarBar", {330, -50}, {40, -40}},
     {"Goal", {330, -122}, {40, -112}},
+    // Anchored at their top right corners; in two rows they end the clock's row.
+    {"pause", {-70, -70}, {-30, -10}},
+    {"cheat", {-200, -70}, {-155, -10}},
 };
 constexpr Vec2 TwoRowHeader{720, 360};
 // A larger interface size grows the bars only this much or more: less is not worth the change.
@@ -191,7 +194,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
 
   screenCanvas = &MakeCanvas(scene, "ScreenCanvas", 8);
   popupCanvas = &MakeCanvas(scene, "PopupCanvas", 10);
-  winningPopup = &WinningPopup::Build(*popupCanvas);
+  winningPopup = &WinningPopup::Build(*popupCanvas, &UiKit::RectOf(*sideColumn));
   errorPopup = &LevelErrorPopup::Build(*popupCanvas);
   GameObject& pause = UiKit::Fill(*popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Theme::Dim);
@@ -377,6 +380,7 @@ void LevelFlow::EnableCheats(std::function<void()> quit) {
   uiMain->Init({}, {cheats});
   Button& button = UiKit::TextButton(*header, "cheat", {1, 1}, {-200, -70}, {110, 110}, "$", 56, Theme::ButtonQuit);
   screen->SetCheatButton(button, [this] { ShowCheat(); });
+  FitToScreen(false);  // the new button's place in the header's rows as they are now
 }
 
 void LevelFlow::ShowCheat() {

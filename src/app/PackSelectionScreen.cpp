@@ -46,6 +46,8 @@ constexpr float MapCell = 216, MapGap = 24, MapRowHeight = 250;
 constexpr Vec2 GrownColumn{720, 520};
 // The highest recorded map above which the map list opens scrolled to it.
 constexpr int ScrollFromMap = 23;
+// The map list's scroll to that map (a jump under reduced motion).
+constexpr float MapScrollSeconds = 0.4f;
 
 std::string Text(std::string_view key) { return LocalizeUtils::GetText(key); }
 
@@ -341,7 +343,7 @@ void PackSelectionScreen::ShowMap(int packId, bool hasToggle) {
   int focus = packId == userData->currentPack ? userData->currentMap : 0;
   if (highestRecorded > ScrollFromMap) focus = std::max(focus, highestRecorded);
   if (focus > mapsPerRow * 3)
-    StartRoutine(ScrollTo(*mapRect, static_cast<float>((focus - 1) / mapsPerRow - 1) * MapRowHeight));
+    mapRect->GlideTo(static_cast<float>((focus - 1) / mapsPerRow - 1) * MapRowHeight, MapScrollSeconds);
   Localize();
   // Only on the way the pack hint began (the tutorial does nothing while it is not active).
   if (tutorial && tutorial->Type() == TutorialType::Selection)
@@ -359,17 +361,6 @@ void PackSelectionScreen::PlayFirstMap() {
     ErrorLog(fmt::format("PackSelectionScreen: profile not saved, the game goes on: {}", e.what()));
   }
   if (current && current->onPlay) current->onPlay(1, 1, false);
-}
-
-Routine PackSelectionScreen::ScrollTo(ScrollList& list, float position) {
-  const float from = list.Position();
-  const float duration = 0.4f;
-  for (float t = 0; t < duration;) {
-    co_await NextFrame{};
-    t += engine().time().deltaTime;
-    const float k = std::min(1.f, t / duration);
-    list.SetPosition(Lerp(from, position, k * (2 - k)));
-  }
 }
 
 // The cells' digits and the shown pack's icons at the detail of the canvas's scale.

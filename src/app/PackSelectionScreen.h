@@ -91,7 +91,6 @@ class PackSelectionScreen : public BaseScreen {
   void PlayDaily();
   void CheckDailyTime();
   Platform::Routine ShowTexts();
-  Platform::Routine ScrollTo(Platform::ScrollList& list, float position);
   void BindPack(Platform::GameObject& item, int index);
   void BindMapRow(Platform::GameObject& item, int row);
   // True when the pictures were (re)loaded.

@@ -14,6 +14,16 @@ namespace Mahjong {
 using namespace Platform;
 using Localization::LocalizeUtils;
 
+namespace {
+// The three buttons in one row along the bottom, so the settings block keeps the height for its
+// rows (they stack and grow at a larger interface size). Resume, the way back to the level, in the
+// middle and wider.
+constexpr float ButtonsY = 140, ButtonHeight = 150, Gap = 20;
+constexpr float ResumeWidth = 360, SideWidth = 270;
+constexpr float ResumeSize = 56, SideSize = 46, LabelMargin = 30;
+constexpr float BlockTop = 280, BlockHeight = 1920 - BlockTop - (ButtonsY + ButtonHeight + 40);
+}  // namespace
+
 PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData, SettingElementUI::Hooks hooks) {
   GameObject& root = UiKit::Fill(canvas, "PauseScreen");
   auto& screen = root.AddComponent<PauseScreen>();
@@ -21,15 +31,20 @@ PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData,
   // Laid out for the phone's screen; a window of other proportions, or a larger interface size, shows it
   // scaled to fit.
   GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  page.AddComponent<FitToCanvas>(Vec2{940, 1800}, Vec2{40, 40});
+  screen.pageFit = &page.AddComponent<FitToCanvas>(Vec2{940, 1800}, Vec2{40, 40});
+  screen.pageFit->SetGrowHeight(true);  // a tall window's height goes to the settings rows
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -140}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 96, Theme::TextTitle);
-  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -260}, {880, 1100});
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -BlockTop}, {880, BlockHeight});
   UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
   screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
-  screen.resumeBtn = &UiKit::TextButton(page, "resume", {0.5f, 0}, {0, 390}, {620, 150}, "", 56, Theme::ButtonGo);
-  screen.replayBtn = &UiKit::TextButton(page, "replay", {0.5f, 0}, {-165, 200}, {290, 140}, "", 46, Theme::ButtonAlt);
-  screen.homeBtn = &UiKit::TextButton(page, "home", {0.5f, 0}, {165, 200}, {290, 140}, "", 46, Theme::ButtonPlain);
+  const float side = (ResumeWidth + SideWidth) / 2 + Gap;
+  screen.replayBtn = &UiKit::TextButton(page, "replay", {0.5f, 0}, {-side, ButtonsY}, {SideWidth, ButtonHeight}, "",
+                                        SideSize, Theme::ButtonAlt);
+  screen.resumeBtn = &UiKit::TextButton(page, "resume", {0.5f, 0}, {0, ButtonsY}, {ResumeWidth, ButtonHeight}, "",
+                                        ResumeSize, Theme::ButtonGo);
+  screen.homeBtn = &UiKit::TextButton(page, "home", {0.5f, 0}, {side, ButtonsY}, {SideWidth, ButtonHeight}, "",
+                                      SideSize, Theme::ButtonPlain);
   root.SetActive(false);
   return screen;
 }
@@ -61,18 +76,25 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     current = p;
     onExit = p->onExit;
     replayBtn->gameObject().SetActive(!p->isDaily);
+    // Without replay the other two stay together in the middle.
+    const float shift = p->isDaily ? (SideWidth + Gap) / 2 : 0;
+    const float side = (ResumeWidth + SideWidth) / 2 + Gap;
+    UiKit::RectOf(resumeBtn->gameObject()).SetAnchoredPosition({-shift, ButtonsY});
+    UiKit::RectOf(homeBtn->gameObject()).SetAnchoredPosition({side - shift, ButtonsY});
   }
   Localize();
 }
 
+void PauseScreen::LateUpdate() { settingUI->SetRoom(BlockHeight + pageFit->Grown()); }
+
 void PauseScreen::Localize() {
   UiKit::SetFitted(*title, LocalizeUtils::GetText("pause_title"), 96, 900);
-  UiKit::SetFitted(*resumeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_resume"), 56,
-                   600);
-  UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_replay"), 46,
-                   270);
-  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_home"), 46,
-                   270);
+  UiKit::SetFitted(*resumeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_resume"),
+                   ResumeSize, ResumeWidth - LabelMargin);
+  UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_replay"),
+                   SideSize, SideWidth - LabelMargin);
+  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_home"),
+                   SideSize, SideWidth - LabelMargin);
   settingUI->Localize();
 }
 

@@ -16,6 +16,8 @@ class Text;
 
 namespace Mahjong {
 
+class FitToCanvas;
+
 class PauseScreenParam : public BaseScreenParam {
  public:
   PauseScreenParam(std::function<void()> onResume, bool isDaily, std::function<void()> onReplay,
@@ -40,8 +42,10 @@ class PauseScreen : public BaseScreen {
 
  protected:
   void Init() override;
+  void LateUpdate() override;
 
  private:
+  FitToCanvas* pageFit = nullptr;
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;
   Platform::Button* resumeBtn = nullptr;

@@ -43,12 +43,12 @@ std::string PlayInfoPanelUI::ClockText(float seconds) {
 
 PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
   auto& panel = header.AddComponent<PlayInfoPanelUI>();
-  // Clock on the left, tiles left on the right, the star bar between them.
   // Clock and tiles left on the left, the star bar to their right (the pause button sits top right).
   GameObject& clock = UiKit::Rect(header, "Clock", {0, 0.5f}, {40, 20}, {250, 110});
   UiKit::RectOf(clock).SetPivot({0, 0.5f});
   panel.pointTxt = &UiKit::Label(clock, "Text", "0:00", 80, Color::White(), TextAlign::Left);
-  GameObject& tiles = UiKit::Rect(header, "TilesLeft", {0, 0.5f}, {44, -80}, {250, 70});
+  // Wide enough for "x144"; in the two-row header the pause (and the developers') button follow it.
+  GameObject& tiles = UiKit::Rect(header, "TilesLeft", {0, 0.5f}, {44, -80}, {140, 70});
   UiKit::RectOf(tiles).SetPivot({0, 0.5f});
   panel.tileLeftTxt = &UiKit::Label(tiles, "Text", "x0", 50, Theme::TextSoft, TextAlign::Left);
 

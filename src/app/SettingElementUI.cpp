@@ -38,6 +38,8 @@ constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 5
 // The tile samples are a little wider than the rows.
 constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
 constexpr float StackedHeight = 7 * StackedRow + StackedGap;
+// Grown no further than the room still shows this many stacked rows at once.
+constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
 
@@ -109,12 +111,15 @@ void SettingElementUI::LateUpdate() {
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
   const float wanted = canvas->ExtraScale() / std::max(1.f, page);
-  const float scale = wanted > 1.05f ? std::min(wanted, RowWidth / StackedSpan) : 1;
-  if (scale != arranged) Arrange(scale);
+  const float scale =
+      wanted > 1.05f ? std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}))
+                     : 1;
+  if (scale != arranged || room != arrangedRoom) Arrange(scale);
 }
 
 void SettingElementUI::Arrange(float scale) {
   arranged = scale;
+  arrangedRoom = room;
   const bool stacked = scale > 1;
   const float height = stacked ? StackedRow : RowHeight;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -134,11 +139,11 @@ void SettingElementUI::Arrange(float scale) {
     }
   }
   UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
-  // Flat, the list is as tall as its rows and does not scroll; stacked, it fills the page's room,
-  // shown larger.
+  // Flat, the list is as tall as its rows and does not scroll (it clamps itself back to the top and
+  // keeps the control last used in view for when it stacks again); stacked, it fills the page's
+  // room, shown larger.
   list->transform().SetLocalScale({scale, scale, 1});
   UiKit::RectOf(list->gameObject()).SetSizeDelta({RowWidth / scale, stacked ? room / scale : StackedHeight});
-  if (!stacked) list->SetPosition(0);
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {

@@ -54,6 +54,9 @@ class SettingElementUI : public Platform::Component {
   void UpdateUiScale(int step);
   static constexpr int UiScaleStep = 25;
   void Localize();
+  // The height the page leaves the rows (the parent's built height at first); the rows are arranged
+  // anew when it changes.
+  void SetRoom(float height) { room = height; }
 
   // The title shown for a track name: the text after the first "_", "None" without one.
   static std::string TrackTitle(const std::string& bgmName);
@@ -88,7 +91,7 @@ class SettingElementUI : public Platform::Component {
   Platform::GameObject* samples = nullptr;
   Platform::ScrollList* list = nullptr;
   float room = 0;  // the height the page leaves the rows
-  float arranged = 0;
+  float arranged = 0, arrangedRoom = 0;
   std::array<Platform::Image*, 4> tileSetImg{};
   Platform::Button* nextTileSetBtn = nullptr;
   Platform::Button* prevTileSetBtn = nullptr;

@@ -18,6 +18,10 @@ namespace Mahjong {
 using namespace Platform;
 using Localization::LocalizeUtils;
 
+namespace {
+constexpr float BlockHeight = 1280;  // below the title, above the buttons, in a page built 1920 tall
+}  // namespace
+
 SettingScreen& SettingScreen::Build(GameObject& canvas, General::UserData& userData, SettingElementUI::Hooks hooks) {
   GameObject& root = UiKit::Fill(canvas, "SettingScreen");
   auto& screen = root.AddComponent<SettingScreen>();
@@ -27,10 +31,11 @@ SettingScreen& SettingScreen::Build(GameObject& canvas, General::UserData& userD
   // Laid out for the phone's screen; a window of other proportions, or a larger interface size, shows it
   // scaled to fit.
   GameObject& page = UiKit::Rect(root, "Page", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-  page.AddComponent<FitToCanvas>(Vec2{940, 1780}, Vec2{40, 40});
+  screen.pageFit = &page.AddComponent<FitToCanvas>(Vec2{940, 1780}, Vec2{40, 40});
+  screen.pageFit->SetGrowHeight(true);  // a tall window's height goes to the settings rows
   GameObject& titleBox = UiKit::Rect(page, "Title", {0.5f, 1}, {0, -150}, {900, 130});
   screen.title = &UiKit::Label(titleBox, "Text", "", 84, Theme::TextTitle);
-  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, 1280});
+  GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -280}, {880, BlockHeight});
   UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
   screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
   screen.rateUsBtn = &UiKit::TextButton(page, "rate", {0.5f, 0}, {220, 200}, {380, 140}, "", 48, Theme::ButtonHint);
@@ -55,6 +60,8 @@ void SettingScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   }
   Localize();
 }
+
+void SettingScreen::LateUpdate() { settingUI->SetRoom(BlockHeight + pageFit->Grown()); }
 
 void SettingScreen::Localize() {
   UiKit::SetFitted(*title, LocalizeUtils::GetText("settings_title"), 84, 900);

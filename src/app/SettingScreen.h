@@ -15,6 +15,8 @@ class Text;
 
 namespace Mahjong {
 
+class FitToCanvas;
+
 class SettingScreenParam : public BaseScreenParam {
  public:
   SettingScreenParam(std::function<void()> onExit, std::function<int(int)> updateSkin)
@@ -32,12 +34,14 @@ class SettingScreen : public BaseScreen {
 
  protected:
   void Init() override;
+  void LateUpdate() override;
 
  private:
   void RateUs();
 
   General::UserData* userData = nullptr;
   SettingElementUI::Hooks hooks;
+  FitToCanvas* pageFit = nullptr;
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;
   Platform::Button* backBtn = nullptr;

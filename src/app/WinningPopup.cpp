@@ -9,6 +9,7 @@
 #include "app/UiKit.h"
 #include "gameplay/AudioManager.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -26,17 +27,20 @@ namespace {
 constexpr float TextWidth = 820;
 constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
 constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 200, ButtonMargin = 30;
+constexpr float CardY = 40, CardMargin = 40;
 }  // namespace
 
-WinningPopup& WinningPopup::Build(GameObject& canvas) {
+WinningPopup& WinningPopup::Build(GameObject& canvas, const RectTransform* column) {
   GameObject& root = UiKit::Fill(canvas, "WinningPopup");
   auto& popup = root.AddComponent<WinningPopup>();
+  popup.column = column;
   GameObject& panel = UiKit::Fill(root, "Panel");
   panel.AddComponent<CanvasGroup>();
   UiKit::Panel(panel, Theme::DimStrong);  // dims the board and takes every touch
-  GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, 40}, {860, 760});
+  GameObject& card = UiKit::Rect(panel, "Card", {0.5f, 0.5f}, {0, CardY}, {860, 760});
   UiKit::Panel(card, Theme::Card);
-  card.AddComponent<FitToCanvas>(Vec2{860, 840}, Vec2{40, 40});
+  popup.card = &UiKit::RectOf(card);
+  popup.cardFit = &card.AddComponent<FitToCanvas>(Vec2{860, 840}, Vec2{CardMargin, CardMargin});
   GameObject& titleBox = UiKit::Rect(card, "Title", {0.5f, 1}, {0, -110}, {TextWidth, 130});
   popup.title = &UiKit::Label(titleBox, "Text", "", TitleSize, Theme::TextTitle);
   GameObject& starsBox = UiKit::Rect(card, "Stars", {0.5f, 1}, {0, -270}, {820, 170});
@@ -65,6 +69,7 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   BasePopup::Show(param);
   current = std::dynamic_pointer_cast<const WinningPopupParam>(param);
   onExit = param ? param->onExit : nullptr;
+  KeepClearOfColumn();
   if (!current) return;
   replayBtn->gameObject().SetActive(!current->isDaily);
   const int stars = std::clamp(current->resultInfo.star, 0, 3);
@@ -86,8 +91,21 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   PlaySfx(&AssetHolder::win);
 }
 
+void WinningPopup::KeepClearOfColumn() {
+  const auto* canvas = gameObject().GetComponentInParent<Canvas>();
+  float left = 0;  // canvas units the column takes at the left
+  if (column && column->gameObject().ActiveInHierarchy() && column->LaidOut() && canvas && canvas->ScaleFactor() > 0) {
+    const Rect r = column->ScreenRect();
+    left = std::max(0.f, r.x + r.w) / canvas->ScaleFactor();
+  }
+  card->SetAnchoredPosition({left / 2, CardY});
+  cardFit->SetMargin({CardMargin + left, CardMargin});
+}
+
 void WinningPopup::Update() {
   if (!isActivated) return;
+  // Before the card's fit in LateUpdate: a resize may have brought or taken the column.
+  KeepClearOfColumn();
   auto& input = engine().input();
   if (input.GetKeyDown(Platform::Key::N) || input.GetKeyDown(Platform::Key::Return) ||
       input.GetKeyDown(Platform::Key::Space))

@@ -1,6 +1,7 @@
 #pragma once
 // The plain "won" overlay until the result popup exists: the stars won, the time left, and the
-// keys (or buttons) to play the next map or replay this one, in the current language.
+// keys (or buttons) to play the next map or replay this one, in the current language. On a wide
+// screen the card stands over the board, clear of the column of bars beside it.
 
 #include <functional>
 #include <memory>
@@ -12,10 +13,13 @@
 namespace Platform {
 class Button;
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace Platform
 
 namespace Mahjong {
+
+class FitToCanvas;
 
 class WinningPopupParam : public BasePopupParam {
  public:
@@ -38,8 +42,10 @@ class WinningPopupParam : public BasePopupParam {
 
 class WinningPopup : public BasePopup {
  public:
-  // Builds the overlay under the popup's object (a child of a canvas).
-  static WinningPopup& Build(Platform::GameObject& canvas);
+  // Builds the overlay under the popup's object (a child of a canvas). column: the bars' column at
+  // the left of a wide screen (optional, not owned); while it shows, the card is centred on the
+  // rest of the canvas and fits there.
+  static WinningPopup& Build(Platform::GameObject& canvas, const Platform::RectTransform* column = nullptr);
 
   void Show(std::shared_ptr<const BasePopupParam> param) override;
   const std::string& TitleShown() const;
@@ -52,9 +58,13 @@ class WinningPopup : public BasePopup {
   void Update() override;
 
  private:
+  void KeepClearOfColumn();
   void Choose(const std::function<void()>* action);
   Platform::Routine DelayedChoice(std::function<void()> action);
 
+  const Platform::RectTransform* column = nullptr;
+  Platform::RectTransform* card = nullptr;
+  FitToCanvas* cardFit = nullptr;
   Platform::Text* title = nullptr;
   Platform::Text* starsText = nullptr;
   Platform::Text* detail = nullptr;

@@ -5,9 +5,24 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Input.h"
 #include "platform/RectTransform.h"
+#include "platform/Selectable.h"
+#include "platform/Tweens.h"
+#include "platform/UiSystem.h"
 
 namespace Platform {
+
+namespace {
+// Pixels of change that count as a relayout, not as rounding.
+constexpr float MovedPixels = 0.5f;
+}  // namespace
+
+bool ScrollList::Seen::Near(const Seen& o) const {
+  return std::fabs(bottom - o.bottom) < MovedPixels && std::fabs(height - o.height) < MovedPixels &&
+         std::fabs(view - o.view) < MovedPixels;
+}
 
 void ScrollList::Awake() {
   auto* rect = gameObject().GetComponent<RectTransform>();
@@ -27,7 +42,7 @@ void ScrollList::Setup(int count, MakeItem make, BindItem bind) {
 void ScrollList::SetCount(int count) {
   count_ = std::max(0, count);
   for (Slot& s : slots_) s.index = -1;
-  SetPosition(position_);
+  Clamp(position_);
   Refresh();
 }
 
@@ -38,7 +53,29 @@ float ScrollList::MaxPosition() const {
   return std::max(0.f, total - view);
 }
 
-void ScrollList::SetPosition(float position) { position_ = std::clamp(position, 0.f, MaxPosition()); }
+void ScrollList::Clamp(float position) { position_ = std::clamp(position, 0.f, MaxPosition()); }
+
+void ScrollList::Stop() {
+  glide_.Kill(false);
+  velocity_ = 0;
+  kept_ = {};
+  keptRow_ = -1;
+}
+
+void ScrollList::SetPosition(float position) {
+  Stop();
+  Clamp(position);
+}
+
+void ScrollList::GlideTo(float position, float seconds) {
+  Stop();
+  if (Tweens::ReducedMotion() || seconds <= 0) {
+    Clamp(position);
+    return;
+  }
+  glide_ =
+      Tweens::Float(position_, position, seconds, [this](float p) { Clamp(p); }).SetEase(Ease::OutQuad).SetLink(*this);
+}
 
 GameObject* ScrollList::ItemAt(int index) const {
   for (const Slot& s : slots_)
@@ -46,31 +83,119 @@ GameObject* ScrollList::ItemAt(int index) const {
   return nullptr;
 }
 
+int ScrollList::RowOf(const RectTransform& piece) const {
+  for (const Transform* t = &piece.transform(); t; t = t->Parent()) {
+    if (t->Parent() != &content_->transform()) continue;
+    for (const Slot& s : slots_)
+      if (&s.object->transform() == t) return s.index;
+    return -1;
+  }
+  return -1;
+}
+
+float ScrollList::Shortfall(const RectTransform& piece, Seen* seen) const {
+  const auto* rect = gameObject().GetComponent<RectTransform>();
+  if (!rect || !rect->LaidOut() || !piece.LaidOut() || !piece.gameObject().ActiveInHierarchy()) return 0;
+  const Rect view = rect->ScreenRect(), r = piece.ScreenRect();
+  if (seen) *seen = {r.y - view.y, r.h, view.h};
+  const float top = view.y + view.h, pieceTop = r.y + r.h;
+  // y is up: a piece above the view (or taller than it) has its top brought down to the view's top,
+  // one below it its bottom up to the view's bottom.
+  if (r.h >= view.h || pieceTop > top) return top - pieceTop;
+  if (r.y < view.y) return view.y - r.y;
+  return 0;
+}
+
+float ScrollList::ScrollIntoView(const RectTransform& piece) {
+  const auto* rect = gameObject().GetComponent<RectTransform>();
+  Keep(piece);
+  const float up = Shortfall(piece, nullptr);
+  if (up == 0 || !rect || rect->Size().y <= 0) return 0;
+  const float perUnit = rect->ScreenRect().h / rect->Size().y;
+  const float before = position_;
+  Clamp(position_ + up / perUnit);
+  seenPosition_ = position_;
+  Refresh();
+  return (position_ - before) * perUnit;
+}
+
+void ScrollList::Keep(const RectTransform& piece) {
+  glide_.Kill(false);
+  velocity_ = 0;
+  kept_ = Weak<const RectTransform>(&piece);
+  keptRow_ = RowOf(piece);
+  Shortfall(piece, &seen_);
+  seenPosition_ = position_;
+}
+
+void ScrollList::KeepInView() {
+  const RectTransform* piece = kept_.Get();
+  if (!piece || dragging_) return;
+  if (RowOf(*piece) != keptRow_) {
+    // The piece's row was made over for another index: only the row itself can be shown now.
+    const float top = RowTop(keptRow_);
+    const auto* rect = gameObject().GetComponent<RectTransform>();
+    const float view = rect ? rect->Size().y : 0;
+    if (keptRow_ >= 0) Clamp(std::clamp(position_, top + itemHeight_ - view, top));
+    kept_ = {};
+    keptRow_ = -1;
+    return;
+  }
+  Seen now;
+  const float up = Shortfall(*piece, &now);
+  // Only a relayout moves the piece while the list itself stands.
+  const bool relaid = position_ == seenPosition_ && !now.Near(seen_);
+  seen_ = now;
+  if (relaid && up != 0) ScrollIntoView(*piece);
+  seenPosition_ = position_;
+}
+
 void ScrollList::Drag(float dy) {
+  glide_.Kill(false);
+  kept_ = {};
   dragging_ = true;
   const float dt = engine().time().unscaledDeltaTime;
   const float before = position_;
-  SetPosition(position_ + dy);
+  Clamp(position_ + dy);
   if (dt > 0) velocity_ = Lerp(velocity_, (position_ - before) / dt, 0.5f);
 }
 
 void ScrollList::EndDrag() { dragging_ = false; }
 
 void ScrollList::Wheel(float steps) {
-  velocity_ = 0;
-  SetPosition(position_ - steps * (itemHeight_ + spacing_));
+  Stop();
+  Clamp(position_ - steps * (itemHeight_ + spacing_));
 }
 
 void ScrollList::Update() {
+  // A tap on a piece of the content keeps that piece in view (and stops a glide).
+  const Input& in = engine().input();
+  for (int i = 0; i < in.TouchCount(); ++i) {
+    const Touch& t = in.GetTouch(i);
+    if (t.phase != TouchPhase::Began) continue;
+    const Graphic* hit = engine().ui().Raycast(t.position);
+    if (!hit || hit->gameObject().GetComponentInParent<ScrollList>() != this) continue;
+    for (const Transform* x = &hit->transform(); x && x != &transform(); x = x->Parent())
+      if (x->gameObject().GetComponent<Selectable>()) {
+        if (const auto* piece = x->gameObject().GetComponent<RectTransform>()) Keep(*piece);
+        break;
+      }
+  }
   if (dragging_ || std::fabs(velocity_) < 1) {
     if (!dragging_) velocity_ = 0;
     return;
   }
   const float dt = engine().time().unscaledDeltaTime;
   const float before = position_;
-  SetPosition(position_ + velocity_ * dt);
+  Clamp(position_ + velocity_ * dt);
   velocity_ *= std::pow(0.135f, dt);
   if (position_ == before) velocity_ = 0;  // reached an end
+}
+
+void ScrollList::LateUpdate() {
+  Clamp(position_);  // the view may have grown
+  KeepInView();
+  Refresh();
 }
 
 void ScrollList::Refresh() {
@@ -98,8 +223,7 @@ void ScrollList::Refresh() {
     Slot& s = slots_[static_cast<std::size_t>(index % n)];
     used_[static_cast<std::size_t>(index % n)] = 1;
     s.object->SetActive(true);
-    if (auto* r = s.object->GetComponent<RectTransform>())
-      r->SetAnchoredPosition({0, -(static_cast<float>(index) * step - position_)});
+    if (auto* r = s.object->GetComponent<RectTransform>()) r->SetAnchoredPosition({0, -(RowTop(index) - position_)});
     if (s.index != index) {
       s.index = index;
       if (bind_) bind_(*s.object, index);

@@ -11,6 +11,8 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/ScrollList.h"
 
 namespace Mahjong {
 namespace {
@@ -57,6 +59,7 @@ class ButtonFocusTest : public ::testing::Test {
   Platform::GameObject* popup = nullptr;
   ButtonFocus* focus = nullptr;
   std::vector<std::string> clicked;
+  static constexpr const char* names[] = {"row-0", "row-1", "row-2", "row-3", "row-4", "row-5", "row-6", "row-7"};
 };
 
 TEST_F(ButtonFocusTest, TabWalksThePopupInReadingOrderAndReturnPressesIt) {
@@ -87,6 +90,57 @@ TEST_F(ButtonFocusTest, TabWalksThePopupInReadingOrderAndReturnPressesIt) {
   EXPECT_EQ(Focused(), "none");
   Press(Key::Return);
   EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(ButtonFocusTest, TabScrollsAListToItsButtonsOutOfViewAndKeepsTheFocusedOneInView) {
+  // Above the screen's two buttons, a list of eight buttons 130 units apart in a view of 300.
+  popup->SetActive(false);
+  Platform::GameObject& view = UiKit::Rect(*engine->scene().Find("Screen"), "List", {0.5f, 1}, {0, -250}, {600, 300});
+  auto& list = view.AddComponent<Platform::ScrollList>(8 * 130.f);
+  list.Setup(
+      1,
+      [this](Platform::GameObject& content) -> Platform::GameObject& {
+        Platform::GameObject& rows = UiKit::Fill(content, "Rows");
+        for (int i = 0; i < 8; ++i) Add(rows, names[i], {0.5f, 1}, {0, -5 - 130.f * static_cast<float>(i)});
+        return rows;
+      },
+      nullptr);
+  engine->StepFrames(2);
+  auto rectOf = [&](const char* name) {
+    return engine->scene().Find(name)->GetComponent<Platform::RectTransform>()->ScreenRect();
+  };
+  auto inView = [&](const char* name) {
+    const Platform::Rect r = rectOf(name), v = rectOf("List");
+    return r.y >= v.y - 0.5f && r.y + r.h <= v.y + v.h + 0.5f;
+  };
+  std::vector<std::string> order;
+  for (int i = 0; i < 10; ++i) {
+    Press(Key::Tab);
+    order.push_back(Focused());
+    if (i < 8) {
+      EXPECT_TRUE(inView(names[i])) << names[i] << " scrolled into the list's view";
+      const Platform::Rect ring = rectOf("ButtonFocusRing"), target = rectOf(names[i]);
+      EXPECT_NEAR(ring.y, target.y, 0.5f) << "the ring on " << names[i];
+    }
+  }
+  // The list's buttons keep together, scrolled out or not, before the buttons below the list.
+  EXPECT_EQ(order, (std::vector<std::string>{"row-0", "row-1", "row-2", "row-3", "row-4", "row-5", "row-6", "row-7",
+                                             "play", "settings"}));
+
+  // Focused on a button in the middle, a smaller view (a resize) keeps it in view.
+  for (int i = 0; i < 6; ++i) Press(Key::Tab);
+  ASSERT_EQ(Focused(), "row-5");
+  UiKit::RectOf(view).SetSizeDelta({600, 160});
+  engine->StepFrames(3);
+  EXPECT_TRUE(inView("row-5"));
+
+  // Under a popup the list is out of reach, its buttons scrolled out too.
+  popup->SetActive(true);
+  engine->StepFrames(2);
+  for (int i = 0; i < 3; ++i) {
+    Press(Key::Tab);
+    EXPECT_EQ(Focused().rfind("row-", 0), std::string::npos) << Focused();
+  }
 }
 
 }  // namespace

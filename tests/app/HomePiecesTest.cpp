@@ -6,6 +6,7 @@
 #include "app/FlipElementUI.h"
 #include "app/LocalizeManager.h"
 #include "app/MainManager.h"
+#include "app/PackSelectionScreen.h"
 #include "app/SettingElementUI.h"
 #include "app/ToggleController.h"
 #include "app/TotalStarProgressUI.h"
@@ -14,10 +15,13 @@
 #include "base/Random.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
+#include "data/UserData.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ScrollList.h"
+#include "platform/Tween.h"
 
 namespace TestSupport {
 namespace {
@@ -133,6 +137,39 @@ TEST(HomePieces, TheDailyDrawStaysInsideThePacksReached) {
   for (const auto& [k, n] : keys) drawn.push_back(k);
   // Pack 2 without its last map, pack 3 up to the current map.
   EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}}));
+}
+
+// A pack of 40 maps opened with map 30 to play next: the map list scrolls down to it.
+TEST_F(HomePiecesTest, TheMapListGlidesToTheMapToPlayNextOrJumpsUnderReducedMotion) {
+  const GameConfig shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");
+  GameConfig config = shipped;
+  config.totalPack = 1;
+  config.mapInPack = {0, 40};
+  GameConfigValues::Apply(config);
+  General::UserData user;
+  user.currentPack = 1;
+  user.currentMap = 30;
+  auto& home = PackSelectionScreen::Build(*canvas, user);
+  engine->Step();
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+    engine->tweens().reducedMotion = reduced;
+    home.Show(std::make_shared<PackSelectionScreenParam>(1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr, nullptr));
+    Platform::GameObject* first = engine->scene().Find("map-1");
+    ASSERT_NE(first, nullptr);
+    Platform::ScrollList& list = *first->GetComponentInParent<Platform::ScrollList>();
+    engine->StepFrames(2);
+    const float early = list.Position();
+    engine->StepFrames(60);
+    const float end = list.Position();
+    EXPECT_GT(end, 0);
+    if (reduced)
+      EXPECT_FLOAT_EQ(early, end) << "a jump";
+    else
+      EXPECT_TRUE(early > 0 && early < end) << "on the way at " << early << " of " << end;
+  }
+  GameConfigValues::Apply(shipped);
 }
 
 }  // namespace

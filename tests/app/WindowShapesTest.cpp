@@ -1,7 +1,8 @@
 // Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
-// landscape, resized while shown, at the smallest and the largest interface size: everything
-// inside the window, no buttons on top of each other, and every free tile of the board on screen
-// and not under a bar.
+// landscape, resized while shown, at the smallest, a middle and the largest interface size: everything
+// inside the window, no buttons on top of each other, no two boxes of the level's header on top of
+// each other, the result clear of the bars' column, the pause page's list showing several rows,
+// and every free tile of the board on screen and not under a bar.
 #include <fmt/format.h>
 
 #include <functional>
@@ -106,6 +107,36 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     }
     return nullptr;
   }
+  Platform::GameObject* Active(const std::string& name) {
+    for (Platform::Canvas* canvas : engine->scene().Canvases()) {
+      std::vector<Platform::GameObject*> all;
+      Collect(canvas->gameObject(), all);
+      for (auto* o : all)
+        if (o->Name() == name && o->GetComponent<Platform::RectTransform>()) return o;
+    }
+    return nullptr;
+  }
+  Platform::Rect RectOf(const std::string& name) {
+    Platform::GameObject* o = Active(name);
+    EXPECT_NE(o, nullptr) << name << " is not shown";
+    return o ? o->GetComponent<Platform::RectTransform>()->ScreenRect() : Platform::Rect{};
+  }
+  static bool Meet(const Platform::Rect& a, const Platform::Rect& b) {
+    const float ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return ox > 1 && oy > 1;
+  }
+  // Whole inside the view of the scroll list it belongs to.
+  bool InListView(const std::string& name, const std::string& list) {
+    const Platform::Rect r = RectOf(name), v = RectOf(list);
+    return r.h > 0 && r.y >= v.y - 1 && r.y + r.h <= v.y + v.h + 1;
+  }
+  void Key(Platform::Key key) {
+    engine->input().InjectKey(key, true);
+    engine->Step();
+    engine->input().InjectKey(key, false);
+    engine->StepFrames(8);
+  }
   bool Press(const std::string& name) {
     if (!RunUntil([&] { return Shown(name) && Shown(name)->IsInteractable(); }, 2)) return false;
     Shown(name)->Click();
@@ -143,11 +174,9 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
         for (size_t i = 0; i < buttons.size(); ++i)
           for (size_t j = i + 1; j < buttons.size(); ++j) {
             const Platform::Rect &a = buttons[i].second, &b = buttons[j].second;
-            const float ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-            const float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
             // A button that fills the screen (a tap anywhere closes) is a backdrop, not a neighbour.
             const bool backdrop = a.w * a.h >= fw * fh * 0.9f || b.w * b.h >= fw * fh * 0.9f;
-            EXPECT_FALSE(!backdrop && ox > 1 && oy > 1) << buttons[i].first << " meets " << buttons[j].first;
+            EXPECT_FALSE(!backdrop && Meet(a, b)) << buttons[i].first << " meets " << buttons[j].first;
           }
       }
       if (more) more(w, h);
@@ -193,9 +222,13 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
 TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckEverySize("home");
+  // The settings list shows its rows whole or at least four at once; the rest scroll.
+  auto rowsShown = [&](int, int) {
+    EXPECT_GE(RectOf("Block").h, 4 * RectOf("MusicRow").h - 1) << "rows shown at once";
+  };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
-  CheckEverySize("settings");
+  CheckEverySize("settings", rowsShown);
   ExpectGrowsInPortrait("music");
   ASSERT_TRUE(Press("back"));
   ASSERT_TRUE(Top("PackSelectionScreen"));
@@ -226,8 +259,25 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     }
     EXPECT_GT(free, 0);
   };
+  // The header's boxes (the developers' button among them) stand apart in one row or in two.
+  auto headerApart = [&] {
+    Platform::GameObject* header = Active("Header");
+    ASSERT_NE(header, nullptr);
+    std::vector<std::pair<std::string, Platform::Rect>> boxes;
+    for (Platform::Transform* child : header->transform().Children())
+      if (child->gameObject().ActiveInHierarchy())
+        if (auto* r = child->gameObject().GetComponent<Platform::RectTransform>())
+          boxes.emplace_back(child->gameObject().Name(), r->ScreenRect());
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Meet(boxes[i].second, boxes[j].second)) << boxes[i].first << " meets " << boxes[j].first;
+  };
+  flow.EnableCheats(nullptr);
   ExpectGrowsInPortrait("hint");
-  CheckEverySize("level", freeTilesShown);
+  CheckEverySize("level", [&](int w, int h) {
+    freeTilesShown(w, h);
+    headerApart();
+  });
   // The interface size changed in the level's settings: the bars grow and the board is framed
   // again for the room left, with no resize.
   if (GetParam() == 100) {
@@ -241,11 +291,50 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     engine->StepFrames(3);
   }
   ASSERT_TRUE(Press("pause"));
-  CheckEverySize("pause");
+  CheckEverySize("pause", rowsShown);
+  if (GetParam() == 200) {
+    SCOPED_TRACE("controls of the pause page's list in view");
+    engine->Resize(540, 960);
+    engine->StepFrames(3);
+    // Tab brings a control out of the list's view into it; pressed, the interface size gets
+    // smaller and the rows are arranged anew, and the control stays in view.
+    for (int i = 0;
+         i < 20 && !(manager->TopName() == "PauseScreen" && Shown("ui-scale-prev") &&
+                     engine->input().ButtonFocusShown() && RectOf("ButtonFocusRing").h > 0 &&
+                     InListView("ui-scale-prev", "Block") && Meet(RectOf("ButtonFocusRing"), RectOf("ui-scale-prev")));
+         ++i)
+      Key(Platform::Key::Tab);
+    ASSERT_TRUE(InListView("ui-scale-prev", "Block"));
+    Key(Platform::Key::Return);
+    Key(Platform::Key::Return);
+    EXPECT_EQ(user->uiScale, 150);
+    EXPECT_TRUE(InListView("ui-scale-prev", "Block"));
+    // Through a wide window, where the rows lie flat and do not scroll, and back.
+    engine->Resize(1280, 720);
+    engine->StepFrames(4);
+    engine->Resize(400, 1000);
+    engine->StepFrames(4);
+    EXPECT_TRUE(InListView("ui-scale-prev", "Block"));
+    // A tapped one stays in view through a resize.
+    const Platform::Vec2 next = RectOf("ui-scale-next").Center();
+    engine->input().InjectTap(next);
+    engine->StepFrames(8);
+    EXPECT_EQ(user->uiScale, 175);
+    engine->Resize(540, 960);
+    engine->StepFrames(4);
+    EXPECT_TRUE(InListView("ui-scale-next", "Block"));
+    user->uiScale = 200;
+    engine->StepFrames(3);
+  }
   ASSERT_TRUE(Press("resume"));
   engine->scene().CreateObject("Autoplayer").AddComponent<Autoplayer>(flow.Manager(), flow.Ui(), flow.Camera());
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "WinningPopup"; }, 300));
-  CheckEverySize("won");
+  // On a wide screen the result stands over the board, clear of the bars' column.
+  CheckEverySize("won", [&](int, int) {
+    if (!Active("Side")) return;
+    const Platform::Rect column = RectOf("Side"), card = RectOf("Card");
+    EXPECT_GE(card.x, column.x + column.w - 1) << "the result's card over the column";
+  });
   ASSERT_TRUE(Press("home"));
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
   // The map page holds more columns where a wide window leaves the room; a phone keeps four.
@@ -262,7 +351,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 200));
+INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 150, 200));
 
 }  // namespace
 }  // namespace TestSupport
