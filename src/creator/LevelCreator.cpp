@@ -125,7 +125,9 @@ MapData LevelCreator::CreateData() const {
 
 void LevelCreator::OpenFolder(const std::filesystem::path& dir) {
   auto files = BrowseOrder(dir);
-  if (files.empty()) throw std::runtime_error(fmt::format("{}: no .bytes map in this folder", dir.string()));
+  if (files.empty()) files = PackMapOrder(dir);  // a shipped pack: maps 1, 2, ... by number
+  if (files.empty())
+    throw std::runtime_error(fmt::format("{}: no .bytes map and no pack map (1, 2, ...) in this folder", dir.string()));
   LoadDataFromFile(files[0], true);
   dataList = std::move(files);
   currentDataIdx = 0;

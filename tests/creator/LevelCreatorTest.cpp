@@ -282,6 +282,18 @@ TEST_F(LevelCreatorTest, BrowseFollowsWinRatesAndWraps) {
   EXPECT_EQ(creator.Amount(), 8);
 }
 
+TEST_F(LevelCreatorTest, AShippedPackFolderBrowsesItsMapsByNumber) {
+  MapData m = WideMap();
+  for (const char* name : {"10", "2", "1", "notes.txt", "07"}) Write(name, m);
+  creator.OpenFolder(dir.path());
+  ASSERT_EQ(creator.BrowseList().size(), 3u);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "1");
+  creator.StepBrowse(1);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "2");
+  creator.StepBrowse(1);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "10");
+}
+
 TEST_F(LevelCreatorTest, UnreadableInputLosesNothing) {
   creator.LoadDataFromFile(Write("good.bytes", WideMap()), false);
   creator.ShowTestLayer(0);
