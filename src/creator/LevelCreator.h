@@ -101,7 +101,8 @@ class LevelCreator {
   Tile* AddTileAt(int gridX, int gridY, bool big);
   // The cell under a world point on the displayed layer (layer offset taken off).
   GridPos CellAt(float worldX, float worldY) const;
-  // The highest tile under a world point, up to the displayed layer (all layers when all shown).
+  // The highest tile under a world point, up to the displayed layer (all layers when all shown);
+  // none when that tile's layer is hidden.
   Tile* TileAt(float worldX, float worldY) const;
 
   Tile* CurrentTile() const { return currentTile; }

@@ -238,7 +238,9 @@ TEST_F(LevelCreatorTest, LayersShowNormalDimmedOrHidden) {
   EXPECT_EQ(creator.Look(1), LayerLook::Reference);
   EXPECT_EQ(creator.Look(0), LayerLook::Hidden);
   EXPECT_EQ(creator.Look(3), LayerLook::Hidden);
-  // Clicks reach tiles up to the shown layer only.
+  // Clicks reach tiles up to the shown layer only, and none out of sight.
+  creator.HandleClick(ClickOnCell(0, 0, 0));
+  EXPECT_EQ(creator.CurrentTile(), nullptr);
   creator.HandleClick(ClickOnCell(3, 3, 2));
   ASSERT_NE(creator.CurrentTile(), nullptr);
   EXPECT_EQ(creator.CurrentTile()->gridL, 2);
