@@ -38,11 +38,13 @@ constexpr BlockerType Blockers[] = {BlockerType::None,       BlockerType::Hidden
 constexpr PowerupType Powerups[] = {PowerupType::None, PowerupType::Lightning, PowerupType::Guide, PowerupType::Time,
                                     PowerupType::Move};
 
-// "PandaTile" shows as "Panda"; the group keeps equal names of two rows apart.
+// "PandaTile" shows as "Panda" (and the chameleon by its English name); the group keeps equal names
+// of two rows apart.
 template <typename T>
 std::string Label(T value, const char* group) {
   std::string name(ToString(value));
   if (name.size() > 4 && name.ends_with("Tile")) name.resize(name.size() - 4);
+  if (name == "Charmeleon") name = "Chameleon";
   return fmt::format("{}##{}", name, group);
 }
 
