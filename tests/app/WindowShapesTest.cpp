@@ -1,8 +1,9 @@
 // Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
 // landscape, resized while shown, at the smallest, a middle and the largest interface size: everything
 // inside the window, no buttons on top of each other, no two boxes of the level's header on top of
-// each other, the result clear of the bars' column, the pause page's list showing several rows,
-// and every free tile of the board on screen and not under a bar.
+// each other, the result clear of the bars' column, the pause page's list showing several rows
+// (flat in a wide window) and scrolling from anywhere in its view, and every free tile of the board on screen and not
+// under a bar.
 #include <fmt/format.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
+#include "platform/ScrollList.h"
 #include "platform/Transform.h"
 #include "platform/UiSystem.h"
 
@@ -202,6 +204,37 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     engine->StepFrames(3);
   }
 
+  // A list taller than its view scrolls by the wheel and by a drag from a point between its
+  // controls, where no button or switch takes the pointer.
+  void ExpectScrollsBetweenControls(const std::string& name) {
+    SCOPED_TRACE(name + " scrolled from a gap at 540x960");
+    engine->Resize(540, 960);
+    engine->StepFrames(3);
+    auto* list = Active(name)->GetComponent<Platform::ScrollList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->MaxPosition(), 0) << "the rows fit: nothing to scroll";
+    list->SetPosition(0);
+    const Platform::Rect view = RectOf(name);
+    const Platform::Vec2 gap{view.x + 4, view.y + view.h / 2};
+    engine->input().InjectTap(gap);
+    engine->StepFrames(2);
+    engine->input().InjectWheel(-1);
+    engine->StepFrames(2);
+    EXPECT_GT(list->Position(), 0) << "by the wheel";
+    list->SetPosition(0);
+    engine->input().InjectTouchDown(0, gap);
+    engine->Step();
+    for (int i = 1; i <= 5; ++i) {
+      engine->input().InjectTouchMove(0, {gap.x, gap.y + 40.f * static_cast<float>(i)});
+      engine->Step();
+    }
+    engine->input().InjectTouchUp(0, {gap.x, gap.y + 200});
+    engine->StepFrames(2);
+    EXPECT_GT(list->Position(), 0) << "by a drag";
+    list->SetPosition(0);
+    engine->StepFrames(2);
+  }
+
   template <class Popup>
   void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close) {
     manager->Flow()->Ui().ShowPopup<Popup>(std::move(param));
@@ -223,8 +256,13 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckEverySize("home");
   // The settings list shows its rows whole or at least four at once; the rest scroll.
-  auto rowsShown = [&](int, int) {
-    EXPECT_GE(RectOf("Block").h, 4 * RectOf("MusicRow").h - 1) << "rows shown at once";
+  // A wide window lays them flat, each label beside its control.
+  auto rowsShown = [&](int w, int h) {
+    const Platform::Rect row = RectOf("MusicRow");
+    EXPECT_GE(RectOf("Block").h, 4 * row.h - 1) << "rows shown at once";
+    if (w > h) {
+      EXPECT_GT(row.w, 4 * row.h) << "stacked rows in a wide window";
+    }
   };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
@@ -292,6 +330,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   }
   ASSERT_TRUE(Press("pause"));
   CheckEverySize("pause", rowsShown);
+  if (GetParam() > 100) ExpectScrollsBetweenControls("Block");
   if (GetParam() == 200) {
     SCOPED_TRACE("controls of the pause page's list in view");
     engine->Resize(540, 960);
