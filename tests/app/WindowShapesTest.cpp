@@ -15,6 +15,7 @@
 #include "app/PackSelectionScreen.h"
 #include "app/RankAchievementPopup.h"
 #include "app/WaitingDailyPopup.h"
+#include "app/WinningPopup.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
@@ -23,6 +24,7 @@
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
 #include "platform/ScrollList.h"
+#include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/UiSystem.h"
 
@@ -235,11 +237,27 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     engine->StepFrames(2);
   }
 
+  // The result's buttons sit in a row centred on its card, each with its key.
+  void ExpectResultButtonsCentred() {
+    const Platform::Rect card = RectOf("Card");
+    float left = card.x + card.w, right = card.x;
+    for (const char* name : {"replay", "home", "next"}) {
+      Platform::Button* b = Shown(name);
+      if (!b) continue;
+      const Platform::Rect r = b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+      left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      EXPECT_NE(b->gameObject().GetComponentInChildren<Platform::Text>()->GetText().find('['), std::string::npos)
+          << name << " shows no key";
+    }
+    EXPECT_NEAR(left - card.x, card.x + card.w - right, 2) << "the buttons stand off the card's centre";
+  }
+
   template <class Popup>
-  void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close) {
+  void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close,
+                  const std::function<void(int, int)>& more = {}) {
     manager->Flow()->Ui().ShowPopup<Popup>(std::move(param));
     ASSERT_TRUE(Top(what));
-    CheckEverySize(what);
+    CheckEverySize(what, more);
     ASSERT_TRUE(Press(close));
     ASSERT_TRUE(Top("PackSelectionScreen"));
   }
@@ -279,6 +297,19 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
                               std::make_shared<LevelErrorPopupParam>(
                                   [] {}, [] {}, 1, 2, "the map file is damaged: a tile stands outside the board"),
                               "back");
+  // A daily result has no replay, by its button or by its key.
+  bool replayed = false;
+  CheckPopup<WinningPopup>("WinningPopup",
+                           std::make_shared<WinningPopupParam>([] {}, [&replayed] { replayed = true; }, [] {},
+                                                               ResultInfo(1, 1, true, 2, 0, true, 0), true, 42),
+                           "home", [&](int w, int) {
+                             ExpectResultButtonsCentred();
+                             if (w != 540) return;
+                             Key(Platform::Key::R);
+                             engine->StepFrames(60);
+                             EXPECT_FALSE(replayed) << "R replayed a daily challenge";
+                             EXPECT_EQ(manager->TopName(), "WinningPopup");
+                           });
   ASSERT_TRUE(Press("pack-1"));
   ExpectGrowsInPortrait("map-1");
   ASSERT_TRUE(Press("map-1"));
@@ -373,6 +404,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     if (!Active("Side")) return;
     const Platform::Rect column = RectOf("Side"), card = RectOf("Card");
     EXPECT_GE(card.x, column.x + column.w - 1) << "the result's card over the column";
+    ExpectResultButtonsCentred();
   });
   ASSERT_TRUE(Press("home"));
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));
