@@ -9,10 +9,12 @@
 #include <functional>
 
 #include "LevelFixture.h"
+#include "app/GamePlayScreen.h"
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
 #include "app/PackSelectionScreen.h"
+#include "app/PlayInfoPanelUI.h"
 #include "app/RankAchievementPopup.h"
 #include "app/WaitingDailyPopup.h"
 #include "app/WinningPopup.h"
@@ -340,8 +342,16 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j)
         EXPECT_FALSE(Meet(boxes[i].second, boxes[j].second)) << boxes[i].first << " meets " << boxes[j].first;
+    // The stars above the bar keep clear of the buttons too, the last one at the bar's end.
+    for (Platform::RectTransform* mark : flow.Screen().InfoPanel().marks)
+      for (const char* button : {"pause", "cheat"}) {
+        const Platform::Rect star =
+            mark->transform().Children().front()->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Meet(star, RectOf(button))) << "a star meets " << button;
+      }
   };
   flow.EnableCheats(nullptr);
+  flow.Screen().InfoPanel().Setup(StarInfo(40, 70, 96, 100));
   ExpectGrowsInPortrait("hint");
   CheckEverySize("level", [&](int w, int h) {
     freeTilesShown(w, h);
