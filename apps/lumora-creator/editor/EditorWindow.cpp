@@ -170,9 +170,10 @@ bool EditorWindow::Frame(float dt) {
 
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  // A virtual display (offscreen, some remote desktops) gives the window no mouse focus, and the
-  // backend then leaves the pointer unknown: take it from the last event instead.
-  if (!ImGui::IsMousePosValid() && pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
+  // The pointer from the last event, in window points: the backend's own reading subtracts the
+  // window's desktop place, which is stale after a move without a window manager (and unknown on an
+  // offscreen display), so clicks landed where the window first was.
+  if (pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
   ImGui::NewFrame();
   EditorUi::NewFrame();
   const SDL_Rect board = BoardRect();
