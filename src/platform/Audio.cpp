@@ -94,9 +94,11 @@ Audio::Audio(bool wanted) {
     return;
   }
   Mix_Init(MIX_INIT_OGG);
+  // The subsystem stays up until the end even without a device: quitting it joins SDL's device
+  // watch thread, which sleeps 100 ms at a time, and the first frame would wait for that.
+  subsystem_ = true;
   if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
     Mahjong::WarningLog(fmt::format("Sound is off: no audio device ({})", Mix_GetError()));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   Mix_AllocateChannels(32);
@@ -105,10 +107,12 @@ Audio::Audio(bool wanted) {
 
 Audio::~Audio() {
   life_.reset();
-  if (!open_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  if (open_) {
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  if (!subsystem_) return;
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

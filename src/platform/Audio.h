@@ -61,6 +61,7 @@ class Audio {
 
  private:
   friend class AudioSource;
+  bool subsystem_ = false;
   bool open_ = false;
   int playCount_ = 0;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);

@@ -199,8 +199,9 @@ TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
 }
 
 // ALSA asked for a card that no machine has: it fails, and says nothing of it on stderr; the game
-// says once in its log that sound is off.
+// says once in its log that sound is off, plays on silently, and lets go of SDL's audio at the end.
 TEST(AudioTest, NoSoundDeviceStartsQuietlyWithOneLogLine) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   const TestSupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
   const TestSupport::ScopedEnv device("AUDIODEV", "hw:31,0");
   std::vector<std::string> lines;
@@ -211,7 +212,14 @@ TEST(AudioTest, NoSoundDeviceStartsQuietlyWithOneLogLine) {
   const int saved = dup(2);
   const int file = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(file, 2);
-  { Audio audio(true); }
+  {
+    Audio audio(true);
+    EXPECT_FALSE(audio.HasDevice());
+    const auto clip = audio.LoadClip(Wav(0.5f), "click", false);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.5f, 1e-3f);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
