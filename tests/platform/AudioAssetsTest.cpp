@@ -179,6 +179,39 @@ TEST_F(AssetsTest, APictureNotWaitedForGetsItsPictureInTheFrameAfterItsDecode) {
   EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
 }
 
+// A background still decoding when its sprite is made: the sprite has the size of the file at
+// once, is drawn as nothing meanwhile, and shows in the frame after the decode; asked for again
+// meanwhile it is the same texture, still not waited for.
+TEST_F(AssetsTest, ASpriteOfAPictureStillDecodingHasItsSizeAtOnceAndItsPictureLater) {
+  // Noise, so that the decode takes a while (the test holds either way).
+  SurfacePtr noise(SDL_CreateRGBSurfaceWithFormat(0, 900, 500, 32, SDL_PIXELFORMAT_RGBA32));
+  auto* px = static_cast<std::uint32_t*>(noise->pixels);
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 900 * 500; ++i) px[i] = (x = x * 1664525u + 1013904223u) | 0xFF000000u;
+  px[0] = SDL_MapRGBA(noise->format, 10, 20, 30, 255);
+  IMG_SavePNG(noise.get(), (dir / "Skins" / "Noise.png").string().c_str());
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 32, 32, false);
+  Assets& assets = engine->assets();
+  assets.Prefetch("Skins/Noise");
+  const bool decoding = !assets.Decoded("Skins/Noise");
+  const Sprite bg = assets.LoadSprite("Skins/Noise", 50);
+  ASSERT_TRUE(bg.Valid());
+  EXPECT_EQ(bg.texture->Width(), 900);
+  EXPECT_EQ(bg.texture->Height(), 500);
+  if (decoding) {
+    EXPECT_EQ(bg.texture->Pixels(), nullptr);
+    const bool stillDecoding = !assets.Decoded("Skins/Noise");
+    const Sprite again = assets.LoadSprite("Skins/Noise", 50);
+    EXPECT_EQ(again.texture, bg.texture);
+    if (stillDecoding) EXPECT_EQ(bg.texture->Pixels(), nullptr);
+  }
+  while (!assets.Decoded("Skins/Noise")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine->Step();
+  ASSERT_NE(bg.texture->Pixels(), nullptr);
+  EXPECT_EQ(bg.texture->Pixels()[0], 0xFF0A141Eu);
+  EXPECT_EQ(assets.LoadTexture("Skins/Noise"), bg.texture);
+}
+
 }  // namespace
 
 namespace {
