@@ -19,6 +19,7 @@
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/EngineFixture.h"
+#include "platform/MixerLibrary.h"
 #include "support/TestSupport.h"
 
 using namespace Platform;
@@ -203,7 +204,9 @@ TEST_F(AssetsTest, ASpriteOfAPictureStillDecodingHasItsSizeAtOnceAndItsPictureLa
     const bool stillDecoding = !assets.Decoded("Skins/Noise");
     const Sprite again = assets.LoadSprite("Skins/Noise", 50);
     EXPECT_EQ(again.texture, bg.texture);
-    if (stillDecoding) EXPECT_EQ(bg.texture->Pixels(), nullptr);
+    if (stillDecoding) {
+      EXPECT_EQ(bg.texture->Pixels(), nullptr);
+    }
   }
   while (!assets.Decoded("Skins/Noise")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   engine->Step();
@@ -229,6 +232,21 @@ TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
   const std::vector<std::pair<Mahjong::LogLevel, std::string>> expected{
       {Mahjong::LogLevel::Error, "Resource not found: No/Such/Picture"}, {Mahjong::LogLevel::Warning, "from SDL 7"}};
   EXPECT_EQ(lines, expected);
+}
+
+// SDL2_mixer is opened by name; a missing library or one without its functions gives none, saying why.
+TEST(AudioTest, TheMixerLibraryIsOpenedWithAllItsFunctionsOrNotAtAll) {
+  std::string why;
+  const MixerLibrary* mix = MixerLibrary::Open(MixerLibrary::Soname, why);
+  ASSERT_NE(mix, nullptr) << why;
+  EXPECT_NE(mix->PlayChannelTimed, nullptr);
+  EXPECT_EQ(MixerLibrary::Open(MixerLibrary::Soname, why), mix);  // once for the process
+  const std::vector<std::pair<std::string, std::string>> missing = {{"libno-such-mixer.so.0", "libno-such-mixer"},
+                                                                    {"libc.so.6", "Mix_Init not found"}};
+  for (const auto& [soname, reason] : missing) {
+    EXPECT_EQ(MixerLibrary::Open(soname, why), nullptr) << soname;
+    EXPECT_NE(why.find(reason), std::string::npos) << why;
+  }
 }
 
 // ALSA asked for a card that no machine has: it fails, and says nothing of it on stderr; the game
