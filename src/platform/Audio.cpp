@@ -1,6 +1,7 @@
 #include "platform/Audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #ifdef __linux__
 #include <dlfcn.h>
 #endif

@@ -1,14 +1,38 @@
 #include "platform/MixerLibrary.h"
 
+#include <SDL_mixer.h>
 #include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <map>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 namespace Platform {
 namespace {
+
+#define LUMORA_SAME_AS_HEADER(field, function) \
+  static_assert(std::is_same_v<decltype(MixerLibrary::field), decltype(&function)>, #function)
+LUMORA_SAME_AS_HEADER(Init, Mix_Init);
+LUMORA_SAME_AS_HEADER(Quit, Mix_Quit);
+LUMORA_SAME_AS_HEADER(OpenAudio, Mix_OpenAudio);
+LUMORA_SAME_AS_HEADER(CloseAudio, Mix_CloseAudio);
+LUMORA_SAME_AS_HEADER(AllocateChannels, Mix_AllocateChannels);
+LUMORA_SAME_AS_HEADER(QuerySpec, Mix_QuerySpec);
+LUMORA_SAME_AS_HEADER(LoadWAV_RW, Mix_LoadWAV_RW);
+LUMORA_SAME_AS_HEADER(LoadMUS_RW, Mix_LoadMUS_RW);
+LUMORA_SAME_AS_HEADER(FreeChunk, Mix_FreeChunk);
+LUMORA_SAME_AS_HEADER(FreeMusic, Mix_FreeMusic);
+LUMORA_SAME_AS_HEADER(PlayChannelTimed, Mix_PlayChannelTimed);
+LUMORA_SAME_AS_HEADER(PlayMusic, Mix_PlayMusic);
+LUMORA_SAME_AS_HEADER(HaltChannel, Mix_HaltChannel);
+LUMORA_SAME_AS_HEADER(HaltMusic, Mix_HaltMusic);
+LUMORA_SAME_AS_HEADER(Volume, Mix_Volume);
+LUMORA_SAME_AS_HEADER(VolumeMusic, Mix_VolumeMusic);
+LUMORA_SAME_AS_HEADER(PlayingMusic, Mix_PlayingMusic);
+LUMORA_SAME_AS_HEADER(GetChunk, Mix_GetChunk);
+#undef LUMORA_SAME_AS_HEADER
 
 struct Opened {
   std::optional<MixerLibrary> library;
@@ -48,7 +72,7 @@ Opened Load(const std::string& soname) {
     dlclose(handle);
     return o;
   }
-  m.MusicDuration = reinterpret_cast<double (*)(Mix_Music*)>(dlsym(handle, "Mix_MusicDuration"));
+  m.MusicDuration = reinterpret_cast<decltype(m.MusicDuration)>(dlsym(handle, "Mix_MusicDuration"));
   o.library = m;
   return o;
 }

@@ -3,12 +3,16 @@
 // plays (MIDI, MOD, FLAC, MP3) and their libraries, which every start would load. The game plays
 // without it, silent.
 
-#include <SDL_mixer.h>
-
+#include <cstdint>
 #include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+struct SDL_RWops;
 
 namespace Platform {
 
+// The functions as SDL_mixer.h declares them (checked where the library is opened).
 struct MixerLibrary {
   static constexpr const char* Soname = "libSDL2_mixer-2.0.so.0";
 
@@ -16,26 +20,26 @@ struct MixerLibrary {
   // be opened or lacks a function; `why` tells.
   static const MixerLibrary* Open(const std::string& soname, std::string& why);
 
-  decltype(&Mix_Init) Init = nullptr;
-  decltype(&Mix_Quit) Quit = nullptr;
-  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
-  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-  decltype(&Mix_Volume) Volume = nullptr;
-  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
-  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  int (*Init)(int flags) = nullptr;
+  void (*Quit)() = nullptr;
+  int (*OpenAudio)(int frequency, std::uint16_t format, int channels, int chunkSize) = nullptr;
+  void (*CloseAudio)() = nullptr;
+  int (*AllocateChannels)(int count) = nullptr;
+  int (*QuerySpec)(int* frequency, std::uint16_t* format, int* channels) = nullptr;
+  Mix_Chunk* (*LoadWAV_RW)(SDL_RWops* source, int freeSource) = nullptr;
+  Mix_Music* (*LoadMUS_RW)(SDL_RWops* source, int freeSource) = nullptr;
+  void (*FreeChunk)(Mix_Chunk* chunk) = nullptr;
+  void (*FreeMusic)(Mix_Music* music) = nullptr;
+  int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks) = nullptr;
+  int (*PlayMusic)(Mix_Music* music, int loops) = nullptr;
+  int (*HaltChannel)(int channel) = nullptr;
+  int (*HaltMusic)() = nullptr;
+  int (*Volume)(int channel, int volume) = nullptr;
+  int (*VolumeMusic)(int volume) = nullptr;
+  int (*PlayingMusic)() = nullptr;
+  Mix_Chunk* (*GetChunk)(int channel) = nullptr;
   // Null in libraries before 2.6: the length of music is then known for WAV files only.
-  double (*MusicDuration)(Mix_Music*) = nullptr;
+  double (*MusicDuration)(Mix_Music* music) = nullptr;
 };
 
 }  // namespace Platform
