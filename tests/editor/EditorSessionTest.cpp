@@ -257,6 +257,25 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   EXPECT_TRUE(Creator().Dirty());
   EXPECT_EQ(Creator().Amount(), amount + 2);
 
+  // An odd count refuses the save and says how many; the buttons stay where they were, and the
+  // error goes once the count has changed.
+  Frames(1);
+  const auto flipDownBefore = EditorUi::Where("Flip down");
+  ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LSHIFT);
+  ASSERT_EQ(Creator().Amount(), amount + 1);
+  ClickButton("Save");
+  EXPECT_EQ(Screen().Error(), LevelCreator::WrongTileCount);
+  EXPECT_EQ(Screen().Status(),
+            fmt::format("{} tiles: a map needs an even number of them (the fence not counted)", amount + 1));
+  Frames(1);
+  const auto flipDownAfter = EditorUi::Where("Flip down");
+  ASSERT_TRUE(flipDownBefore && flipDownAfter);
+  EXPECT_EQ(flipDownAfter->y, flipDownBefore->y);
+  ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
+  ASSERT_EQ(Creator().Amount(), amount + 2) << Screen().Status();
+  Frames(1);
+  EXPECT_EQ(Screen().Error(), "");
+
   ClickButton("Save");
   ASSERT_EQ(Screen().Error(), "");
   EXPECT_FALSE(Creator().Dirty());

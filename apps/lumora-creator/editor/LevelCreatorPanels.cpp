@@ -104,17 +104,25 @@ void LevelCreatorScreen::DrawMapPanel() {
   }
   const std::string file = creator_.SingleFilePath().empty() ? "(no file)" : creator_.SingleFilePath().string();
   ImGui::TextWrapped("%s%s", file.c_str(), creator_.Dirty() ? "  (edited)" : "");
+  if (refusedAmount_ >= 0 && creator_.Amount() != refusedAmount_) {
+    if (error_ == LevelCreator::WrongTileCount) error_.clear();
+    refusedAmount_ = -1;
+  }
+  // Messages keep a fixed room, so the buttons below never move under the pointer.
+  ImGui::BeginChild("Messages", {0, 3 * ImGui::GetTextLineHeightWithSpacing()}, false);
   if (!error_.empty()) {
+    if (Button("Dismiss")) error_.clear();
+    ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Text, ErrorColor);
     ImGui::TextWrapped("%s", error_.c_str());
     ImGui::PopStyleColor();
-    if (Button("Dismiss")) error_.clear();
   }
   if (!status_.empty()) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     ImGui::TextWrapped("%s", status_.c_str());
     ImGui::PopStyleColor();
   }
+  ImGui::EndChild();
   ImGui::Separator();
   DrawDetail();
   ImGui::Separator();
@@ -130,6 +138,8 @@ void LevelCreatorScreen::DrawDetail() {
   for (const auto& line : creator_.DetailLines()) ImGui::TextUnformatted(line.c_str());
   if (const Tile* t = creator_.CurrentTile())
     ImGui::Text("Selected: %d-%d-%d  %dx%d  face %d", t->gridX, t->gridY, t->gridL, t->width, t->height, t->type);
+  else
+    ImGui::TextDisabled("Selected: none");  // the line stays, so nothing below moves
 }
 
 void LevelCreatorScreen::DrawLayers() {

@@ -177,6 +177,10 @@ void LevelCreatorScreen::Save() {
   try {
     if (auto refused = creator_.SaveDataToFile(path)) {
       Fail(*refused);
+      if (*refused == LevelCreator::WrongTileCount) {
+        refusedAmount_ = creator_.Amount();
+        status_ = fmt::format("{} tiles: a map needs an even number of them (the fence not counted)", refusedAmount_);
+      }
       return;
     }
     error_.clear();

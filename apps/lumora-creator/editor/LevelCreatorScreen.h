@@ -157,6 +157,7 @@ class LevelCreatorScreen {
 
   std::string error_;
   std::string status_;
+  int refusedAmount_ = -1;  // the tile count a refused save had: its error goes once the count changes
   std::string testResult_;
   std::string exportFolderPath;
   std::string pickerFolder_;
