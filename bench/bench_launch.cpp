@@ -5,8 +5,9 @@
 // resets once its last client leaves makes the next start wait for that, as no desktop does),
 // headless always. The dynamic linking of the program comes before and is not in these. With a
 // display the game itself is started too, as a player does: exec to the end of its first frame,
-// and exec to exit of `lumora --help` (the dynamic loader's share). Reports the best and the
-// median of the runs.
+// and exec to exit of `lumora --help` (the dynamic loader's share); it opens the machine's sound
+// as a player's start does (a machine without a sound card is a case of its own, SDL_AUDIODRIVER
+// set picks a driver). Reports the best and the median of the runs.
 //
 //   cmake --build build/bench --target bench_launch && build/bench/bench/bench_launch [--runs 7]
 //   [--game path/to/lumora]
@@ -158,7 +159,6 @@ int main(int argc, char** argv) {
   Lumora::Bench::LinkAssetFolders(scratch / "assets", true);
   setenv("LUMORA_ASSETS", (scratch / "assets").c_str(), 1);
   setenv("LUMORA_DATA_DIR", (scratch / "data").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
     // A returning player: the profile and progress exist, the first opening's remote wait is over.
     General::UserData user;

@@ -4,12 +4,40 @@
 #include <SDL_image.h>
 #include <fmt/format.h>
 
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <utility>
+
 #include "base/Log.h"
 #include "data/Resources.h"
 #include "platform/Audio.h"
 #include "platform/SoftwareRaster.h"
 
 namespace Platform {
+namespace {
+
+// Width and height from a PNG file's header, without decoding it; nullopt for anything else.
+std::optional<std::pair<int, int>> PngSize(std::string_view path) {
+  const auto file = Mahjong::Resources::FindResource(path);
+  if (!file) return std::nullopt;
+  std::array<unsigned char, 24> head{};
+  std::ifstream in(*file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
+  static constexpr unsigned char Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(head.data(), Signature, sizeof Signature) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  auto be = [&](int at) {
+    return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+           std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = be(16), h = be(20);
+  if (w == 0 || h == 0 || w > 1 << 16 || h > 1 << 16) return std::nullopt;
+  return std::pair{static_cast<int>(w), static_cast<int>(h)};
+}
+
+}  // namespace
 
 Assets::Assets(Graphics& graphics, Audio& audio) : graphics_(graphics), audio_(audio) {
   // The decoder's lazy set-up is not safe to run on two threads at once: done here, once.
@@ -83,6 +111,10 @@ std::shared_ptr<Texture> Assets::LoadTexture(std::string_view path) {
 
 std::shared_ptr<Texture> Assets::LoadTextureLater(std::string_view path, int width, int height) {
   auto it = pending_.find(path);
+  // Asked for again while still decoding: the same stand-in, still not waited for.
+  if (auto standIn = standIns_.find(path); standIn != standIns_.end() && it != pending_.end() &&
+                                           it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return standIn->second;
   if (textures_.contains(path) || it == pending_.end() ||
       it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
     return LoadTexture(path);
@@ -143,7 +175,10 @@ void Assets::ForgetDropped() {
 }
 
 Sprite Assets::LoadSprite(std::string_view path, float pixelsPerUnit) {
-  auto t = LoadTexture(path);
+  std::shared_ptr<Texture> t;
+  if (!Decoded(path))
+    if (const auto size = PngSize(path)) t = LoadTextureLater(path, size->first, size->second);
+  if (!t) t = LoadTexture(path);
   return t ? Sprite::Whole(std::move(t), pixelsPerUnit) : Sprite{};
 }
 

@@ -46,7 +46,9 @@ class Assets {
   bool Decoded(std::string_view path) const;
   // Gives up a prefetched picture that will not be wanted (its decode ends on its own).
   void DropPrefetched(std::string_view path);
-  // The whole texture as a sprite; an invalid sprite when the texture is missing.
+  // The whole texture as a sprite; an invalid sprite when the texture is missing. A PNG still
+  // decoding ahead is not waited for: its sprite has the size the file's header gives and shows
+  // once the decode is done (as LoadTextureLater).
   Sprite LoadSprite(std::string_view path, float pixelsPerUnit = 100);
   // WAV or OGG; streamed clips are music. Null (logged) when missing or not a sound.
   std::shared_ptr<AudioClip> LoadAudio(std::string_view path, bool streamed = false);

@@ -13,6 +13,7 @@
 
 #include "base/Log.h"
 #include "platform/Engine.h"
+#include "platform/MixerLibrary.h"
 
 namespace Platform {
 namespace {
@@ -55,10 +56,10 @@ float WavLength(const std::vector<std::uint8_t>& bytes) {
   return sdlFrame > 0 && spec.freq > 0 ? static_cast<float>(len) / static_cast<float>(sdlFrame * spec.freq) : 0.f;
 }
 
-float ChunkLength(const Mix_Chunk& c) {
+float ChunkLength(const MixerLibrary& mix, const Mix_Chunk& c) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels)) return 0;
+  if (!mix.QuerySpec(&freq, &format, &channels)) return 0;
   const int frame = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
   return frame > 0 && freq > 0 ? static_cast<float>(c.alen) / static_cast<float>(frame * freq) : 0.f;
 }
@@ -82,35 +83,52 @@ void QuietAlsa() {
 
 AudioClip::~AudioClip() {
   if (deviceLife_.expired()) return;  // closing the device freed nothing of ours, but it is gone
-  if (chunk_) Mix_FreeChunk(chunk_);
-  if (music_) Mix_FreeMusic(music_);
+  if (chunk_) mix_->FreeChunk(chunk_);
+  if (music_) mix_->FreeMusic(music_);
 }
 
 Audio::Audio(bool wanted) {
+  tried_ = !wanted;
   if (!wanted) return;
   QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    tried_ = true;
     Mahjong::WarningLog(fmt::format("Sound is off: no audio ({})", SDL_GetError()));
     return;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
-    Mahjong::WarningLog(fmt::format("Sound is off: no audio device ({})", Mix_GetError()));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+  // The subsystem stays up until the end even without a device: quitting it joins SDL's device
+  // watch thread, which sleeps 100 ms at a time, and the first frame would wait for that.
+  subsystem_ = true;
+}
+
+bool Audio::Device() {
+  if (tried_) return open_;
+  tried_ = true;
+  std::string why;
+  mix_ = MixerLibrary::Open(MixerLibrary::Soname, why);
+  if (!mix_) {
+    Mahjong::WarningLog(fmt::format("Sound is off: SDL2_mixer is not available ({})", why));
+    return false;
   }
-  Mix_AllocateChannels(32);
+  mix_->Init(MIX_INIT_OGG);
+  if (mix_->OpenAudio(SampleRate(), AUDIO_S16SYS, 2, 1024) != 0) {
+    Mahjong::WarningLog(fmt::format("Sound is off: no audio device ({})", SDL_GetError()));
+    return false;
+  }
+  mix_->AllocateChannels(32);
   open_ = true;
+  return true;
 }
 
 Audio::~Audio() {
   life_.reset();
-  if (!open_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (open_) {
+    mix_->HaltMusic();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
+  }
+  if (mix_) mix_->Quit();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::vector<std::uint8_t>& bytes, const std::string& name,
@@ -130,28 +148,27 @@ std::shared_ptr<AudioClip> Audio::LoadClip(std::vector<std::uint8_t>&& bytes, co
     return nullptr;
   }
   if (isWav) clip->length_ = WavLength(bytes);
-  if (!open_) return clip;
+  if (!Device()) return clip;
+  clip->mix_ = mix_;
   if (streamed) {
     // Mix_Music reads its source while playing: the clip keeps the bytes (freed after the music).
     clip->source_ = std::move(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(clip->source_.data(), static_cast<int>(clip->source_.size()));
-    clip->music_ = Mix_LoadMUS_RW(rw, 1);
+    clip->music_ = mix_->LoadMUS_RW(rw, 1);
     if (!clip->music_) {
-      Mahjong::ErrorLog(fmt::format("{}: {}", name, Mix_GetError()));
+      Mahjong::ErrorLog(fmt::format("{}: {}", name, SDL_GetError()));
       return nullptr;
     }
-#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
-    const double d = Mix_MusicDuration(clip->music_);
-    if (d > 0) clip->length_ = static_cast<float>(d);
-#endif
+    if (mix_->MusicDuration)
+      if (const double d = mix_->MusicDuration(clip->music_); d > 0) clip->length_ = static_cast<float>(d);
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    clip->chunk_ = Mix_LoadWAV_RW(rw, 1);
+    clip->chunk_ = mix_->LoadWAV_RW(rw, 1);
     if (!clip->chunk_) {
-      Mahjong::ErrorLog(fmt::format("{}: {}", name, Mix_GetError()));
+      Mahjong::ErrorLog(fmt::format("{}: {}", name, SDL_GetError()));
       return nullptr;
     }
-    clip->length_ = ChunkLength(*clip->chunk_);
+    clip->length_ = ChunkLength(*mix_, *clip->chunk_);
   }
   return clip;
 }
@@ -161,13 +178,14 @@ std::shared_ptr<AudioClip> Audio::CreateClip(const std::vector<std::int16_t>& st
   clip->name_ = name;
   clip->deviceLife_ = life_;
   clip->length_ = static_cast<float>(stereoSamples.size() / 2) / static_cast<float>(SampleRate());
-  if (!open_ || stereoSamples.empty()) return clip;
+  if (stereoSamples.empty() || !Device()) return clip;
+  clip->mix_ = mix_;
   // Mix_QuickLoad_RAW keeps the caller's buffer: give the chunk a buffer SDL_mixer frees itself.
   const Uint32 bytes = static_cast<Uint32>(stereoSamples.size() * sizeof(std::int16_t));
   SDL_AudioCVT cvt;
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix_->QuerySpec(&freq, &format, &channels);
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, SampleRate(), format, static_cast<Uint8>(channels), freq) < 0)
     return clip;
   cvt.len = static_cast<int>(bytes);
@@ -190,9 +208,9 @@ void AudioSource::SetVolume(float v) {
   if (!a.open_ || !IsPlaying()) return;
   const int vol = static_cast<int>(volume_ * MIX_MAX_VOLUME);
   if (playing_ && playing_->IsMusic())
-    Mix_VolumeMusic(vol);
+    a.mix_->VolumeMusic(vol);
   else if (channel_ >= 0)
-    Mix_Volume(channel_, vol);
+    a.mix_->Volume(channel_, vol);
 }
 
 void AudioSource::Play() {
@@ -214,20 +232,20 @@ void AudioSource::Start(const std::shared_ptr<AudioClip>& clip, bool loop) {
   if (!a.open_) return;
   const int vol = static_cast<int>(volume_ * MIX_MAX_VOLUME);
   if (clip->music_) {
-    Mix_VolumeMusic(vol);
-    if (Mix_PlayMusic(clip->music_, loop ? -1 : 1) != 0)
-      Mahjong::WarningLog(fmt::format("{}: {}", clip->Name(), Mix_GetError()));
+    a.mix_->VolumeMusic(vol);
+    if (a.mix_->PlayMusic(clip->music_, loop ? -1 : 1) != 0)
+      Mahjong::WarningLog(fmt::format("{}: {}", clip->Name(), SDL_GetError()));
   } else if (clip->chunk_) {
-    channel_ = Mix_PlayChannel(-1, clip->chunk_, loop ? -1 : 0);
-    if (channel_ >= 0) Mix_Volume(channel_, vol);
+    channel_ = a.mix_->PlayChannelTimed(-1, clip->chunk_, loop ? -1 : 0, -1);
+    if (channel_ >= 0) a.mix_->Volume(channel_, vol);
   }
 }
 
 void AudioSource::Stop() {
   if (!playing_) return;
-  if (engine().audio().open_) {
-    if (playing_->music_ && Mix_PlayingMusic()) Mix_HaltMusic();
-    if (channel_ >= 0 && Mix_GetChunk(channel_) == playing_->chunk_) Mix_HaltChannel(channel_);
+  if (const Audio& a = engine().audio(); a.open_) {
+    if (playing_->music_ && a.mix_->PlayingMusic()) a.mix_->HaltMusic();
+    if (channel_ >= 0 && a.mix_->GetChunk(channel_) == playing_->chunk_) a.mix_->HaltChannel(channel_);
   }
   playing_.reset();
   channel_ = -1;

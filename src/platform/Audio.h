@@ -1,8 +1,9 @@
 #pragma once
-// Sound over SDL2_mixer. Without an audio device (or with audio off) everything here still works
-// and stays silent: clips load with their length, players keep their state, nothing is heard.
-// Whether a player is playing is judged on game time from the clip's length, so it is the same
-// with and without a device.
+// Sound over SDL2_mixer, opened with the device by the first clip (or the first ask for the
+// device), not at the start. Without an audio device or the library (or with audio off)
+// everything here still works and stays silent: clips load with their length, players keep their state, nothing is
+// heard. Whether a player is playing is judged on game time from the clip's length, so it is the same with and without
+// a device.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace Platform {
+
+struct MixerLibrary;
 
 class AudioClip {
  public:
@@ -35,19 +38,22 @@ class AudioClip {
   bool streamed_ = false;
   Mix_Chunk* chunk_ = nullptr;
   Mix_Music* music_ = nullptr;
+  const MixerLibrary* mix_ = nullptr;
   std::vector<std::uint8_t> source_;
   std::weak_ptr<const int> deviceLife_;
 };
 
 class Audio {
  public:
-  // Opens the device when wanted; a missing device is logged once and leaves the system silent.
+  // Starts SDL's audio when wanted; the device is opened on first use. A missing device or
+  // library is logged once and leaves the system silent.
   explicit Audio(bool wanted);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  bool HasDevice() const { return open_; }
+  // Opens the device if that was not tried yet.
+  bool HasDevice() { return Device(); }
   // Decodes a WAV/OGG file held in memory; streamed clips are music (one plays at a time).
   // Null (logged) when the bytes are not a sound.
   std::shared_ptr<AudioClip> LoadClip(const std::vector<std::uint8_t>& bytes, const std::string& name, bool streamed);
@@ -61,7 +67,11 @@ class Audio {
 
  private:
   friend class AudioSource;
+  bool Device();
+  bool subsystem_ = false;
+  bool tried_ = false;
   bool open_ = false;
+  const MixerLibrary* mix_ = nullptr;
   int playCount_ = 0;
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };

@@ -7,8 +7,9 @@
 
 namespace {
 
-// libcurl and the libraries it pulls in are opened by the first fetch, not at every start.
-TEST(LumoraLink, TheGameDoesNotNeedLibcurlToStart) {
+// libcurl and SDL2_mixer, and the libraries they pull in, are opened by their first use (a fetch,
+// a sound), not at every start.
+TEST(LumoraLink, TheGameDoesNotNeedLibcurlOrSdlMixerToStart) {
   FILE* pipe = popen("readelf -d '" LUMORA_GAME_BIN "'", "r");
   ASSERT_NE(pipe, nullptr);
   std::string dynamic;
@@ -17,7 +18,7 @@ TEST(LumoraLink, TheGameDoesNotNeedLibcurlToStart) {
   ASSERT_EQ(pclose(pipe), 0);
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
   EXPECT_NE(dynamic.find("libSDL2"), std::string::npos);
-  EXPECT_EQ(dynamic.find("libcurl"), std::string::npos) << dynamic;
+  for (const char* opened : {"libcurl", "libSDL2_mixer"}) EXPECT_EQ(dynamic.find(opened), std::string::npos) << dynamic;
 }
 
 }  // namespace

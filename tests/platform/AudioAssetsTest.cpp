@@ -19,6 +19,7 @@
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/EngineFixture.h"
+#include "platform/MixerLibrary.h"
 #include "support/TestSupport.h"
 
 using namespace Platform;
@@ -179,6 +180,41 @@ TEST_F(AssetsTest, APictureNotWaitedForGetsItsPictureInTheFrameAfterItsDecode) {
   EXPECT_EQ(assets.LoadTexture("Skins/Bg1"), bg);
 }
 
+// A background still decoding when its sprite is made: the sprite has the size of the file at
+// once, is drawn as nothing meanwhile, and shows in the frame after the decode; asked for again
+// meanwhile it is the same texture, still not waited for.
+TEST_F(AssetsTest, ASpriteOfAPictureStillDecodingHasItsSizeAtOnceAndItsPictureLater) {
+  // Noise, so that the decode takes a while (the test holds either way).
+  SurfacePtr noise(SDL_CreateRGBSurfaceWithFormat(0, 900, 500, 32, SDL_PIXELFORMAT_RGBA32));
+  auto* px = static_cast<std::uint32_t*>(noise->pixels);
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 900 * 500; ++i) px[i] = (x = x * 1664525u + 1013904223u) | 0xFF000000u;
+  px[0] = SDL_MapRGBA(noise->format, 10, 20, 30, 255);
+  IMG_SavePNG(noise.get(), (dir / "Skins" / "Noise.png").string().c_str());
+  auto engine = TestSupport::MakeEngine(Backend::Headless, 32, 32, false);
+  Assets& assets = engine->assets();
+  assets.Prefetch("Skins/Noise");
+  const bool decoding = !assets.Decoded("Skins/Noise");
+  const Sprite bg = assets.LoadSprite("Skins/Noise", 50);
+  ASSERT_TRUE(bg.Valid());
+  EXPECT_EQ(bg.texture->Width(), 900);
+  EXPECT_EQ(bg.texture->Height(), 500);
+  if (decoding) {
+    EXPECT_EQ(bg.texture->Pixels(), nullptr);
+    const bool stillDecoding = !assets.Decoded("Skins/Noise");
+    const Sprite again = assets.LoadSprite("Skins/Noise", 50);
+    EXPECT_EQ(again.texture, bg.texture);
+    if (stillDecoding) {
+      EXPECT_EQ(bg.texture->Pixels(), nullptr);
+    }
+  }
+  while (!assets.Decoded("Skins/Noise")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine->Step();
+  ASSERT_NE(bg.texture->Pixels(), nullptr);
+  EXPECT_EQ(bg.texture->Pixels()[0], 0xFF0A141Eu);
+  EXPECT_EQ(assets.LoadTexture("Skins/Noise"), bg.texture);
+}
+
 }  // namespace
 
 namespace {
@@ -198,9 +234,25 @@ TEST_F(EngineLog, EngineAndSdlMessagesGoThroughTheProgramLog) {
   EXPECT_EQ(lines, expected);
 }
 
+// SDL2_mixer is opened by name; a missing library or one without its functions gives none, saying why.
+TEST(AudioTest, TheMixerLibraryIsOpenedWithAllItsFunctionsOrNotAtAll) {
+  std::string why;
+  const MixerLibrary* mix = MixerLibrary::Open(MixerLibrary::Soname, why);
+  ASSERT_NE(mix, nullptr) << why;
+  EXPECT_NE(mix->PlayChannelTimed, nullptr);
+  EXPECT_EQ(MixerLibrary::Open(MixerLibrary::Soname, why), mix);  // once for the process
+  const std::vector<std::pair<std::string, std::string>> missing = {{"libno-such-mixer.so.0", "libno-such-mixer"},
+                                                                    {"libc.so.6", "Mix_Init not found"}};
+  for (const auto& [soname, reason] : missing) {
+    EXPECT_EQ(MixerLibrary::Open(soname, why), nullptr) << soname;
+    EXPECT_NE(why.find(reason), std::string::npos) << why;
+  }
+}
+
 // ALSA asked for a card that no machine has: it fails, and says nothing of it on stderr; the game
-// says once in its log that sound is off.
+// says once in its log that sound is off, plays on silently, and lets go of SDL's audio at the end.
 TEST(AudioTest, NoSoundDeviceStartsQuietlyWithOneLogLine) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   const TestSupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
   const TestSupport::ScopedEnv device("AUDIODEV", "hw:31,0");
   std::vector<std::string> lines;
@@ -211,7 +263,14 @@ TEST(AudioTest, NoSoundDeviceStartsQuietlyWithOneLogLine) {
   const int saved = dup(2);
   const int file = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(file, 2);
-  { Audio audio(true); }
+  {
+    Audio audio(true);
+    EXPECT_FALSE(audio.HasDevice());
+    const auto clip = audio.LoadClip(Wav(0.5f), "click", false);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->Length(), 0.5f, 1e-3f);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   std::fflush(stderr);
   dup2(saved, 2);
   close(saved);
