@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -626,7 +628,16 @@ void TutorialManager::LateUpdate() {
   textBack->gameObject().SetActive(shown);
   if (!shown) return;
   ArrangeText();
-  textBack->SetSizeDelta({drawn.x + 2 * BackMargin.x, drawn.y + 2 * BackMargin.y});
+  // A wrapped text is drawn as wide as its box: a single short line is measured, so that the
+  // backing holds the line and no more.
+  const float k = canvas ? canvas->ScaleFactor() : 1;
+  if (tutorialTxt->GetText() != measuredText || k != measuredScale) {
+    measuredText = tutorialTxt->GetText();
+    measuredScale = k;
+    const int pixels = static_cast<int>(std::lround(TextSize * k));
+    lineWidth = k > 0 ? engine().fonts().Measure(measuredText, pixels, true).x / k : drawn.x;
+  }
+  textBack->SetSizeDelta({std::min(drawn.x, lineWidth) + 2 * BackMargin.x, drawn.y + 2 * BackMargin.y});
 }
 
 }  // namespace Mahjong

@@ -179,7 +179,9 @@ class TutorialManager : public Platform::Component {
   const char* tileKey = "";
   const Platform::RectTransform* highlighted = nullptr;  // the help a help step points at
   int tile1Id = -1, tile2Id = -1;
-  float textY = 0.5f;  // the height asked for the text, viewport fraction
+  float textY = 0.5f;        // the height asked for the text, viewport fraction
+  std::string measuredText;  // the text whose one-line width lineWidth is (canvas units)
+  float measuredScale = 0, lineWidth = 0;
   int step = 0;
   int flowGeneration = 0;  // a new step of the flow makes the waits of the last one void
   bool isFinished = false;

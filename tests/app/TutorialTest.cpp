@@ -2,6 +2,8 @@
 // on the shipped tutorial maps, the daily challenge notes and the selection hints. With
 // LUMORA_TUTORIAL_SHOTS set to a folder, the tests draw headless and save a screenshot of each step.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -120,7 +123,10 @@ class TutorialTest : public LevelFixture {
     const Platform::Text& line = Tut().TextLine();
     const Platform::Rect r = line.Rect()->ScreenRect();
     const float k = r.w / line.Rect()->Size().x;
-    const Vec2 d{line.DrawnSize().x * k, line.DrawnSize().y * k};
+    // A wrapped text's picture is as wide as its box; a line shorter than that is centred in it.
+    const float oneLine =
+        engine->fonts().Measure(line.GetText(), static_cast<int>(std::lround(line.FontSize() * k)), true).x;
+    const Vec2 d{std::min(line.DrawnSize().x * k, oneLine), line.DrawnSize().y * k};
     ASSERT_GT(d.y, 0);
     const Platform::Rect text{r.Center().x - d.x / 2, r.y + r.h - d.y, d.x, d.y};
     const Platform::RectTransform& backing = Tut().TextBacking();
