@@ -2,13 +2,15 @@
 // of every component, routines, tweens and the software renderer's drawing of the 540 x 960
 // frame), while idle, while pairs are matched, and during a reshuffle; and the longest frame while
 // the level-start deal runs on its thread, the level's first frame and the longest frame of the
-// falling-in; and the still board drawn whole.
+// falling-in; and the still board drawn whole, its tiles' looks stacked ahead or drawn layer by layer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "BenchAssets.h"
 #include "app/Autoplayer.h"
@@ -18,6 +20,8 @@
 #include "board/Utils.h"
 #include "data/UserData.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/TileAssetHolder.h"
+#include "gameplay/TileLooks.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -95,9 +99,21 @@ void BM_FrameIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameIdle)->Unit(benchmark::kMillisecond);
 
+// The memory the process holds now, in MB.
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
 // The still board drawn whole every frame: the cost of a frame in which most of the board changes.
+// Argument 0: each tile drawn layer by layer (body, face, hatch), as without stacked looks.
 void BM_FrameFullRedraw(benchmark::State& state) {
   Game game;
+  TileLooks::Enabled = state.range(0) != 0;
+  const auto& tiles = game.flow->Manager().Tiles().GetTiles();
+  for (int i = 0; i < tiles.Count(); ++i) TileAssetHolder::Of(*tiles[i])->UpdateLook();
   double best = 1e9;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -107,8 +123,23 @@ void BM_FrameFullRedraw(benchmark::State& state) {
   }
   // The fastest frame: on a busy machine the mean mostly measures the other programs.
   state.counters["bestMs"] = best;
+  state.counters["looks"] = static_cast<double>(TileLooks::Count());
+  state.counters["rssMb"] = ResidentMb();
+  TileLooks::Enabled = true;
 }
-BENCHMARK(BM_FrameFullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFullRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Every look of the still board stacked anew, as at a level start or a change of tile set or zoom.
+void BM_StackLooks(benchmark::State& state) {
+  Game game;
+  const auto& tiles = game.flow->Manager().Tiles().GetTiles();
+  for (auto _ : state) {
+    TileLooks::Clear();
+    for (int i = 0; i < tiles.Count(); ++i) TileAssetHolder::Of(*tiles[i])->UpdateLook();
+  }
+  state.counters["looks"] = static_cast<double>(TileLooks::Count());
+}
+BENCHMARK(BM_StackLooks)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileMatching(benchmark::State& state) {
   Game game;

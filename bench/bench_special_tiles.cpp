@@ -4,7 +4,8 @@
 //
 //   cmake --build build/rel --target bench_special_tiles && build/rel/bench/bench_special_tiles
 //
-// The plain layout keeps every tile's place and size and is played in Classic mode. The
+// The plain layout keeps every tile's place and size (the fence becomes a 4 x 4 tile on one
+// layer) and is played in Classic mode. The
 // removals are counted on a replay of the same games with an observer (outside the timing).
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,8 @@ namespace {
 
 using namespace Mahjong;
 
-const char* const Maps[] = {"4/11", "6/3", "6/9", "6/16", "6/23"};
+// The last two have a fence.
+const char* const Maps[] = {"4/11", "6/3", "6/9", "6/16", "6/23", "4/24", "5/23"};
 
 MapData Shipped(int which, bool plain) {
   MapData map = DataUtils::LoadMap(std::filesystem::path(LUMORA_SOURCE_DIR) / "assets" / "Packs" / Maps[which]);
@@ -92,7 +94,7 @@ void BM_WholeDealTrial(benchmark::State& state) {
 
 BENCHMARK(BM_WholeDealTrial)
     ->Name("WholeDealTrial")
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The JSON maps the creator imports: what it accepts is written and read back unchanged.
-#include "Command.h"
 #include "FuzzSupport.h"
 #include "MapInput.h"
+#include "Subcommand.h"
 #include "data/MapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds in Release and starts the game at its landing page; bash scripts/play.sh PACK MAP starts
 # that level at once. Without a display it runs a short scripted session of the app headless
-# (apps/lumora/demo.lumora: boot, two won levels, pause, settings) with screenshots in
-# build/release/shots/, on a data folder of its own (build/release/demo-data).
+# (apps/lumora/demo.lumora: boot, three won levels, pause, settings) with screenshots in
+# build/release/shots/, on a data folder of its own (build/release/demo-data). With a display the
+# game uses the player's data folder (LUMORA_DATA_DIR when set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/MapSummary.h"
 
 namespace Creator {
@@ -25,10 +25,10 @@ int Run(const std::string& dir) {
 
 const CommandRegistration registration(22, [](CLI::App& app) {
   auto dir = std::make_shared<std::string>();
-  auto* cmd = app.add_subcommand("browse",
-                                 "List the .bytes maps of a folder and of its subfolders (generate's output) ordered "
-                                 "by the win rate in their names");
-  cmd->add_option("dir", *dir, "Folder of map files (generate --out)")->required();
+  Subcommand cmd(app, "browse",
+                 "List the .bytes maps of a folder and of its subfolders (generate's output) ordered "
+                 "by the win rate in their names");
+  cmd.Add("dir", *dir, "Folder of map files (generate --out)").Required();
   return [dir] { return Run(*dir); };
 });
 

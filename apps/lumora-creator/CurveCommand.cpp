@@ -10,7 +10,7 @@
 #include <iostream>
 #include <map>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/MainMapInfo.h"
 #include "creator/PackBuilder.h"
@@ -150,20 +150,20 @@ int Run(const Args& a) {
 
 const CommandRegistration registration(27, [](CLI::App& app) {
   auto args = std::make_shared<Args>();
-  auto* cmd = app.add_subcommand(
-      "curve",
+  Subcommand cmd(
+      app, "curve",
       "Draw every shipped map's win rate along the packs (Classic and Collect apart, the sheet's targets, each "
       "special tile's first appearance, the plays lost to a failed deal search) with the tile counts and the star "
       "lines below, as a PNG");
-  cmd->add_option("packs", args->packs, "The packs folder (assets/Packs: {pack}/{map} and {pack}/star)")->required();
-  cmd->add_option("--out", args->out, "The PNG file to write")->required();
-  cmd->add_option("--sheet", args->sheet, "The specification sheet, for the targets (none when not given)");
-  cmd->add_option("--plays", args->plays, "Plays of the AI test per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the plays")->check(SeedNumber);
-  AddThreadsOption(cmd, args->threads);
-  cmd->add_flag("--json", args->json,
-                "Also print the figures: one JSON array of {pack, map, mode, tiles, winRate, lostToDeal, target, "
-                "stars [star1, star2, star3, max], specials, firsts}");
+  cmd.Add("packs", args->packs, "The packs folder (assets/Packs: {pack}/{map} and {pack}/star)").Required();
+  cmd.Add("--out", args->out, "The PNG file to write").Required();
+  cmd.Add("--sheet", args->sheet, "The specification sheet, for the targets (none when not given)");
+  cmd.Add("--plays", args->plays, "Plays of the AI test per map").Range(1, INT_MAX);
+  cmd.Add("--seed", args->seed, "Seed of the plays").Seed();
+  cmd.Threads(args->threads);
+  cmd.Flag("--json", args->json,
+           "Also print the figures: one JSON array of {pack, map, mode, tiles, winRate, lostToDeal, target, "
+           "stars [star1, star2, star3, max], specials, firsts}");
   return [args] {
     UseGameConfig();
     return Run(*args);

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <thread>
 
-#include "Command.h"
 #include "MapInput.h"
+#include "Subcommand.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
 #include "board/TileUtils.h"
@@ -91,18 +91,17 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(30, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub =
-      app.add_subcommand("deal",
-                         "Deal the face kinds as a level start does (worker thread, 1000 ms limit) on a board without "
-                         "views; print the kinds, the time taken, whether it ran out of time and whether the smart "
-                         "player clears the deal");
-  sub->add_option("MAP", options->map, "map file")->required();
-  sub->add_option("--seed", options->seed, "seed of the random source, for a repeatable deal")->check(SeedNumber);
-  sub->add_flag("--json", options->json, "one JSON object {kinds, ms, outOfTime, smartClears} (with --names: names)");
-  sub->add_flag("--names", options->names,
-                "name the kinds (char1..9, bamboo1..9, circle1..9, winds, dragons, flowers, "
-                "seasons; animals by name)");
-  sub->add_option("--out", options->out, "write the dealt map as a map file (- for standard output)");
+  Subcommand sub(app, "deal",
+                 "Deal the face kinds as a level start does (worker thread, 1000 ms limit) on a board without "
+                 "views; print the kinds, the time taken, whether it ran out of time and whether the smart "
+                 "player clears the deal");
+  sub.Add("MAP", options->map, "map file").Required();
+  sub.Add("--seed", options->seed, "seed of the random source, for a repeatable deal").Seed();
+  sub.Flag("--json", options->json, "one JSON object {kinds, ms, outOfTime, smartClears} (with --names: names)");
+  sub.Flag("--names", options->names,
+           "name the kinds (char1..9, bamboo1..9, circle1..9, winds, dragons, flowers, "
+           "seasons; animals by name)");
+  sub.Add("--out", options->out, "write the dealt map as a map file (- for standard output)");
   return [options] {
     UseGameConfig();
     return Run(*options);

@@ -17,8 +17,8 @@ int Run(const FolderTestArgs& a) {
 
 const CommandRegistration registration(23, [](CLI::App& app) {
   auto args = std::make_shared<FolderTestArgs>();
-  auto* cmd = app.add_subcommand(
-      "export-csv",
+  Subcommand cmd(
+      app, "export-csv",
       "AI-test every .bytes map of a folder and of its subfolders (generate's output) and write its data.csv");
   AddFolderTestOptions(cmd, *args, "Folder of map files (generate --out)");
   return [args] {

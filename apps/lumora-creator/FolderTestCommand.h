@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/FolderActions.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/MapSummary.h"
@@ -26,11 +26,11 @@ struct FolderTestArgs {
   int threads = 0;
 };
 
-inline void AddFolderTestOptions(CLI::App* cmd, FolderTestArgs& args, const char* dirHelp) {
-  cmd->add_option("dir", args.dir, dirHelp)->required();
-  cmd->add_option("--plays", args.plays, "Plays per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args.seed, "Seed of the plays")->check(SeedNumber);
-  AddThreadsOption(cmd, args.threads);
+inline void AddFolderTestOptions(Subcommand& cmd, FolderTestArgs& args, const char* dirHelp) {
+  cmd.Add("dir", args.dir, dirHelp).Required();
+  cmd.Add("--plays", args.plays, "Plays per map").Range(1, INT_MAX);
+  cmd.Add("--seed", args.seed, "Seed of the plays").Seed();
+  cmd.Threads(args.threads);
 }
 
 // Every map file of the folder loaded once before any work starts, so that a bad folder or map is

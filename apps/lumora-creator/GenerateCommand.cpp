@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "base/Log.h"
 #include "creator/BatchGenerator.h"
 #include "creator/LevelEditorConfig.h"
@@ -97,18 +97,17 @@ int Run(const GenerateArgs& a) {
 
 const CommandRegistration registration(20, [](CLI::App& app) {
   auto args = std::make_shared<GenerateArgs>();
-  auto* cmd = app.add_subcommand("generate", "Build maps from a specification sheet (CSV), rated by the win-rate test");
-  cmd->add_option("spec", args->spec, "The specification sheet (CSV, line 0 a header)")->required();
-  cmd->add_option("--out", args->out, "Folder that receives {lvId}/map_{lvId}_{index}_{winRate}.bytes")->required();
-  cmd->add_option("--builds", args->builds, "Build attempts per row")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--plays", args->plays, "Plays of every win-rate test")->check(CLI::Range(1, INT_MAX));
-  AddThreadsOption(cmd, args->threads);
-  cmd->add_option("--seed", args->seed, "Seed: the same seed writes the same files, whatever the threads")
-      ->check(SeedNumber);
-  cmd->add_option("--rows", args->rows, "Only the rows with these level ids")->delimiter(',');
-  cmd->add_flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
-  cmd->add_flag("--verbose", args->verbose, "Show the generator's debug log");
-  cmd->add_flag("--append", args->append, "Add to the maps of a folder that is not empty (else refused)");
+  Subcommand cmd(app, "generate", "Build maps from a specification sheet (CSV), rated by the win-rate test");
+  cmd.Add("spec", args->spec, "The specification sheet (CSV, line 0 a header)").Required();
+  cmd.Add("--out", args->out, "Folder that receives {lvId}/map_{lvId}_{index}_{winRate}.bytes").Required();
+  cmd.Add("--builds", args->builds, "Build attempts per row").Range(1, INT_MAX);
+  cmd.Add("--plays", args->plays, "Plays of every win-rate test").Range(1, INT_MAX);
+  cmd.Threads(args->threads);
+  cmd.Add("--seed", args->seed, "Seed: the same seed writes the same files, whatever the threads").Seed();
+  cmd.Add("--rows", args->rows, "Only the rows with these level ids").Delimiter(',');
+  cmd.Flag("--no-thumbnails", args->noThumbnails, "Do not draw a thumbnail beside every map");
+  cmd.Flag("--verbose", args->verbose, "Show the generator's debug log");
+  cmd.Flag("--append", args->append, "Add to the maps of a folder that is not empty (else refused)");
   return [args] {
     UseGameConfig();
     return Run(*args);

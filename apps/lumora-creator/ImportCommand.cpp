@@ -6,8 +6,8 @@
 #include <iostream>
 #include <optional>
 
-#include "Command.h"
 #include "MapInput.h"
+#include "Subcommand.h"
 #include "board/TileUtils.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
@@ -88,15 +88,14 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(20, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand(
-      "import",
-      "Write a JSON map (the object `show --json` prints) as a map file. Every key is optional and "
-      "reads as 0 when missing, as in a map file: a tile without \"objective\" is a panda (0), so "
-      "write -1 for none. Unknown keys, non-integers, tiles outside the 16x18x6 board or on "
-      "another tile, an odd count of dealt tiles (plain tiles and chameleons) and face kinds outside "
-      "the tile set are refused; tiles resting on nothing are warned about.");
-  sub->add_option("JSON", options->json, "the JSON map (- for standard input)")->required();
-  sub->add_option("OUT", options->out, "the map file to write, replaced whole (- for standard output)")->required();
+  Subcommand sub(app, "import",
+                 "Write a JSON map (the object `show --json` prints) as a map file. Every key is optional and "
+                 "reads as 0 when missing, as in a map file: a tile without \"objective\" is a panda (0), so "
+                 "write -1 for none. Unknown keys, non-integers, tiles outside the 16x18x6 board or on "
+                 "another tile, an odd count of dealt tiles (plain tiles and chameleons) and face kinds outside "
+                 "the tile set are refused; tiles resting on nothing are warned about.");
+  sub.Add("JSON", options->json, "the JSON map (- for standard input)").Required();
+  sub.Add("OUT", options->out, "the map file to write, replaced whole (- for standard output)").Required();
   return [options] { return Run(*options); };
 });
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <set>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "data/FileIO.h"
 #include "data/MapFile.h"
 

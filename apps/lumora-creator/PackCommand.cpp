@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "base/Log.h"
 #include "board/Config.h"
 #include "creator/LevelEditorConfig.h"
@@ -164,19 +164,19 @@ int Run(const Args& a) {
 
 const CommandRegistration registration(26, [](CLI::App& app) {
   auto args = std::make_shared<Args>();
-  auto* cmd = app.add_subcommand("pack",
-                                 "Pick one generated map per sheet row (cell 1 the pack, cell 4 the map) inside its "
-                                 "target window and write the packs with their star tables; when a row has no map, "
-                                 "nothing is written");
-  cmd->add_option("spec", args->spec, "The specification sheet the maps were generated from")->required();
-  cmd->add_option("--from", args->from, "The generate command's output folder")->required();
-  cmd->add_option("--out", args->out, "The packs folder (assets/Packs)")->required();
-  cmd->add_option("--plays", args->plays, "Plays of the AI test behind the star table")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the checks and tests")->check(SeedNumber);
-  AddThreadsOption(cmd, args->threads);
-  cmd->add_option("--packs", args->packs, "Only these packs, e.g. 2,3 (default: every pack of the sheet)")
-      ->delimiter(',')
-      ->check(CLI::Range(1, 99));
+  Subcommand cmd(app, "pack",
+                 "Pick one generated map per sheet row (cell 1 the pack, cell 4 the map) inside its "
+                 "target window and write the packs with their star tables; when a row has no map, "
+                 "nothing is written");
+  cmd.Add("spec", args->spec, "The specification sheet the maps were generated from").Required();
+  cmd.Add("--from", args->from, "The generate command's output folder").Required();
+  cmd.Add("--out", args->out, "The packs folder (assets/Packs)").Required();
+  cmd.Add("--plays", args->plays, "Plays of the AI test behind the star table").Range(1, INT_MAX);
+  cmd.Add("--seed", args->seed, "Seed of the checks and tests").Seed();
+  cmd.Threads(args->threads);
+  cmd.Add("--packs", args->packs, "Only these packs, e.g. 2,3 (default: every pack of the sheet)")
+      .Delimiter(',')
+      .Range(1, 99);
   return [args] {
     UseGameConfig();
     return Run(*args);

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "data/AppDataFolder.h"
 #include "data/ProfileReport.h"
 
@@ -46,8 +46,8 @@ int Run(bool json) {
 
 const CommandRegistration registration(40, [](CLI::App& app) {
   auto json = std::make_shared<bool>(false);
-  auto* cmd = app.add_subcommand("profile", "Show the stored profile and pack progress (read-only)");
-  cmd->add_flag("--json", *json, "One JSON object {\"profile\":{...},\"packs\":[...],\"notifications\":[...]}");
+  Subcommand cmd(app, "profile", "Show the stored profile and pack progress (read-only)");
+  cmd.Flag("--json", *json, "One JSON object {\"profile\":{...},\"packs\":[...],\"notifications\":[...]}");
   return [json] { return Run(*json); };
 });
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/MainMapInfo.h"
 
 namespace Creator {
@@ -28,9 +28,10 @@ int Run(const std::string& sheet) {
 
 const CommandRegistration registration(21, [](CLI::App& app) {
   auto sheet = std::make_shared<std::string>();
-  auto* cmd = app.add_subcommand(
-      "rows", "Print every row of a sheet the generator would build: its level id, a tab, its cells as a JSON array");
-  cmd->add_option("SHEET", *sheet, "Specification sheet (CSV)")->required();
+  Subcommand cmd(
+      app, "rows",
+      "Print every row of a sheet the generator would build: its level id, a tab, its cells as a JSON array");
+  cmd.Add("SHEET", *sheet, "Specification sheet (CSV)").Required();
   return [sheet] { return Run(*sheet); };
 });
 

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "Command.h"
 #include "MapInput.h"
+#include "Subcommand.h"
 
 namespace Creator {
 namespace {
@@ -32,11 +32,11 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(10, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub = app.add_subcommand("show", "Print a map file as the game reads it (tiles ordered by layer)");
-  sub->add_option("MAP", options->map, "map file (- for standard input)")->required();
-  sub->add_flag("--json", options->json,
-                "one JSON object: mapId, playMode, fenceDir, moveLimit, timeLimit, reward, star1..star3 and "
-                "tiles [{x, y, l, w, h, type, objective, blocker, powerup}], special types by number (-1 none)");
+  Subcommand sub(app, "show", "Print a map file as the game reads it (tiles ordered by layer)");
+  sub.Add("MAP", options->map, "map file (- for standard input)").Required();
+  sub.Flag("--json", options->json,
+           "one JSON object: mapId, playMode, fenceDir, moveLimit, timeLimit, reward, star1..star3 and "
+           "tiles [{x, y, l, w, h, type, objective, blocker, powerup}], special types by number (-1 none)");
   return [options] { return Run(*options); };
 });
 

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <thread>
 
-#include "Command.h"
 #include "MapInput.h"
+#include "Subcommand.h"
 #include "board/BoardObserver.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
@@ -150,19 +150,16 @@ int Run(const Options& options) {
 
 const CommandRegistration registration(40, [](CLI::App& app) -> std::function<int()> {
   auto options = std::make_shared<Options>();
-  CLI::App* sub =
-      app.add_subcommand("solve",
-                         "Lay the map with its stored faces (with --deal S: as the level start deals it) and let the "
-                         "smart automatic player play it to "
-                         "the end; print every pair taken (in the order found), every tile that leaves by itself and "
-                         "every frozen pair thawed, then whether it won");
-  sub->add_option("MAP", options->map, "map file")->required();
-  sub->add_option("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)")
-      ->check(SeedNumber);
-  sub->add_option("--deal", options->deal, "deal the faces first as the level start does, with this seed")
-      ->check(SeedNumber);
-  sub->add_flag("--json", options->json,
-                "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
+  Subcommand sub(app, "solve",
+                 "Lay the map with its stored faces (with --deal S: as the level start deals it) and let the "
+                 "smart automatic player play it to "
+                 "the end; print every pair taken (in the order found), every tile that leaves by itself and "
+                 "every frozen pair thawed, then whether it won");
+  sub.Add("MAP", options->map, "map file").Required();
+  sub.Add("--seed", options->seed, "seed of the random source (a chameleon's hand-over draws from it)").Seed();
+  sub.Add("--deal", options->deal, "deal the faces first as the level start does, with this seed").Seed();
+  sub.Flag("--json", options->json,
+           "one JSON object {won, steps: [{op: pair|single|thaw, tiles: [[x, y, layer], ...]}]}");
   return [options] {
     UseGameConfig();
     return Run(*options);

@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/AiReport.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/WinRate.h"
@@ -199,13 +199,13 @@ int Run(const StatsArgs& a) {
 
 const CommandRegistration registration(41, [](CLI::App& app) {
   auto args = std::make_shared<StatsArgs>();
-  auto* cmd = app.add_subcommand(
-      "stats", "Players' plays, wins, stars and speed per map from the analytics file, beside each map's rating");
-  cmd->add_option("data_dir", args->dataDir, "The game's data folder (default: LUMORA_DATA_DIR or the per-user one)");
-  cmd->add_option("--plays", args->plays, "Plays of the automatic player per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the automatic player's plays")->check(SeedNumber);
-  AddThreadsOption(cmd, args->threads);
-  cmd->add_flag("--json", args->json, "One JSON object per map, in a JSON array");
+  Subcommand cmd(app, "stats",
+                 "Players' plays, wins, stars and speed per map from the analytics file, beside each map's rating");
+  cmd.Add("data_dir", args->dataDir, "The game's data folder (default: LUMORA_DATA_DIR or the per-user one)");
+  cmd.Add("--plays", args->plays, "Plays of the automatic player per map").Range(1, INT_MAX);
+  cmd.Add("--seed", args->seed, "Seed of the automatic player's plays").Seed();
+  cmd.Threads(args->threads);
+  cmd.Flag("--json", args->json, "One JSON object per map, in a JSON array");
   return [args] {
     UseGameConfig();
     return Run(*args);

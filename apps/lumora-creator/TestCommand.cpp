@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "Command.h"
+#include "Subcommand.h"
 #include "creator/AiReport.h"
 #include "creator/LevelEditorConfig.h"
 #include "creator/ProgressBar.h"
@@ -85,12 +85,12 @@ int Run(const TestArgs& a) {
 
 const CommandRegistration registration(21, [](CLI::App& app) {
   auto args = std::make_shared<TestArgs>();
-  auto* cmd = app.add_subcommand("test", "AI test of map files: win rate of the random player, time and move figures");
-  cmd->add_option("maps", args->maps, "Map files")->required();
-  cmd->add_option("--plays", args->plays, "Plays per map")->check(CLI::Range(1, INT_MAX));
-  cmd->add_option("--seed", args->seed, "Seed of the plays")->check(SeedNumber);
-  AddThreadsOption(cmd, args->threads);
-  cmd->add_flag("--json", args->json, "Write the results as JSON");
+  Subcommand cmd(app, "test", "AI test of map files: win rate of the random player, time and move figures");
+  cmd.Add("maps", args->maps, "Map files").Required();
+  cmd.Add("--plays", args->plays, "Plays per map").Range(1, INT_MAX);
+  cmd.Add("--seed", args->seed, "Seed of the plays").Seed();
+  cmd.Threads(args->threads);
+  cmd.Flag("--json", args->json, "Write the results as JSON");
   return [args] {
     UseGameConfig();
     return Run(*args);

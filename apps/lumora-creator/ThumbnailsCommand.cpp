@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "Command.h"
 #include "FolderTestCommand.h"
+#include "Subcommand.h"
 #include "creator/FolderActions.h"
 #include "creator/ProgressBar.h"
 #include "data/MapFile.h"
@@ -52,14 +52,14 @@ const CommandRegistration registration(25, [](CLI::App& app) {
     bool captions = false;
   };
   auto args = std::make_shared<Args>();
-  auto* cmd = app.add_subcommand(
-      "thumbnails",
+  Subcommand cmd(
+      app, "thumbnails",
       "Draw {file}.png beside every map file of a folder and of its subfolders (generate's output); other files are "
       "skipped with a warning");
-  cmd->add_option("dir", args->dir, "Folder of map files (generate --out)")->required();
-  cmd->add_flag("--caption", args->captions,
-                "Write the map's name and win rate along the bottom (the AI test's from data.csv where export-csv "
-                "wrote one, else the rate in a map_{id}_{index}_{winRate} name)");
+  cmd.Add("dir", args->dir, "Folder of map files (generate --out)").Required();
+  cmd.Flag("--caption", args->captions,
+           "Write the map's name and win rate along the bottom (the AI test's from data.csv where export-csv "
+           "wrote one, else the rate in a map_{id}_{index}_{winRate} name)");
   return [args] { return Run(args->dir, args->captions); };
 });
 

@@ -40,9 +40,8 @@ int Run(const FolderTestArgs& a) {
 
 const CommandRegistration registration(24, [](CLI::App& app) {
   auto args = std::make_shared<FolderTestArgs>();
-  auto* cmd = app.add_subcommand(
-      "to-collect",
-      "Turn every .bytes map of a folder into a Collect map, test it again and rename it by its win rate");
+  Subcommand cmd(app, "to-collect",
+                 "Turn every .bytes map of a folder into a Collect map, test it again and rename it by its win rate");
   AddFolderTestOptions(cmd, *args, "Folder of map files (each with its thumbnail)");
   return [args] { return Run(*args); };
 });

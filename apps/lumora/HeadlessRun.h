@@ -19,6 +19,9 @@ struct Options {
   int width = 540, height = 960;  // --size: the headless frame, or the window
   bool sizeGiven = false;         // a window opens at --size rather than as it was left
   bool cheats = false;            // --cheats: the developers' panel on the level's header
+  // --first-frame (for bench_launch): the window's first frame drawn, its steady-clock time
+  // printed in nanoseconds, then quit.
+  bool firstFrame = false;
 };
 
 // Plays the level headless until won (or out of game time), taking the screenshots asked for:

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +61,13 @@ int RunWindow(const Options& o) {
   m.seed = o.seed;
   auto& manager = Mahjong::MainManager::Create(engine, user, m);
   Lumora::AddCheatsHook(engine, manager, o.cheats);
+  if (o.firstFrame) {
+    engine.Step();
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first frame %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+    std::fflush(stdout);
+    return 0;
+  }
   if (o.autoplay) {
     engine.Step();  // the manager builds the game on its first frame (at once with --level)
     if (auto* flow = manager.Flow()) {
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "no window: fixed frame time, nothing shown");
   app.add_flag("--autoplay", o.autoplay, "play by itself with the automatic player's hint");
   app.add_flag("--cheats", o.cheats, "developers: a button on the level's header opens their panel");
+  app.add_flag("--first-frame", o.firstFrame, "print the steady clock at the end of the first frame and quit")
+      ->group("");
   app.add_option("--script", o.script, "headless: run the commands of FILE (- for standard input)");
   app.add_option("--screenshot", o.screenshot, "headless: PNG of the last frame");
   app.add_option("--shots", o.shots,

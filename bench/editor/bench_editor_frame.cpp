@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "EditorWindow.h"
 #include "Layouts.h"
@@ -34,6 +37,7 @@ struct Bench {
     EditorWindow::Options options;
     options.softwareRenderer = true;
     options.vsync = false;
+    options.batchLog = true;  // as the program runs it
     options.screen.store = dir / "prefs.json";
     window = std::make_unique<EditorWindow>(options);
     window->Screen().Open(map);
@@ -78,6 +82,33 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
   state.SetLabel(deal ? "faces dealt" : "faces kept");
 }
 BENCHMARK(BM_OpenToFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Every shipped map in turn, dealt: the designer's usual open.
+void BM_OpenShippedToFirstFrame(benchmark::State& state) {
+  Bench& b = Shared();
+  std::vector<fs::path> maps;
+  for (const auto& pack : fs::directory_iterator(LUMORA_SOURCE_DIR "/assets/Packs"))
+    for (const auto& map : fs::directory_iterator(pack.path())) maps.push_back(map.path());
+  std::sort(maps.begin(), maps.end());
+  size_t next = 0;
+  double slowest = 0;
+  fs::path slowestMap;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    b.window->Screen().Open(maps[next], true);
+    b.window->Frame(1.0f / 60.0f);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > slowest) {
+      slowest = ms;
+      slowestMap = maps[next];
+    }
+    next = (next + 1) % maps.size();
+  }
+  state.counters["slowest_ms"] = slowest;
+  state.SetLabel(std::to_string(maps.size()) + " maps; slowest " + slowestMap.parent_path().filename().string() + "/" +
+                 slowestMap.filename().string());
+}
+BENCHMARK(BM_OpenShippedToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

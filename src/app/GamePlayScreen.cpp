@@ -77,6 +77,11 @@ void GamePlayScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   if (!helpPanel.IsActive()) admobManager.ShowBanner();
 }
 
+void GamePlayScreen::Hide() {
+  admobManager.HideBanner();
+  BaseScreen::Hide();
+}
+
 LevelStart GamePlayScreen::Play(std::shared_ptr<const GamePlayScreenParam> p) {
   BaseScreen::Show(p);
   onGameOver = p->onResult;

@@ -57,6 +57,8 @@ class GamePlayScreen : public BaseScreen {
 
   // A level param starts its level (see Play); the argument-free one resumes.
   void Show(std::shared_ptr<const BaseScreenParam> param) override;
+  // The banner belongs to the level: it never stays over the home's buttons.
+  void Hide() override;
   // Shows the screen and starts the param's level: started, or why not (logged; no level of
   // before goes on under the error).
   LevelStart Play(std::shared_ptr<const GamePlayScreenParam> param);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/BaseUIMain.h"
@@ -120,8 +121,8 @@ void MainManager::Start() {
   userData.openGameCount += 1;
   LoadLanguage();
   const std::int64_t previousOpen = userData.lastTimeOpen;
+  // Kept in memory now; written (flushed to the disk) once the first frame is out.
   userData.lastTimeOpen = General::TimeManager::GetLocalDeviceTime2();
-  SaveProfile();
   // The answers come on a later frame, maybe after this manager is gone.
   TrackingManager::Init([self = Platform::Weak<MainManager>(this), previousOpen](bool ok) {
     if (MainManager* me = self.Get()) me->CheckOpenGame(ok, previousOpen);
@@ -131,11 +132,15 @@ void MainManager::Start() {
   if (options.level) {
     Build();
     PlayGame(options.level->first, options.level->second, false);
-    // The services write their files (flushed to the disk): not in the level's first frame.
-    StartRoutine([](Platform::Weak<MainManager> me) -> Platform::Routine {
-      co_await Platform::NextFrame{};
-      if (auto* m = me.Get()) m->StartServices();
-    }(Platform::Weak<MainManager>(this)));
+    // The profile and the services write their files (flushed to the disk): not in the level's
+    // first frame. A routine started now would resume within this frame, so it waits for the next.
+    StartRoutine([](Platform::Weak<MainManager> me, std::uint64_t first) -> Platform::Routine {
+      co_await Platform::WaitUntil{[first] { return Platform::Engine::Current().time().frameCount > first; }};
+      if (auto* m = me.Get()) {
+        m->SaveProfile();
+        m->StartServices();
+      }
+    }(Platform::Weak<MainManager>(this), engine().time().frameCount));
     return;
   }
   landing = &LandingScreen::Build(engine().scene());
@@ -161,7 +166,10 @@ Platform::Routine MainManager::BuildWhileLanding() {
   // Frames go on while the first pictures decode on their threads, then the game is built one
   // step a frame: no frame of the landing page waits for a decode or holds more than one step.
   std::vector<std::function<void()>> steps = BuildSteps();
-  steps.emplace_back([this] { StartServices(); });
+  steps.emplace_back([this] {
+    SaveProfile();
+    StartServices();
+  });
   const float total = static_cast<float>(steps.size() + 1);
   // With nothing drawn (null backend) no frame is kept smooth: the board's step waits for them.
   if (engine().graphics().Mode() != Platform::Backend::Null) {

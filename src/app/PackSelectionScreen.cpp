@@ -263,6 +263,7 @@ void PackSelectionScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   leftButtonsUI->Flip(p->packId < 0);
   packListRoot->SetActive(p->packId < 0);
   mapListRoot->SetActive(p->packId >= 0);
+  Localize();  // the title of the page now shown
 }
 
 void PackSelectionScreen::Localize() {

@@ -215,6 +215,7 @@ void SettingElementUI::Localize() {
     UiKit::SetFitted(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, 420);
   UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
   UiKit::SetFitted(*languageTxt, std::string(EntryOf(LocalizeUtils::CurrentLanguage()).name), ValueSize, 420);
+  for (ToggleController* t : {musicToggle, soundToggle, motionToggle}) t->Localize();
 }
 
 bool SettingElementUI::SettingsChanged() const {

@@ -11,13 +11,14 @@
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/Tweens.h"
+#include "services/LocalizeUtils.h"
 
 namespace Mahjong {
 
 using namespace Platform;
 
 namespace {
-constexpr float Width = 200, Height = 96, HandleSize = 80, HandleOffset = 8;
+constexpr float Width = 200, Height = 96, HandleSize = 80, HandleOffset = 8, IconSize = 34;
 }
 
 ToggleController& ToggleController::Build(GameObject& parent, const std::string& name, Vec2 pos) {
@@ -37,8 +38,14 @@ ToggleController& ToggleController::Build(GameObject& parent, const std::string&
   c.onPosX = Width / 2 - HandleSize / 2 - HandleOffset;
   c.offPosX = -c.onPosX;
   c.toggle->onClick.Join([&c] { c.Switching(); });
+  c.Localize();
   c.Setup(false);
   return c;
+}
+
+void ToggleController::Localize() {
+  UiKit::SetFitted(*onIcon, Localization::LocalizeUtils::GetText("settings_on"), IconSize, Width - HandleSize);
+  UiKit::SetFitted(*offIcon, Localization::LocalizeUtils::GetText("settings_off"), IconSize, Width - HandleSize);
 }
 
 void ToggleController::Setup(bool on) {

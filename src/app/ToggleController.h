@@ -29,6 +29,8 @@ class ToggleController : public Platform::Component {
   void Setup(bool on);
   // The press: starts the slide (a press during a slide is ignored).
   void Switching();
+  // The two words on the switch, in the current language.
+  void Localize();
   bool IsOn() const { return isOn; }
   bool IsSwitching() const { return switching; }
 

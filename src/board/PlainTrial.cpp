@@ -59,21 +59,68 @@ void PlainTrial::Remove(int tile1, int tile2) {
     for (const Entry* e = begin1; e != end1; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
     for (const Entry* e = begin2; e != end2; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
   }
+  // The fence is checked among the affected tiles, before any animal is.
+  const bool opened =
+      fenceClosed_ &&
+      (layout_->touchesFence[static_cast<size_t>(tile1)] | layout_->touchesFence[static_cast<size_t>(tile2)]) != 0 &&
+      OpensFence();
   if (hasLeavers_) {
-    PushLeavers(affected);
+    PushLeavers(affected, opened);
     RemoveLeavers();
   }
 }
 
-void PlainTrial::PushLeavers(int n) {
-  // Marked in the board's order, so the first leaves first: pushed from the last.
-  for (int i = n - 1; i >= 0; --i) {
-    const uint16_t slot = affected_[static_cast<size_t>(i)];
-    if (!Leaves(slot)) continue;
+bool PlainTrial::OpensFence() {
+  if ((counts_[static_cast<size_t>(fence_)] & (door_ | 0xFFu)) != 0) return false;
+  fenceClosed_ = false;
+  leaveMask_ = LeavesOnceFree | Ostrich;
+  return true;
+}
+
+void PlainTrial::StartFence(bool closed, Direction door) {
+  fence_ = layout_->fence;
+  fenceClosed_ = fence_ >= 0 && closed;
+  leaveMask_ = fenceClosed_ ? LeavesOnceFree : LeavesOnceFree | Ostrich;
+  switch (door) {
+    case Direction::Left: door_ = 0xFFu * Left; break;
+    case Direction::Top: door_ = 7u * Top; break;
+    case Direction::Right: door_ = 0xFFu * Right; break;
+    case Direction::Bottom: door_ = 7u * Bottom; break;
+  }
+}
+
+void PlainTrial::PushLeavers(int n, bool fenceOpened) {
+  auto mark = [this](uint16_t slot) {
     counts_[slot] |= Gone;
     free_[slot] = 0;
-    leaving_[static_cast<size_t>(leavingCount_++)] = slot;
+  };
+  auto push = [this](uint16_t slot) { leaving_[static_cast<size_t>(leavingCount_++)] = slot; };
+  if (!fenceOpened) {
+    // Marked in the board's order, so the first leaves first: pushed from the last.
+    for (int i = n - 1; i >= 0; --i) {
+      const uint16_t slot = affected_[static_cast<size_t>(i)];
+      if (!Leaves(slot)) continue;
+      mark(slot);
+      push(slot);
+    }
+    return;
   }
+  // The affected animals are marked first and leave first; the ostriches the open fence lets
+  // out are pushed below them.
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint16_t slot = affected_[static_cast<size_t>(i)];
+    if (!Leaves(slot)) continue;
+    mark(slot);
+    affected_[static_cast<size_t>(m++)] = slot;
+  }
+  for (int slot = count_ - 1; slot >= 0; --slot) {
+    const size_t at = static_cast<size_t>(slot);
+    if (leaver_[at] != Ostrich || (counts_[at] & Gone) != 0 || FreeOf(at) == 0) continue;
+    mark(static_cast<uint16_t>(slot));
+    push(static_cast<uint16_t>(slot));
+  }
+  for (int i = m - 1; i >= 0; --i) push(affected_[static_cast<size_t>(i)]);
 }
 
 void PlainTrial::RemoveLeavers() {
@@ -108,7 +155,7 @@ void PlainTrial::RemoveAlone(int tile) {
     Recheck(begin, end);
   else
     for (const Entry* e = begin; e != end; ++e) free_[e->slot] = IsFree(counts_[e->slot]) & up_[e->slot];
-  PushLeavers(affected);
+  PushLeavers(affected, fenceClosed_ && layout_->touchesFence[t] != 0 && OpensFence());
 }
 
 void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
@@ -122,7 +169,7 @@ void PlainTrial::Recheck(const Entry* begin, const Entry* end) {
       --wrapsLeft_;
       --blockers_;
       plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-      normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
+      normal_[slot] = (chameleon_[slot] | animal_[slot] | unmatchable_[slot]) == 0;
     }
     free_[slot] = open & up_[slot];
   }
@@ -193,7 +240,7 @@ void PlainTrial::Thaw(int tile) {
   --frozenLeft_;
   --blockers_;
   plainKeys_[slot] = chameleon_[slot] != 0 ? NeverMatches : keys_[slot];
-  normal_[slot] = (chameleon_[slot] | animal_[slot] | powerup_[slot]) == 0;
+  normal_[slot] = (chameleon_[slot] | animal_[slot] | unmatchable_[slot]) == 0;
 }
 
 void PlainTrial::ThawPair(int tile1, int tile2) {
@@ -202,7 +249,7 @@ void PlainTrial::ThawPair(int tile1, int tile2) {
   if (!hasLeavers_) return;
   affected_[0] = static_cast<uint16_t>(tile1);
   affected_[1] = static_cast<uint16_t>(tile2);
-  PushLeavers(2);
+  PushLeavers(2, false);
   RemoveLeavers();
 }
 
@@ -272,6 +319,7 @@ void PlainTrial::Finish() {
   if (board_ == nullptr) return;
   TileController& board = *board_;
   board.objectiveTileNb = objectives_;
+  if (fence_ >= 0) board.isFenceOpen = !fenceClosed_;
   // The ice broke and the wraps opened as the game went, before any removal of the tile.
   for (int i = 0; i < count_; ++i) {
     const size_t slot = static_cast<size_t>(i);

@@ -2,8 +2,8 @@
 // The automatic players' trial game on a board of 2 x 2 and 4 x 4 tiles on one layer each,
 // played on compact data by slot (the tile's place in the live list when the game began)
 // instead of on the cells. Animals (those that leave by themselves and those matched by their animal),
-// chameleons, power-ups (never matched) and frozen, flip, hidden and (two- and four-sided)
-// wrapped tiles may lie among them.
+// chameleons, power-ups (never matched), frozen, flip, hidden and (two- and four-sided)
+// wrapped tiles and the fence (a 4 x 4 tile on two layers, never matched) may lie among them.
 //
 // On such a board a removal only changes whether its neighbours are free, so each tile keeps
 // counts of the occupied cells above it, to its left and to its right, and each tile knows
@@ -37,9 +37,9 @@ class PlainTrial {
   PlainTrial& operator=(const PlainTrial&) = delete;
 
   // Takes the board for one game. False, changing nothing on the board, when it holds anything
-  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views), has a
-  // fence, an observer or the free-tile display, or tiles that overlap: such a board is played
-  // the ordinary way.
+  // but face-up 2 x 2 and 4 x 4 tiles (flip tiles face down too; wraps without views) and the
+  // board's fence, has an observer or the free-tile display, or tiles that overlap: such a
+  // board is played the ordinary way.
   bool Begin(TileController& tileController);
   // The players of BotController, on the board taken by Begin; each ends the game. With
   // whileDrawing the smart player stops (losing) as soon as no objective is left.
@@ -48,7 +48,9 @@ class PlainTrial {
   // The smart player's game on a trial board of the records (as Init of records lays it)
   // played without laying it: the board must be empty, with no history and no observer, and
   // is left as laying, playing and clearing the trial would leave it. Nothing when the
-  // records are not for the compact game (then lay them and play the ordinary way).
+  // records are not for the compact game (then lay them and play the ordinary way). With a
+  // fence the board's fence is left on the idle tile of the pool that laying would have taken
+  // for it, so records with a fence need that many idle tiles in a pool that keeps them.
   std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
   // The same for the smart player's game on a whole map's first length records, as Init of the
   // map without views or undo lays it (in the map's mode), played without laying it.
@@ -65,14 +67,17 @@ class PlainTrial {
   static constexpr int MaxTileEntries = 32;
   static constexpr uint8_t NeverMatches = 255;
   // A count word: the occupied cells above, to the left and to the right (a byte each), on the
-  // top and bottom sides (three bits each, read by four-sided wraps only), and whether the tile
-  // has left.
+  // top and bottom sides (three bits each, read by four-sided wraps and the fence's door only),
+  // and whether the tile has left.
   static constexpr uint32_t Above = 1;
   static constexpr uint32_t Left = 1u << 8;
   static constexpr uint32_t Right = 1u << 16;
   static constexpr uint32_t Top = 1u << 24;
   static constexpr uint32_t Bottom = 1u << 27;
   static constexpr uint32_t TopAndBottom = 0x3F000000u;
+  // leaver_: an animal that leaves once free, and an ostrich, which waits for the fence to open.
+  static constexpr uint8_t LeavesOnceFree = 1;
+  static constexpr uint8_t Ostrich = 2;
   static constexpr uint32_t Gone = 0x80000000u;
   // The free rule on a count word: still there, nothing above, and one side open.
   static uint8_t IsFree(uint32_t counts) {
@@ -94,7 +99,7 @@ class PlainTrial {
   struct Roles {
     bool kept = false;
     std::array<uint32_t, Capacity> key;  // RoleKey of each record
-    std::array<uint8_t, Capacity> normal, chameleon, frozen, powerup, flip, byKind, wrap, fourSided, plainable, up,
+    std::array<uint8_t, Capacity> normal, chameleon, frozen, unmatchable, flip, byKind, wrap, fourSided, plainable, up,
         free, animal, leaver, specified;
     std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots, specifiedSlots;
     int chameleonCount = 0, blockerCount = 0, flipCount = 0, specifiedCount = 0, frozenLeft = 0, wrapsLeft = 0,
@@ -110,6 +115,8 @@ class PlainTrial {
     std::array<uint16_t, Capacity + 1> firstEntry;
     std::array<uint16_t, Capacity> firstBelow;  // the first entry of the cells below
     std::array<Entry, Capacity * MaxEntries> entries;
+    int fence = -1;                              // the fence's slot, -1 for none
+    std::array<uint8_t, Capacity> touchesFence;  // the fence is among the tile's entries
   };
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
@@ -117,7 +124,7 @@ class PlainTrial {
   std::optional<bool> PlayMapWith(TileController& tileController, const MapData& map, int length, int* move);
   // The game on the records: the dumb player's when move is given, else the smart player's.
   std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
-                               PlayMode mode, int* move = nullptr);
+                               PlayMode mode, Direction fenceDir, int* move = nullptr);
 
   // The kept layout of the places_ of n tiles, or a new one built from occupant(x, y, layer)
   // (the slot there, -1 for nothing, -2 for a tile of no slot); its plain is false when
@@ -128,6 +135,11 @@ class PlainTrial {
   static bool BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
                           const Occupant& occupant);
   void Start(int n);  // the game's counts from the layout
+  // The fence's state at the start of a game: closed or open, and its door side.
+  void StartFence(bool closed, Direction door);
+  // After a removal that affected the fence: whether it opened now (its door side clear and
+  // nothing on it).
+  bool OpensFence();
   bool IsWin() const;
   void Remove(int tile1, int tile2);
   // The dumb player's pick among plain tiles: the list shuffle with the last matching pair
@@ -152,13 +164,17 @@ class PlainTrial {
   void Thaw(int tile);
   // The board's thaw step: both thawed, then an animal among them that is free leaves.
   void ThawPair(int tile1, int tile2);
-  // An animal that leaves by itself, free and without a blocker, still there.
+  // An animal that leaves by itself, free and without a blocker, still there (an ostrich only
+  // once the fence is open).
   bool Leaves(size_t slot) const {
-    return (leaver_[slot] & free_[slot] & static_cast<uint8_t>((frozen_[slot] | byKind_[slot]) == 0)) != 0;
+    return ((leaver_[slot] & leaveMask_) != 0) &
+           ((free_[slot] & static_cast<uint8_t>((frozen_[slot] | byKind_[slot]) == 0)) != 0);
   }
   // Marks the leaving animals among the first n affected slots; they leave (RemoveAlone) one
-  // by one, each with what its own leaving frees before the next, as the board has them.
-  void PushLeavers(int n);
+  // by one, each with what its own leaving frees before the next, as the board has them. When
+  // the removal opened the fence, every other ostrich not blocked leaves after them, whatever
+  // its blocker or face, in slot order.
+  void PushLeavers(int n, bool fenceOpened);
   void RemoveLeavers();
   void RemoveAlone(int tile);
   // The animals that may leave among the affected slots of the removals whose entries these
@@ -210,12 +226,18 @@ class PlainTrial {
   std::array<uint8_t, Capacity> normal_;     // neither objective nor power-up
   std::array<uint8_t, Capacity> chameleon_;
   std::array<uint8_t, Capacity> animal_;     // an objective other than the chameleon
-  std::array<uint8_t, Capacity> leaver_;     // an animal that leaves by itself once free
+  std::array<uint8_t, Capacity> leaver_;     // LeavesOnceFree, Ostrich or 0
   std::array<uint8_t, Capacity> specified_;  // 1 + which of the animals matched by their animal, or 0
   bool hasLeavers_ = false;
+  bool hasFence_ = false;                         // of the tiles being taken
+  uint8_t leaveMask_ = LeavesOnceFree | Ostrich;  // the leavers that may leave now
+  int fence_ = -1;                                // the fence's slot
+  bool fenceClosed_ = false;
+  uint32_t door_ = 0;  // the count bits of the fence's door side
   std::array<uint8_t, Capacity> frozen_;
   std::array<uint8_t, Capacity> wasFrozen_;  // at Begin
-  std::array<uint8_t, Capacity> powerup_;
+  // A power-up, or an ostrich on a board with a fence: matched by nothing, thawed with nothing.
+  std::array<uint8_t, Capacity> unmatchable_;
   int frozenLeft_ = 0;
   int blockers_ = 0;  // frozen and flip tiles left
   bool hasFlip_ = false;

@@ -152,7 +152,7 @@ bool PlainTrial::FirstObjectivePair(int count, int& at1, int& at2) {
   int partner = -1;
   for (int i = count - 1; i >= 0; --i) {
     const size_t slot = list[i];
-    if ((frozen_[slot] | powerup_[slot]) != 0) continue;
+    if ((frozen_[slot] | unmatchable_[slot]) != 0) continue;
     const uint8_t specified = specified_[slot];
     const uint8_t key = keys_[slot];
     // An animal that leaves by itself and a kind of no class pair with nothing.
@@ -186,7 +186,7 @@ bool PlainTrial::LastBlockerPair(int count, int& at1, int& at2) {
   int lastFrozen = -1;
   for (int i = count - 1; i >= 0; --i) {
     const size_t slot = list[i];
-    if (powerup_[slot] != 0) continue;
+    if (unmatchable_[slot] != 0) continue;
     if (frozen_[slot] != 0) {
       if (lastFrozen >= 0) {
         at1 = i;
@@ -304,7 +304,7 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
       const uint16_t slot = specifiedSlots_[static_cast<size_t>(k)];
       if ((counts_[slot] & Gone) != 0) continue;
       specifiedSlots_[static_cast<size_t>(kept++)] = slot;
-      if (!pairs(slot) || powerup_[slot] != 0) continue;
+      if (!pairs(slot) || unmatchable_[slot] != 0) continue;
       const size_t kind = specified_[slot];
       if (slot > highest[kind]) {
         second[kind] = highest[kind];
@@ -346,7 +346,7 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
     if (free_[slot] == 0) continue;
     if (frozen_[slot] != 0) {
       // The list runs up the slots: the first two are the lowest.
-      if (powerup_[slot] != 0 || frozen[1] >= 0) continue;
+      if (unmatchable_[slot] != 0 || frozen[1] >= 0) continue;
       frozen[frozen[0] < 0 ? 0 : 1] = slot;
       continue;
     }

@@ -6,11 +6,13 @@
 #include <climits>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "board/BoardController.h"
 #include "board/MapData.h"
 #include "board/Node.h"
 #include "board/PlainTrial.h"
+#include "board/PoolController.h"
 #include "board/Tile.h"
 #include "board/TileController.h"
 #include "board/TileData.h"
@@ -20,25 +22,27 @@ namespace Mahjong {
 
 namespace {
 
-// x, y and layer a byte each, and whether the tile is a 4 x 4 one.
-uint32_t PlaceKey(int x, int y, int layer, int width) {
+// x, y and layer a byte each, whether the tile is a 4 x 4 one and whether it spans two layers
+// (the fence).
+uint32_t PlaceKey(int x, int y, int layer, int width, bool fence) {
   return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(layer) << 16 |
-         static_cast<uint32_t>(width == 4) << 24;
+         static_cast<uint32_t>(width == 4) << 24 | static_cast<uint32_t>(fence) << 25;
 }
 
 bool IsPlayedSize(int width, int height) { return (width == 2 && height == 2) || (width == 4 && height == 4); }
 
 // The shape and state the compact game plays; the roles are Take's to judge.
 bool IsPlain(const Tile& t) {
-  return IsPlayedSize(t.width, t.height) && t.layer == Config::NormalLayer &&
-         (t.IsUp() || t.blockerType == BlockerType::Flip) && !t.isMarkedForDestroy && t.type >= 0;
+  const int span = t.objectiveType == ObjectiveType::FenceTile ? Config::FenceLayer : Config::NormalLayer;
+  return IsPlayedSize(t.width, t.height) && t.layer == span && (t.IsUp() || t.blockerType == BlockerType::Flip) &&
+         !t.isMarkedForDestroy && t.type >= 0;
 }
 
 }  // namespace
 
 bool PlainTrial::Begin(TileController& tileController) {
-  // Ostriches leave by themselves only through an open fence.
-  if (tileController.fence != nullptr || !tileController.isFenceOpen || tileController.observer != nullptr ||
+  const Tile* fence = tileController.fence;
+  if ((fence == nullptr && !tileController.isFenceOpen) || tileController.observer != nullptr ||
       tileController.CanSeeFreeTile)
     return false;
   if (TileUtils::MaxSingleIndex < 0 || TileUtils::MaxSingleIndex + 2 > NeverMatches) return false;
@@ -46,13 +50,16 @@ bool PlainTrial::Begin(TileController& tileController) {
   const int n = tiles.Count();
   Tile* const* src = tiles.Data();
   ResetRoles();
+  hasFence_ = fence != nullptr;
   for (int i = 0; i < n; ++i) {
     Tile* tile = src[i];
     const size_t slot = static_cast<size_t>(i);
-    if (!IsPlain(*tile) ||
+    // A fence tile that is not the board's fence (the generator's) is not played here.
+    const bool isFence = tile->objectiveType == ObjectiveType::FenceTile;
+    if (!IsPlain(*tile) || (isFence && tile != fence) ||
         !Take(slot, tile->type, tile->objectiveType, tile->blockerType, tile->powerupType, !tile->HasView()))
       return false;
-    places_[slot] = PlaceKey(tile->gridX, tile->gridY, tile->gridL, tile->width);
+    places_[slot] = PlaceKey(tile->gridX, tile->gridY, tile->gridL, tile->width, isFence);
     tiles_[slot] = tile;
     tile->botSlot_ = i;
     up_[slot] = tile->IsUp();
@@ -68,12 +75,13 @@ bool PlainTrial::Begin(TileController& tileController) {
     const int slot = occupant->botSlot_;
     return slot >= 0 && slot < n && src[slot] == occupant ? slot : -2;
   });
-  if (!layout.plain) return false;
+  if (!layout.plain || (fence != nullptr && (layout.fence < 0 || src[layout.fence] != fence))) return false;
 
   board_ = &tileController;
   playMode_ = tileController.playMode;
   objectives_ = tileController.objectiveTileNb;
   Start(n);
+  StartFence(!tileController.isFenceOpen, tileController.fenceDir);
   return true;
 }
 
@@ -104,10 +112,9 @@ uint8_t SpecifiedKind(ObjectiveType objective) {
   }
 }
 
-// The objectives the compact game plays: every animal (the ostrich as it leaves without a
-// fence) and the chameleon.
+// The objectives the compact game plays: all of them (the fence too).
 bool IsPlayedObjective(ObjectiveType objective) {
-  return objective >= ObjectiveType::None && objective <= ObjectiveType::BeaverTile;
+  return objective >= ObjectiveType::None && objective <= ObjectiveType::FenceTile;
 }
 
 }  // namespace
@@ -115,7 +122,8 @@ bool IsPlayedObjective(ObjectiveType objective) {
 bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup,
                       bool viewless) {
   const bool chameleon = objective == ObjectiveType::CharmeleonTile;
-  const bool animal = objective != ObjectiveType::None && !chameleon;
+  const bool fence = objective == ObjectiveType::FenceTile;
+  const bool animal = objective != ObjectiveType::None && !chameleon && !fence;
   const bool frozen = blocker == BlockerType::Frozen;
   const bool flip = blocker == BlockerType::Flip;
   const bool fourSided = blocker == BlockerType::UpgradedWrap;
@@ -124,20 +132,24 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   // hidden face) or open when both sides are clear (wrap).
   const bool byKind = flip || wrap || blocker == BlockerType::Hidden;
   const int64_t match = TileUtils::MatchClass(type);
-  // An animal pairs by its animal, never by its kind.
-  keys_[slot] = match == TileUtils::NoClass || powerup != PowerupType::None || animal ? NeverMatches
-                                                                                      : static_cast<uint8_t>(match);
-  plainable_[slot] = !chameleon && !animal && blocker == BlockerType::None;
+  // An animal pairs by its animal, never by its kind; the fence pairs with nothing.
+  keys_[slot] = match == TileUtils::NoClass || powerup != PowerupType::None || animal || fence
+                    ? NeverMatches
+                    : static_cast<uint8_t>(match);
+  plainable_[slot] = !chameleon && !animal && !fence && blocker == BlockerType::None;
   plainKeys_[slot] = plainable_[slot] != 0 ? keys_[slot] : NeverMatches;
-  normal_[slot] = !chameleon && !animal && blocker == BlockerType::None && powerup == PowerupType::None;
+  normal_[slot] = !chameleon && !animal && !fence && blocker == BlockerType::None && powerup == PowerupType::None;
   chameleon_[slot] = chameleon;
   animal_[slot] = animal;
-  leaver_[slot] = TileUtils::IsSelfDestructiveType(objective) || objective == ObjectiveType::OstrichTile;
+  leaver_[slot] = TileUtils::IsSelfDestructiveType(objective) ? LeavesOnceFree
+                  : objective == ObjectiveType::OstrichTile   ? Ostrich
+                                                              : 0;
   specified_[slot] = SpecifiedKind(objective);
   hasLeavers_ |= leaver_[slot] != 0;
   frozen_[slot] = frozen;
   wasFrozen_[slot] = frozen;
-  powerup_[slot] = powerup != PowerupType::None;
+  // With a fence on the board an ostrich never matches, frozen or not.
+  unmatchable_[slot] = powerup != PowerupType::None || (objective == ObjectiveType::OstrichTile && hasFence_);
   hasObjective_ |= chameleon;
   flip_[slot] = flip;
   byKind_[slot] = byKind;
@@ -159,12 +171,15 @@ bool PlainTrial::Take(size_t slot, int type, ObjectiveType objective, BlockerTyp
   if (specified_[slot] != 0) specifiedSlots_[static_cast<size_t>(specifiedCount_++)] = at;
   // A wrap that opens with a view tells it which sides did: those boards are played the
   // ordinary way.
-  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap);
+  // The fence is played bare.
+  return IsPlayedObjective(objective) && (blocker == BlockerType::None || frozen || byKind) && (viewless || !wrap) &&
+         (!fence || (blocker == BlockerType::None && powerup == PowerupType::None));
 }
 
 std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, TileData* const* records, int n,
                                             bool whileDrawing) {
-  return PlayFrom(tileController, records, n, whileDrawing, PlayMode::Classic);
+  // Init of records keeps the board's fence side.
+  return PlayFrom(tileController, records, n, whileDrawing, PlayMode::Classic, tileController.fenceDir);
 }
 
 std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
@@ -174,7 +189,7 @@ std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const Ma
 std::optional<bool> PlainTrial::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move,
                                             int& left) {
   std::optional<bool> won = PlayMapWith(tileController, map, length, &move);
-  if (won) left = alive_;
+  if (won) left = alive_ + (fence_ >= 0);  // the fence stays
   return won;
 }
 
@@ -182,7 +197,7 @@ std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, cons
   const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
   if (n > Capacity) return std::nullopt;
   for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
-  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, move);
+  std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, map.fenceDir, move);
   if (won) {
     // What else Init of a map without views or undo sets.
     tileController.isSupportUndo = false;
@@ -192,7 +207,7 @@ std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, cons
 }
 
 std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const TileData* const* records, int n,
-                                         bool whileDrawing, PlayMode mode, int* move) {
+                                         bool whileDrawing, PlayMode mode, Direction fenceDir, int* move) {
   if (tileController.observer != nullptr || tileController.GetTiles().Count() != 0 ||
       !tileController.RemoveTiles.empty())
     return std::nullopt;
@@ -206,28 +221,50 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
   bool plain = true;
   int objectives = 0;
   int maxLayer = INT_MIN;
+  int fence = -1;
+  int fences = 0;
   for (int i = 0; i < n; ++i) {
     const TileData& r = *records[i];
     const size_t slot = static_cast<size_t>(i);
     const BlockerType blocker = r.blockerType;
-    // Take's answer on view-less tiles.
+    const bool isFence = r.objectiveType == ObjectiveType::FenceTile;
+    // Take's answer on view-less tiles; the fence's upper half must fit too.
     plain &= IsPlayedObjective(r.objectiveType) &&
              (blocker == BlockerType::None || blocker == BlockerType::Frozen || blocker == BlockerType::Flip ||
               blocker == BlockerType::NormalWrap || blocker == BlockerType::UpgradedWrap ||
               blocker == BlockerType::Hidden) &&
              IsPlayedSize(r.width, r.height) && (r.isUp || blocker == BlockerType::Flip) && r.type >= 0 &&
              r.gridX >= 0 && r.gridX + r.width <= width && r.gridY >= 0 && r.gridY + r.height <= height &&
-             r.gridL >= 0 && r.gridL < layers;
-    places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width);
+             r.gridL >= 0 && r.gridL < layers &&
+             (!isFence || (r.isUp && blocker == BlockerType::None && r.powerupType == PowerupType::None &&
+                           r.gridL + Config::FenceLayer <= Node::MaxLayers));
+    places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width, isFence);
     roleKeys_[slot] = RoleKey(r);
     tiles_[slot] = nullptr;
-    objectives += r.objectiveType != ObjectiveType::None;
+    objectives += r.objectiveType != ObjectiveType::None && !isFence;
     maxLayer = std::max(maxLayer, r.gridL);
+    if (isFence) {
+      fence = i;
+      ++fences;
+    }
   }
-  if (!plain) return std::nullopt;
+  if (!plain || fences > 1) return std::nullopt;
+  // Laying takes the records' tiles from the back of the idle ones (making new ones when they
+  // run out) and clearing leaves the board's fence on the fence's tile: that tile must exist.
+  PoolController& pool = tileController.pool();
+  const std::vector<Tile*>& idle = pool.GetTiles();
+  if (fence >= 0 && (pool.destructive || static_cast<int>(idle.size()) <= fence)) return std::nullopt;
 
   auto cell = [](int x, int y, int layer) {
     return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
+  };
+  // A record's cells, on both layers of the fence.
+  auto mark = [&](int i, int16_t value) {
+    const TileData& r = *records[i];
+    const int span = i == fence ? Config::FenceLayer : Config::NormalLayer;
+    for (int s = 0; s < span; ++s)
+      for (int k = 0; k < r.width * r.height; ++k)
+        grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL + s)] = value;
   };
   Layout* layout = nullptr;
   {
@@ -237,11 +274,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
       if (!filled) {
         if (!gridClean_) grid_.fill(-1);
         gridClean_ = true;
-        for (int i = 0; i < n; ++i) {
-          const TileData& r = *records[i];
-          for (int k = 0; k < r.width * r.height; ++k)
-            grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = static_cast<int16_t>(i);
-        }
+        for (int i = 0; i < n; ++i) mark(i, static_cast<int16_t>(i));
         filled = true;
       }
       if (x < 0 || y < 0 || x >= width || y >= height || layer < 0 || layer >= Node::MaxLayers) return -1;
@@ -249,11 +282,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     };
     layout = &LayoutOf(n, occupant);
     if (filled) {
-      for (int i = 0; i < n; ++i) {
-        const TileData& r = *records[i];
-        for (int k = 0; k < r.width * r.height; ++k)
-          grid_[cell(r.gridX + k % r.width, r.gridY + k / r.width, r.gridL)] = -1;
-      }
+      for (int i = 0; i < n; ++i) mark(i, -1);
     }
   }
   if (!layout->plain) return std::nullopt;
@@ -270,6 +299,7 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     std::memcpy(free_.data(), roles.free.data(), static_cast<size_t>(n));
   } else {
     ResetRoles();
+    hasFence_ = fence >= 0;
     for (int i = 0; i < n; ++i) {
       const TileData& r = *records[i];
       Take(static_cast<size_t>(i), r.type, r.objectiveType, r.blockerType, r.powerupType, true);
@@ -284,12 +314,13 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
     }
     KeepRoles(roles, n);
   }
+  StartFence(true, fenceDir);
   const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
   tileController.playMode = mode;
-  tileController.isFenceOpen = true;
-  tileController.fence = nullptr;
+  tileController.isFenceOpen = !fenceClosed_;
+  tileController.fence = fence >= 0 ? idle[idle.size() - 1 - static_cast<size_t>(fence)] : nullptr;
   tileController.objectiveTileNb = objectives_;
   tileController.maxLayer = maxLayer;
   return won;
@@ -307,7 +338,7 @@ void PlainTrial::KeepRoles(Roles& roles, int n) const {
   std::memcpy(roles.normal.data(), normal_.data(), bytes);
   std::memcpy(roles.chameleon.data(), chameleon_.data(), bytes);
   std::memcpy(roles.frozen.data(), frozen_.data(), bytes);
-  std::memcpy(roles.powerup.data(), powerup_.data(), bytes);
+  std::memcpy(roles.unmatchable.data(), unmatchable_.data(), bytes);
   std::memcpy(roles.flip.data(), flip_.data(), bytes);
   std::memcpy(roles.byKind.data(), byKind_.data(), bytes);
   std::memcpy(roles.wrap.data(), wrap_.data(), bytes);
@@ -342,7 +373,7 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
   std::memcpy(chameleon_.data(), roles.chameleon.data(), bytes);
   std::memcpy(frozen_.data(), roles.frozen.data(), bytes);
   std::memcpy(wasFrozen_.data(), roles.frozen.data(), bytes);
-  std::memcpy(powerup_.data(), roles.powerup.data(), bytes);
+  std::memcpy(unmatchable_.data(), roles.unmatchable.data(), bytes);
   std::memcpy(flip_.data(), roles.flip.data(), bytes);
   std::memcpy(byKind_.data(), roles.byKind.data(), bytes);
   std::memcpy(wrap_.data(), roles.wrap.data(), bytes);
@@ -370,8 +401,10 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
 
 void PlainTrial::TakeKind(size_t slot, int type) {
   const int64_t match = TileUtils::MatchClass(type);
-  const uint8_t key =
-      match == TileUtils::NoClass || (powerup_[slot] | animal_[slot]) != 0 ? NeverMatches : static_cast<uint8_t>(match);
+  const uint8_t key = match == TileUtils::NoClass || (unmatchable_[slot] | animal_[slot]) != 0 ||
+                              static_cast<int>(slot) == layout_->fence
+                          ? NeverMatches
+                          : static_cast<uint8_t>(match);
   keys_[slot] = key;
   plainKeys_[slot] = plainable_[slot] != 0 ? key : NeverMatches;
   if (key != NeverMatches) {
@@ -382,7 +415,7 @@ void PlainTrial::TakeKind(size_t slot, int type) {
 
 void PlainTrial::Start(int n) {
   count_ = n;
-  alive_ = n;
+  alive_ = n - (layout_->fence >= 0);  // the fence stays
   removedCount_ = 0;
   std::memcpy(counts_.data(), layout_->startCounts.data(), sizeof(uint32_t) * static_cast<size_t>(n));
   std::memset(free_.data() + n, 0, 64);
@@ -413,12 +446,21 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
   auto xOf = [&](int i) { return static_cast<int>(places[static_cast<size_t>(i)] & 0xFF); };
   auto yOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 8) & 0xFF); };
   auto lOf = [&](int i) { return static_cast<int>((places[static_cast<size_t>(i)] >> 16) & 0xFF); };
-  auto sizeOf = [&](int i) { return (places[static_cast<size_t>(i)] >> 24) != 0 ? 4 : 2; };
+  auto sizeOf = [&](int i) { return ((places[static_cast<size_t>(i)] >> 24) & 1) != 0 ? 4 : 2; };
+  auto spanOf = [&](int i) {
+    return (places[static_cast<size_t>(i)] >> 25) != 0 ? Config::FenceLayer : Config::NormalLayer;
+  };
   // A tile's own cells must hold it: overlapping tiles clear each other's cells on leaving.
+  layout.fence = -1;
   for (int i = 0; i < n; ++i) {
     const int size = sizeOf(i);
-    for (int k = 0; k < size * size; ++k)
-      if (occupant(xOf(i) + k % size, yOf(i) + k / size, lOf(i)) != i) return false;
+    for (int s = 0; s < spanOf(i); ++s)
+      for (int k = 0; k < size * size; ++k)
+        if (occupant(xOf(i) + k % size, yOf(i) + k / size, lOf(i) + s) != i) return false;
+    if (spanOf(i) == Config::FenceLayer) {
+      if (layout.fence >= 0) return false;
+      layout.fence = i;
+    }
   }
 
   // Each tile's entries: its neighbours in the order a removal collects them (the side cells
@@ -456,9 +498,17 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
         if (!add(x + k % size, y + k / size, l - 1)) return false;
   }
   layout.firstEntry[static_cast<size_t>(n)] = next;
+  for (int j = 0; j < n; ++j) {
+    uint8_t touches = 0;
+    for (uint16_t e = layout.firstEntry[static_cast<size_t>(j)]; e < layout.firstEntry[static_cast<size_t>(j) + 1]; ++e)
+      touches |= static_cast<uint8_t>(static_cast<int>(layout.entries[e].slot) == layout.fence);
+    layout.touchesFence[static_cast<size_t>(j)] = touches;
+  }
 
-  // The cells each tile's free rule reads, and whose leaving lowers which count.
+  // The cells each tile's free rule reads, and whose leaving lowers which count (the fence
+  // never leaves).
   auto lower = [&](int reader, int owner, uint32_t delta) {
+    if (owner == layout.fence) return true;
     for (uint16_t e = layout.firstEntry[static_cast<size_t>(owner)];
          e < layout.firstEntry[static_cast<size_t>(owner) + 1]; ++e) {
       if (layout.entries[e].slot == static_cast<uint32_t>(reader)) {
@@ -480,7 +530,7 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
       return owner >= 0 && lower(i, owner, delta);
     };
     const int size = sizeOf(i);
-    const int above = l + Config::NormalLayer;
+    const int above = l + spanOf(i);
     bool known = true;
     for (int k = 0; k < size * size; ++k) known &= read(x + k % size, y + k / size, above, Above);
     for (int k = 0; k < size; ++k) {

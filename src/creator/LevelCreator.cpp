@@ -125,7 +125,9 @@ MapData LevelCreator::CreateData() const {
 
 void LevelCreator::OpenFolder(const std::filesystem::path& dir) {
   auto files = BrowseOrder(dir);
-  if (files.empty()) throw std::runtime_error(fmt::format("{}: no .bytes map in this folder", dir.string()));
+  if (files.empty()) files = PackMapOrder(dir);  // a shipped pack: maps 1, 2, ... by number
+  if (files.empty())
+    throw std::runtime_error(fmt::format("{}: no .bytes map and no pack map (1, 2, ...) in this folder", dir.string()));
   LoadDataFromFile(files[0], true);
   dataList = std::move(files);
   currentDataIdx = 0;
@@ -247,7 +249,9 @@ GridPos LevelCreator::CellAt(float worldX, float worldY) const {
 
 Tile* LevelCreator::TileAt(float worldX, float worldY) const {
   const int top = currentDisplayedLayerNb == AllLayers ? Config::MaxLayer - 1 : currentDisplayedLayerNb;
-  return tiles_.FindTileAt(worldX, worldY, top);
+  // The topmost tile there: when it is hidden, nothing the designer sees is under the pointer.
+  Tile* found = tiles_.FindTileAt(worldX, worldY, top);
+  return found != nullptr && Look(found->gridL) == LayerLook::Hidden ? nullptr : found;
 }
 
 void LevelCreator::Select(Tile* tile) {
@@ -261,6 +265,7 @@ void LevelCreator::ChangeFace(int delta) {
   const int kinds = TileUtils::MaxNormalTile();
   Tile& t = *currentTile;
   t.Refresh(((t.type + delta) % kinds + kinds) % kinds, t.objectiveType, t.blockerType, t.powerupType);
+  t.Select();  // a refreshed view loses its selected look
   Touch();
 }
 
@@ -273,8 +278,9 @@ void LevelCreator::RemoveCurrentTile() {
     tiles_.isFenceOpen = true;
   }
   tiles_.RemoveTile(tile);
-  tiles_.CheckAllTiles();
+  tiles_.CheckAllTiles();  // which shows the blocked look on every blocked tile: the layers' looks go back on
   RebuildLayers();
+  ApplyLayerLooks();
   Touch();
 }
 
@@ -284,6 +290,7 @@ bool LevelCreator::UpdateObjectiveCurrentTile(ObjectiveType type) {
     return false;
   Tile& t = *currentTile;
   t.Refresh(t.type, type, t.blockerType, t.powerupType);
+  t.Select();
   Touch();
   return true;
 }
@@ -296,12 +303,14 @@ void LevelCreator::UpdateBlockerCurrentTile(BlockerType type) {
     t.FlipDown(false);
   else if (!t.IsUp())
     t.Flip(false);
+  t.Select();
   Touch();
 }
 
 void LevelCreator::UpdatePowerupCurrentTile(PowerupType type) {
   if (currentTile == nullptr || currentTile->objectiveType == ObjectiveType::FenceTile) return;
   currentTile->ConvertTo(type);
+  currentTile->Select();
   Touch();
 }
 

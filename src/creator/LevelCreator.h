@@ -65,9 +65,9 @@ class LevelCreator {
   // The editing board as a map: every tile with its face, the map's values.
   MapData CreateData() const;
 
-  // Browsing. The folder's ".bytes" files in win-rate order become the list and the first is
-  // loaded (faces dealt). Throws std::runtime_error for a folder that cannot be read or has no
-  // map (list unchanged).
+  // Browsing. The folder's ".bytes" files in win-rate order (else, in a shipped pack folder, its
+  // maps 1, 2, ... by number) become the list and the first is loaded (faces dealt). Throws
+  // std::runtime_error for a folder that cannot be read or has no map (list unchanged).
   void OpenFolder(const std::filesystem::path& dir);
   // Loads the next (delta 1) or previous (-1) file of the list, wrapping at both ends. A file
   // that cannot be read throws; the list stays on the file shown.
@@ -101,7 +101,8 @@ class LevelCreator {
   Tile* AddTileAt(int gridX, int gridY, bool big);
   // The cell under a world point on the displayed layer (layer offset taken off).
   GridPos CellAt(float worldX, float worldY) const;
-  // The highest tile under a world point, up to the displayed layer (all layers when all shown).
+  // The highest tile under a world point, up to the displayed layer (all layers when all shown);
+  // none when that tile's layer is hidden.
   Tile* TileAt(float worldX, float worldY) const;
 
   Tile* CurrentTile() const { return currentTile; }

@@ -91,7 +91,7 @@ std::optional<MapFileName> ParseMapFileName(std::string_view stem) {
 
 namespace {
 // generate's folders are named by level id; other folders (an editor's export packs) are not read.
-bool IsLevelFolder(const std::filesystem::path& p) {
+bool IsNumberName(const std::filesystem::path& p) {
   const std::string name = p.filename().string();
   return !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -112,7 +112,7 @@ std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path
     for (const auto& entry : std::filesystem::directory_iterator(f, scanError)) {
       std::error_code typeError;
       if (entry.is_regular_file(typeError) && keep(entry.path())) files.push_back(entry.path());
-      if (d && entry.is_directory(typeError) && IsLevelFolder(entry.path())) walk(entry.path(), false);
+      if (d && entry.is_directory(typeError) && IsNumberName(entry.path())) walk(entry.path(), false);
     }
     if (scanError) throw std::runtime_error(fmt::format("{}: {}", f.string(), scanError.message()));
   };
@@ -133,6 +133,22 @@ std::vector<std::filesystem::path> BrowseOrder(const std::filesystem::path& dir)
     return std::make_tuple(n ? 0 : 1, n ? n->winRate : 0, p.filename().string());
   };
   std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+  return files;
+}
+
+std::vector<std::filesystem::path> PackMapOrder(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error(fmt::format("{}: not a folder", dir.string()));
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    std::error_code typeError;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(typeError) && name.size() <= 6 && IsNumberName(entry.path()) && name[0] != '0')
+      files.push_back(entry.path());
+  }
+  if (ec) throw std::runtime_error(fmt::format("{}: {}", dir.string(), ec.message()));
+  auto number = [](const std::filesystem::path& p) { return std::stoi(p.filename().string()); };
+  std::sort(files.begin(), files.end(), [&](const auto& a, const auto& b) { return number(a) < number(b); });
   return files;
 }
 

@@ -42,6 +42,9 @@ std::vector<std::filesystem::path> ListFilesOfFolder(const std::filesystem::path
 // The same files ordered by the win rate in their names, ascending (ties by name); files whose
 // names carry no win rate come last.
 std::vector<std::filesystem::path> BrowseOrder(const std::filesystem::path& dir);
+// A shipped pack folder's maps (files named 1, 2, ... without extension), by number. Throws
+// std::runtime_error when dir is not a readable folder.
+std::vector<std::filesystem::path> PackMapOrder(const std::filesystem::path& dir);
 
 constexpr const char* DataCsvHeader = "Name,ModeId,Objective,Moves,TimeLimit,Blockers,PowerUps,Amount,WinRate,WxHxL\n";
 // One line of data.csv (with its line feed) for the file named stem.

@@ -4,6 +4,7 @@
 
 #include "board/Tile.h"
 #include "board/TileUtils.h"
+#include "gameplay/TileLooks.h"
 #include "gameplay/TileSprites.h"
 #include "gameplay/Vectors.h"
 #include "platform/GameObject.h"
@@ -54,11 +55,13 @@ TileAssetHolder& TileAssetHolder::CreateTile(Platform::Transform& parent) {
   holder.blockedPattern = MakeRenderer(pics.transform(), "BlockedPattern", OverlayZ);
   holder.hintMark = MakeRenderer(pics.transform(), "HintMark", GlowZ);
   holder.highlightEffect = MakeRenderer(pics.transform(), "Glow", GlowZ);
+  holder.lookRenderer = MakeRenderer(pics.transform(), "Look", BodyZ);
   holder.shadow->SetSprite(TileSprites::Shadow);
   holder.highlightEffect->SetSprite(TileSprites::Glow);
   Show(holder.highlightEffect, false);
   Show(holder.blockedPattern, false);
   Show(holder.hintMark, false);
+  Show(holder.lookRenderer, false);
   return holder;
 }
 
@@ -95,18 +98,43 @@ Mahjong::Vec3 TileAssetHolder::GetPicturePosition() const { return ToBoard(trans
 void TileAssetHolder::SetOrder(int order) {
   for (SpriteRenderer* r :
        {artRenderer, viewRenderer, shadow, coverRenderer, iceRenderer, backRenderer, highlightEffect,
-        blockerRenderer[0], blockerRenderer[1], blockerRenderer[2], blockerRenderer[3]})
+        blockerRenderer[0], blockerRenderer[1], blockerRenderer[2], blockerRenderer[3], lookRenderer})
     r->SetSortingOrder(order);
+}
+
+void TileAssetHolder::UpdateLook() {
+  // In the order they are drawn: by depth, then as they were made.
+  SpriteRenderer* const stack[] = {artRenderer,        viewRenderer,       coverRenderer,      iceRenderer,
+                                   backRenderer,       blockerRenderer[0], blockerRenderer[1], blockerRenderer[2],
+                                   blockerRenderer[3], blockedPattern};
+  std::array<TileLooks::Layer, std::size(stack)> layers;
+  std::size_t count = 0;
+  bool oneOrder = true;
+  for (SpriteRenderer* r : stack) {
+    if (!Shown(r) || !r->GetSprite().Valid() || r->GetColor().a <= 0) continue;
+    oneOrder = oneOrder && r->SortingOrder() == artRenderer->SortingOrder();
+    layers[count++] = {&r->GetSprite(), r->GetColor()};
+  }
+  const Platform::Sprite* look = nullptr;
+  if (!fading && oneOrder && count >= 2) {
+    const Platform::Sprite& made = TileLooks::Get(std::span(layers.data(), count));
+    if (made.Valid()) look = &made;
+  }
+  if (look) lookRenderer->SetSprite(*look);
+  Show(lookRenderer, look != nullptr);
+  for (SpriteRenderer* r : stack) r->SetEnabled(look == nullptr);
 }
 
 void TileAssetHolder::Setup(const Mahjong::Vec3& layerOffset) {
   SetOrder(0);
   transform().SetLocalPosition(ToPlatform(layerOffset));
+  UpdateLook();
 }
 
 void TileAssetHolder::SetupForMatching() {
   SetOrder(MatchingOrder);
   transform().SetLocalPosition({0, 0, 0});
+  UpdateLook();
 }
 
 void TileAssetHolder::Refresh(int type, ObjectiveType objective, BlockerType blocker, PowerupType) {
@@ -115,6 +143,7 @@ void TileAssetHolder::Refresh(int type, ObjectiveType objective, BlockerType blo
   shownType = type;
   shownObjective = objective;
   shownBlocker = blocker;
+  fading = false;
   // A pooled tile may come back shrunk, faded or turned by its last animation.
   Root().SetLocalRotation(0);
   transform().SetLocalScale({1, 1, 1});
@@ -156,10 +185,12 @@ void TileAssetHolder::Refresh(int type, ObjectiveType objective, BlockerType blo
     const bool wrapped = upgraded || (blocker == BlockerType::NormalWrap && i < 2);
     Show(blockerRenderer[i], wrapped);
   }
+  UpdateLook();
 }
 
 void TileAssetHolder::ShowFenceOpen(bool open) {
   if (shownObjective == ObjectiveType::FenceTile) artRenderer->SetSprite(TileSprites::GetFenceSprite(FenceDoor, open));
+  UpdateLook();
 }
 
 void TileAssetHolder::Tint(SpriteRenderer* r, Color c) {
@@ -171,12 +202,14 @@ void TileAssetHolder::Select(ObjectiveType) {
   Tint(viewRenderer, TileSprites::SelectedColor);
   Tint(artRenderer, TileSprites::SelectedColor);
   Show(highlightEffect, true);
+  UpdateLook();
 }
 
 void TileAssetHolder::Deselect(ObjectiveType) {
   Tint(viewRenderer, TileSprites::NormalColor);
   Tint(artRenderer, TileSprites::NormalColor);
   Show(highlightEffect, false);
+  UpdateLook();
 }
 
 bool TileAssetHolder::IsSelectedLook() const { return Shown(highlightEffect); }
@@ -188,6 +221,7 @@ void TileAssetHolder::ToggleBlockView(bool isBlock) {
   for (SpriteRenderer* r : {artRenderer, viewRenderer, coverRenderer, iceRenderer, backRenderer}) Tint(r, c);
   // The fence is no tile to free: it keeps its look.
   Show(blockedPattern, isBlock && shownObjective != ObjectiveType::FenceTile);
+  UpdateLook();
 }
 
 bool TileAssetHolder::IsBlockedLook() const { return Shown(blockedPattern); }
@@ -196,19 +230,25 @@ bool TileAssetHolder::IsHintedLook() const { return Shown(hintMark); }
 
 void TileAssetHolder::ShowAsRef(bool active) {
   Tint(artRenderer, active ? TileSprites::SelectedColor : TileSprites::NormalColor);
+  UpdateLook();
 }
 
-void TileAssetHolder::ToggleView(bool show) { Show(viewRenderer, show); }
+void TileAssetHolder::ToggleView(bool show) {
+  Show(viewRenderer, show);
+  UpdateLook();
+}
 
 void TileAssetHolder::ConvertTo(PowerupType powerup) {
   Show(viewRenderer, false);
   artRenderer->SetSprite(TileSprites::GetPowerupSprite(powerup));
+  UpdateLook();
 }
 
 void TileAssetHolder::Flip(bool isUp, bool hasAnim) {
   if (hasAnim) PlayFlip();
   Show(backRenderer, !isUp);
   Show(viewRenderer, isUp && shownBlocker != BlockerType::Hidden);
+  UpdateLook();
 }
 
 void TileAssetHolder::PlayFlip() {
@@ -242,18 +282,21 @@ void TileAssetHolder::ShowHiddenTile() {
   Show(coverRenderer, false);
   shownBlocker = BlockerType::None;
   PlayEffect(TileSprites::GetBlockerSprite(BlockerType::Hidden), {0, 0, GlowZ - 0.0005f});
+  UpdateLook();
 }
 
 void TileAssetHolder::BrokeFrozen() {
   Show(iceRenderer, false);
   shownBlocker = BlockerType::None;
   PlayEffect(TileSprites::GetBlockerSprite(BlockerType::Frozen), {0, -0.6f, GlowZ - 0.0005f});
+  UpdateLook();
 }
 
 void TileAssetHolder::Unwrap(BlockerType blocker, Direction side, bool hasAnim) {
   const int index = side == Direction::Right ? 1 : side == Direction::Top ? 2 : side == Direction::Bottom ? 3 : 0;
   if (!Shown(blockerRenderer[index])) return;
   Show(blockerRenderer[index], false);
+  UpdateLook();
   if (!hasAnim) return;
   static const Platform::Vec3 drifts[] = {{-1.2f, 0, 0}, {1.2f, 0, 0}, {0, 1.2f, 0}, {0, -1.2f, 0}};
   Platform::Vec3 d = drifts[index];
@@ -263,6 +306,7 @@ void TileAssetHolder::Unwrap(BlockerType blocker, Direction side, bool hasAnim) 
 
 void TileAssetHolder::DeleteFace(int spriteKey) {
   viewRenderer->SetSprite(TileSprites::GetSprite(spriteKey, ObjectiveType::None));
+  UpdateLook();
 }
 
 void TileAssetHolder::StartAnim(Platform::Tween tween) { anim = tween; }
@@ -324,6 +368,8 @@ void TileAssetHolder::StopShake() {
 
 Platform::Sequence TileAssetHolder::GetFadeOutSequence(float time) {
   if (ReduceMotion) time = std::min(time, ShortFade);
+  fading = true;
+  UpdateLook();
   auto seq = Tweens::NewSequence();
   seq.Append(Tweens::ColorTo(*artRenderer, Color::Clear(), time));
   seq.Join(Tweens::ColorTo(*viewRenderer, Color::Clear(), time));
@@ -338,6 +384,7 @@ void TileAssetHolder::Fadeout(float time) {
 
 void TileAssetHolder::TogglePause(bool active, bool faceDownFlip) {
   Show(viewRenderer, active && !faceDownFlip && shownBlocker != BlockerType::Hidden);
+  UpdateLook();
 }
 
 void TileAssetHolder::SetName(std::string_view name) { Root().gameObject().SetName(std::string(name)); }

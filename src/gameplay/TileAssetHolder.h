@@ -2,6 +2,8 @@
 // The picture of one tile: a root object that the tile moves and scales, and under it the object
 // carrying this holder, which owns the renderers (shadow, body, face, blocker overlays, glow), the
 // effects and the tile's own animation (pulse, shake, wobble, fade; one at a time).
+// The body and what is shown on it are drawn as one picture made ahead (TileLooks) whenever one
+// can be: the renderers keep their state and are only left out of the drawing meanwhile.
 
 #include <array>
 #include <string>
@@ -48,6 +50,9 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   bool FaceShown() const;
   bool BackShown() const;
   bool IsTweening() const { return anim.IsActive(); }
+  // Draws the body and the pictures shown over it as one when TileLooks makes them one, else
+  // each renderer on its own: after every change to them (done here), and to TileLooks::Enabled.
+  void UpdateLook();
 
   // ITileView.
   void SetActive(bool active) override;
@@ -88,6 +93,7 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   Platform::SpriteRenderer* highlightEffect = nullptr;         // selection glow
   Platform::SpriteRenderer* blockedPattern = nullptr;          // hatching while shown blocked
   Platform::SpriteRenderer* hintMark = nullptr;                // corner brackets while hinted
+  Platform::SpriteRenderer* lookRenderer = nullptr;            // body to hatch as one picture, when shown
 
  private:
   void StartAnim(Platform::Tween tween);
@@ -103,7 +109,8 @@ class TileAssetHolder final : public Platform::Component, public ITileView {
   ObjectiveType shownObjective = ObjectiveType::None;
   BlockerType shownBlocker = BlockerType::None;
   int shownType = 0;
-  int hintShake = 0;  // counts the rotation shakes, whose end takes the hint brackets away
+  int hintShake = 0;    // counts the rotation shakes, whose end takes the hint brackets away
+  bool fading = false;  // the renderers' colours are tweened: drawn each on its own until a refresh
   float width = 2, height = 2;
 };
 

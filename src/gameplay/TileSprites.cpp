@@ -11,6 +11,7 @@
 #include "board/TileUtils.h"
 #include "data/Resources.h"
 #include "gameplay/SpriteAtlas.h"
+#include "gameplay/TileLooks.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 
@@ -149,6 +150,8 @@ bool TileSprites::RefreshData(int id, float pixelsPerUnit) {
     FocusRing = config.contains("focusRing") ? sprite(config.at("focusRing")) : Glow;
     Background = assets.LoadSprite(config.at("background").get<std::string>(), 50);
 
+    // Pictures stacked from the pictures shown until now are not wanted again.
+    TileLooks::Clear();
     tileDict = std::move(dict);
     blockers = std::move(blockerMap);
     powerups = std::move(powerupMap);

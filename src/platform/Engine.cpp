@@ -1,9 +1,11 @@
 #include "platform/Engine.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <cassert>
 #include <stdexcept>
+#include <vector>
 
 #include "base/Log.h"
 #include "platform/Assets.h"
@@ -25,6 +27,25 @@ void ToProgramLog(void*, int, SDL_LogPriority priority, const char* message) {
   else
     Mahjong::DebugLog(message);
 }
+
+// The window as asked for, fitted to today's displays: one remembered on a screen that is gone,
+// or larger than the desktop, would open out of sight.
+void FitToDisplays(EngineConfig& c) {
+  std::vector<DesktopRect> usable;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i)
+    if (SDL_Rect r; SDL_GetDisplayUsableBounds(i, &r) == 0) usable.push_back({r.x, r.y, r.w, r.h});
+  WindowPlacement asked;
+  asked.width = c.width, asked.height = c.height, asked.x = c.x, asked.y = c.y;
+  const WindowPlacement fitted = asked.FitInto(usable);
+  if (fitted.width == c.width && fitted.height == c.height && fitted.x == c.x && fitted.y == c.y) return;
+  const auto describe = [](const WindowPlacement& p) {
+    return p.x && p.y ? fmt::format("{}x{} at {},{}", p.width, p.height, *p.x, *p.y)
+                      : fmt::format("{}x{} centred", p.width, p.height);
+  };
+  Mahjong::DebugLog(
+      fmt::format("Window: {} does not fit on the displays; it opens as {}", describe(asked), describe(fitted)));
+  c.width = fitted.width, c.height = fitted.height, c.x = fitted.x, c.y = fitted.y;
+}
 }  // namespace
 
 Engine& Engine::Current() {
@@ -44,6 +65,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
     sdlVideo_ = true;
+    FitToDisplays(config_);
   }
   try {
     graphics_ =
@@ -60,7 +82,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   }
   current = this;
   lastW_ = graphics_->Width(), lastH_ = graphics_->Height();
-  if (sdlVideo_) input_.EnableGamepads();
   audio_ = std::make_unique<Audio>(config_.audio);
   fonts_ = std::make_unique<Fonts>();
   assets_ = std::make_unique<Assets>(*graphics_, *audio_);
@@ -232,6 +253,12 @@ void Engine::Frame(float dt, double realDt) {
   time_.realtime += realDt;
   ++time_.frameCount;
 
+  // Controllers are looked for from the second frame on: the scan of the input devices is no
+  // part of the launch. Those already plugged in are announced by this frame's events.
+  if (sdlVideo_ && !gamepadsStarted_ && time_.frameCount > 1) {
+    gamepadsStarted_ = true;
+    input_.EnableGamepads();
+  }
   PumpEvents();
   CheckResized();
   assets_->FinishDecodes();

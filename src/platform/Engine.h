@@ -134,6 +134,7 @@ class Engine {
   bool hasSafeArea_ = false;
   bool quit_ = false;
   bool sdlVideo_ = false;
+  bool gamepadsStarted_ = false;
   bool hidden_ = false;  // the window is minimised or hidden: nothing is drawn
   int stillFrames_ = 0;  // frames in a row that showed nothing new
   static constexpr int kStillFramesBeforeLongWait = 4;

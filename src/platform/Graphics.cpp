@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <fmt/format.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +121,13 @@ bool SoftwareGl(SDL_Renderer* renderer) {
 
 Graphics::Graphics(Backend backend, int width, int height, const std::string& title, bool vsync)
     : backend_(backend), width_(width), height_(height) {
+#if defined(__GLIBC__)
+  // Pictures are decoded through buffers that live a moment (16 MB for a tile set's full page).
+  // Freeing one would raise glibc's threshold for mapping large blocks past it, and every later
+  // block below that size would stay in the heap once freed: the process would keep twice what
+  // it holds. Large blocks go back to the system at once instead.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   switch (backend) {
     case Backend::Window: {
       window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

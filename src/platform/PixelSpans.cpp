@@ -16,6 +16,15 @@ std::uint32_t Premultiplied(Color c) {
   return a << 24 | Mul(Byte(c.r), a) << 16 | Mul(Byte(c.g), a) << 8 | Mul(Byte(c.b), a);
 }
 
+Tinting TintOf(Color c) {
+  Tinting t;
+  t.a = Byte(c.a);
+  t.r = Mul(Byte(c.r), t.a), t.g = Mul(Byte(c.g), t.a), t.b = Mul(Byte(c.b), t.a);
+  t.plain = t.a == 255 && t.r == 255 && t.g == 255 && t.b == 255;
+  t.lanes = std::uint64_t{t.a} << 48 | std::uint64_t{t.r} << 32 | std::uint64_t{t.g} << 16 | t.b;
+  return t;
+}
+
 namespace {
 
 #if defined(__SSE2__)

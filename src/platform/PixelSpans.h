@@ -42,6 +42,9 @@ struct Tinting {
   std::uint64_t lanes;       // b, g, r, a in 16-bit lanes
 };
 
+// The tint of a drawing's colour, as the raster applies it.
+Tinting TintOf(Color c);
+
 inline std::uint32_t Tinted(std::uint32_t texel, const Tinting& t) {
   return t.plain ? texel : Tint(texel, t.r, t.g, t.b, t.a);
 }

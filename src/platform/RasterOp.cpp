@@ -80,11 +80,10 @@ bool MakeQuad(RasterOp& op, const Texture* texture, const Vec2 (&c)[4], float u,
   if (op.y0 >= op.y1 || std::max(op.bx0, clip.x0) >= std::min(op.bx1, clip.x1)) return false;
   op.cx0 = clip.x0, op.cx1 = clip.x1;
 
-  op.ta = Pixels::Byte(color.a);
-  op.tr = Pixels::Mul(Pixels::Byte(color.r), op.ta), op.tg = Pixels::Mul(Pixels::Byte(color.g), op.ta),
-  op.tb = Pixels::Mul(Pixels::Byte(color.b), op.ta);
-  op.plain = op.ta == 255 && op.tr == 255 && op.tg == 255 && op.tb == 255;
-  op.tintLanes = std::uint64_t{op.ta} << 48 | std::uint64_t{op.tr} << 32 | std::uint64_t{op.tg} << 16 | op.tb;
+  const Pixels::Tinting tint = Pixels::TintOf(color);
+  op.ta = tint.a, op.tr = tint.r, op.tg = tint.g, op.tb = tint.b;
+  op.plain = tint.plain;
+  op.tintLanes = tint.lanes;
   op.solid = Pixels::Premultiplied(color);
   op.u = u, op.v = v, op.w = w, op.h = h;
   op.umax = static_cast<int>(u + w) - 1, op.vmax = static_cast<int>(v + h) - 1;

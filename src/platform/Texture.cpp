@@ -39,6 +39,15 @@ void Texture::Adopt(Texture& made) {
   made.runs_ = TexelRuns();
   regions_.clear();
   made.regions_.clear();
+  if (!Pixels()) return;
+  for (auto& use : std::exchange(waiting_, {})) use();
+}
+
+void Texture::WhenPixels(std::function<void()> use) {
+  if (Pixels())
+    use();
+  else
+    waiting_.push_back(std::move(use));
 }
 
 const Texture::Region* Texture::RegionOf(int x, int y, int w, int h) const {

@@ -3,6 +3,7 @@
 // or only its size (null backend).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,11 @@ class Texture {
   // Takes over the picture of `made` (of the same size), with its id, so that what drew this
   // texture draws the new picture; `made` is left empty.
   void Adopt(Texture& made);
+
+  // Runs `use` once the texture has pixels: at once when it has them, else at the Adopt that
+  // brings them (for pictures made from this one while it still decodes). A texture that never
+  // gets pixels never runs it.
+  void WhenPixels(std::function<void()> use);
 
   // Unique for the run, unlike addresses, which a new texture may reuse.
   std::uint64_t Id() const { return id_; }
@@ -65,6 +71,7 @@ class Texture {
     TexelRuns runs;
   };
   mutable std::unordered_map<std::uint64_t, Packed> regions_;
+  std::vector<std::function<void()>> waiting_;  // for WhenPixels
 };
 
 }  // namespace Platform

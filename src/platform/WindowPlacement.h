@@ -4,8 +4,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace Platform {
+
+// A rectangle of the desktop in screen points, y down as the window system counts.
+struct DesktopRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const DesktopRect&, const DesktopRect&) = default;
+};
 
 struct WindowPlacement {
   static constexpr const char* FileName = "window.json";
@@ -19,6 +26,13 @@ struct WindowPlacement {
   static std::optional<WindowPlacement> Load(const std::filesystem::path& file);
   // Writes it (atomically); false with a log line when it cannot be written.
   bool Save(const std::filesystem::path& file) const;
+
+  // This placement made to open on screen, given the usable area of each display (the desktop
+  // less its panels). Kept as it is when the window lies within them (across two displays too).
+  // Else the display that holds most of it, or the first when none holds any, takes it: a size
+  // larger than that display's area shrinks to it and the window moves inside. A centred window
+  // (no x, y) only shrinks, to the first display. No display known: kept as it is.
+  WindowPlacement FitInto(std::span<const DesktopRect> usable) const;
 };
 
 }  // namespace Platform

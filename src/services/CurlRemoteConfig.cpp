@@ -1,12 +1,11 @@
 #include "services/CurlRemoteConfig.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
+#include "services/CurlLibrary.h"
 #include "services/ThreadManager.h"
 
 namespace General {
@@ -47,41 +46,43 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-Answer Get(const std::string& url, std::chrono::milliseconds timeout, std::atomic<bool>& cancel) {
-  static std::once_flag globalInit;
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
+Answer Get(const std::string& url, std::chrono::milliseconds timeout, const std::string& library,
+           std::atomic<bool>& cancel) {
+  std::string why;
+  const CurlLibrary* lib = CurlLibrary::Open(library, why);
+  if (!lib) return {FetchStatus::Failure, "libcurl is not available: " + why, {}};
+  CURL* curl = lib->easy_init();
   if (!curl) return {FetchStatus::Failure, "libcurl could not start", {}};
   Download download;
   char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  lib->easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
   // A web server may redirect, but never to a local file.
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  const CURLcode code = curl_easy_perform(curl);
+  lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+  lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  lib->easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+  lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel);
+  lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  const CURLcode code = lib->easy_perform(curl);
   long httpStatus = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+  lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
   char* scheme = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
+  lib->easy_getinfo(curl, CURLINFO_SCHEME, &scheme);
   const bool http = scheme && (std::string_view(scheme) == "HTTP" || std::string_view(scheme) == "HTTPS");
-  curl_easy_cleanup(curl);
+  lib->easy_cleanup(curl);
 
   if (code == CURLE_ABORTED_BY_CALLBACK && cancel) return {FetchStatus::Cancelled, "cancelled", {}};
   if (download.tooLarge)
     return {FetchStatus::Failure, fmt::format("document larger than {} bytes", CurlRemoteConfig::MaxDocumentBytes), {}};
   if (code == CURLE_OPERATION_TIMEDOUT)
     return {FetchStatus::Failure, fmt::format("no answer within {} ms", timeout.count()), {}};
-  if (code != CURLE_OK) return {FetchStatus::Failure, *error ? error : curl_easy_strerror(code), {}};
+  if (code != CURLE_OK) return {FetchStatus::Failure, *error ? error : lib->easy_strerror(code), {}};
   if (http && (httpStatus < 200 || httpStatus > 299))
     return {FetchStatus::Failure, fmt::format("HTTP status {}", httpStatus), {}};
   auto values = nlohmann::json::parse(download.body, nullptr, false);
@@ -91,8 +92,8 @@ Answer Get(const std::string& url, std::chrono::milliseconds timeout, std::atomi
 }
 }  // namespace
 
-CurlRemoteConfig::CurlRemoteConfig(std::string url_, std::chrono::milliseconds timeout_)
-    : url(std::move(url_)), timeout(timeout_), core(std::make_shared<Core>()) {}
+CurlRemoteConfig::CurlRemoteConfig(std::string url_, std::chrono::milliseconds timeout_, std::string library_)
+    : url(std::move(url_)), timeout(timeout_), library(std::move(library_)), core(std::make_shared<Core>()) {}
 
 CurlRemoteConfig::~CurlRemoteConfig() {
   core->cancel = true;
@@ -114,17 +115,18 @@ void CurlRemoteConfig::Fetch(FetchDone done) {
   if (core->worker.joinable()) core->worker.join();  // the last fetch's thread, already done
   core->running = true;
   core->cancel = false;
-  core->worker = std::thread([c = core, url = url, timeout = timeout, done = std::move(done)]() mutable {
-    auto answer = Get(url, timeout, c->cancel);
-    std::weak_ptr<Core> weak = c;
-    ThreadManager::AddActions([weak, answer = std::move(answer), done = std::move(done)]() mutable {
-      const auto live = weak.lock();
-      if (!live) return;  // the service is gone
-      live->running = false;
-      if (answer.status == FetchStatus::Success) live->fetched = std::move(answer.values);
-      if (done) done(answer.status, answer.message);
-    });
-  });
+  core->worker =
+      std::thread([c = core, url = url, timeout = timeout, library = library, done = std::move(done)]() mutable {
+        auto answer = Get(url, timeout, library, c->cancel);
+        std::weak_ptr<Core> weak = c;
+        ThreadManager::AddActions([weak, answer = std::move(answer), done = std::move(done)]() mutable {
+          const auto live = weak.lock();
+          if (!live) return;  // the service is gone
+          live->running = false;
+          if (answer.status == FetchStatus::Success) live->fetched = std::move(answer.values);
+          if (done) done(answer.status, answer.message);
+        });
+      });
 }
 
 void CurlRemoteConfig::Activate() { core->active = core->fetched; }

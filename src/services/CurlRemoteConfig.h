@@ -1,13 +1,14 @@
 #pragma once
 // The remote configuration service of the desktop: one JSON object fetched with libcurl from a
 // URL (http://, https:// or file://) on a thread of its own; its members are the values. An
-// empty URL means offline: every fetch fails. The answer reaches the main thread through
-// ThreadManager.
+// empty URL means offline: every fetch fails, as it does without libcurl (opened by the first
+// fetch). The answer reaches the main thread through ThreadManager.
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "services/CurlLibrary.h"
 #include "services/RemoteConfigService.h"
 
 namespace General {
@@ -18,7 +19,9 @@ class CurlRemoteConfig final : public RemoteConfigService {
   // Documents beyond this size are refused (a configuration is a few hundred bytes).
   static constexpr std::size_t MaxDocumentBytes = 1u << 20;
 
-  explicit CurlRemoteConfig(std::string url, std::chrono::milliseconds timeout = DefaultTimeout);
+  // `library`: the file name libcurl is opened by.
+  explicit CurlRemoteConfig(std::string url, std::chrono::milliseconds timeout = DefaultTimeout,
+                            std::string library = CurlLibrary::Soname);
   // Cancels a fetch under way and waits for its thread; its answer is then never delivered.
   ~CurlRemoteConfig() override;
 
@@ -35,6 +38,7 @@ class CurlRemoteConfig final : public RemoteConfigService {
   struct Core;
   std::string url;
   std::chrono::milliseconds timeout;
+  std::string library;
   std::shared_ptr<Core> core;
 };
 

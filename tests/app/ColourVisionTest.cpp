@@ -90,21 +90,7 @@ float Apart(const Shot& a, const Shot& b, const Matrix& m) {
 // One of each special tile, none touching another, so every one is free.
 TestMap Specials() {
   TestMap m;
-  const std::vector<TileData> row = {
-      Rec(0, 0, 0, 1),
-      Rec(4, 0, 0, 1),
-      Rec(8, 0, 0, 0, ObjectiveType::PandaTile),
-      Rec(12, 0, 0, 0, ObjectiveType::RabbitTile),
-      Rec(0, 4, 0, 2, ObjectiveType::CharmeleonTile),
-      Rec(4, 4, 0, 2),
-      Rec(8, 4, 0, 3, ObjectiveType::None, BlockerType::Hidden),
-      Rec(12, 4, 0, 3, ObjectiveType::None, BlockerType::Frozen),
-      Rec(0, 8, 0, 4, ObjectiveType::None, BlockerType::NormalWrap),
-      Rec(4, 8, 0, 4, ObjectiveType::None, BlockerType::UpgradedWrap),
-      Rec(8, 8, 0, 5, ObjectiveType::None, BlockerType::Flip),
-      Rec(12, 8, 0, 5, ObjectiveType::None, BlockerType::None, PowerupType::Lightning),
-  };
-  m.tiles = row;
+  m.tiles = SpecialTilesRow();
   return m;
 }
 

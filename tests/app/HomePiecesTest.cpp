@@ -30,7 +30,9 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/ScrollList.h"
+#include "platform/Text.h"
 #include "platform/Tween.h"
+#include "services/LocalizeUtils.h"
 #include "support/TestSupport.h"
 
 namespace TestSupport {
@@ -223,6 +225,26 @@ TEST_F(HomePiecesTest, TheMapListGlidesToTheMapToPlayNextOrJumpsUnderReducedMoti
       EXPECT_TRUE(early > 0 && early < end) << "on the way at " << early << " of " << end;
   }
   GameConfigValues::Apply(shipped);
+}
+
+// Home again from a level of pack 1 (the daily challenge opens the packs page): the title follows
+// the page shown, not the page of before.
+TEST_F(HomePiecesTest, ThePageTitleNamesThePageShown) {
+  General::UserData user;
+  user.currentPack = 1;
+  user.currentMap = 3;
+  auto& home = PackSelectionScreen::Build(*canvas, user);
+  engine->Step();
+  auto show = [&](int pack) {
+    home.Show(std::make_shared<PackSelectionScreenParam>(pack, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr, nullptr));
+    engine->Step();
+    return engine->scene().Find("PageTitle")->GetComponentInChildren<Platform::Text>()->GetText();
+  };
+  const std::string packName = show(1);
+  EXPECT_NE(packName, Localization::LocalizeUtils::GetText("home_title_packs"));
+  EXPECT_EQ(show(-1), Localization::LocalizeUtils::GetText("home_title_packs"));
+  EXPECT_EQ(show(1), packName);
 }
 
 }  // namespace

@@ -46,9 +46,20 @@ std::vector<TileData> ThreeLayersWithSpecials() {
   return records;
 }
 
+// The special layout with a fence on top (opened by the first removal beside it) and
+// ostriches waiting for it.
+std::vector<TileData> ThreeLayersWithFence() {
+  std::vector<TileData> records = ThreeLayersWithSpecials();
+  records.push_back(FenceRec(5, 5, 3));
+  records.push_back(Rec(9, 5, 3));
+  records.push_back(Rec(9, 7, 3));
+  for (size_t i : {150u, 151u, 152u, 153u}) records[i].objectiveType = ObjectiveType::OstrichTile;
+  return records;
+}
+
 TEST_F(BotTrialHeapTest, DealTrialBoardAndGamesNeverAllocateOnceWarm) {
-  for (bool specials : {false, true}) {
-    map.tiles = specials ? ThreeLayersWithSpecials() : ThreeLayers();
+  for (int board = 0; board < 3; ++board) {
+    map.tiles = board == 0 ? ThreeLayers() : board == 1 ? ThreeLayersWithSpecials() : ThreeLayersWithFence();
     const int n = static_cast<int>(map.tiles.size());
     int removed = 0;
     auto round = [&] {
@@ -66,8 +77,9 @@ TEST_F(BotTrialHeapTest, DealTrialBoardAndGamesNeverAllocateOnceWarm) {
     const size_t before = AllocationCount();
     removed = 0;
     for (int i = 0; i < 40; ++i) round();
-    EXPECT_EQ(AllocationCount() - before, 0u) << (specials ? "with special tiles" : "plain tiles");
-    EXPECT_GT(removed, 40 * 2 * 60);  // the games went deep, not only a step or two
+    EXPECT_EQ(AllocationCount() - before, 0u) << "board " << board;
+    // The games went deep, not only a step or two (the fence covers four tiles for good).
+    EXPECT_GT(removed, 40 * 2 * (board == 2 ? 25 : 60));
   }
 }
 

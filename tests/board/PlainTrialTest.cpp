@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/BoardObserver.h"
 #include "board/BoardTestSupport.h"
 #include "board/BotController.h"
 #include "board/GameUtils.h"
+#include "board/PlainTrial.h"
 #include "board/ShuffleUtils.h"
 #include "board/TileUtils.h"
 #include "board/UndoData.h"
@@ -65,7 +68,8 @@ std::vector<TileData> PlainLayout(uint64_t seed, bool big = false) {
 // A trial played from records takes no tiles from the pool: withPool false leaves it out.
 std::vector<int64_t> Outcome(TileController& controller, PoolController& pool, bool won, int move,
                              bool withPool = true) {
-  std::vector<int64_t> out = {won, move, controller.GetTiles().Count(), controller.objectiveTileNb};
+  std::vector<int64_t> out = {won, move, controller.GetTiles().Count(), controller.objectiveTileNb,
+                              controller.isFenceOpen};
   for (const Tile* t : controller.GetTiles())
     for (int v :
          {t->gridX, t->gridY, t->gridL, t->type, static_cast<int>(t->IsBlock()), static_cast<int>(t->CanChoose()),
@@ -314,6 +318,193 @@ TEST(PlainTrial, KeptLayoutFollowsTheBoard) {
   for (Player player : {Player::Smart, Player::Dump})
     ExpectSameGame(other, ordinary, listener, a, player, ++seed, true);
   EXPECT_TRUE(ExpectSameGame(compact, ordinary, listener, a, Player::Dump, ++seed, false, PlayMode::Collect));
+}
+
+}  // namespace
+}  // namespace TestSupport
+
+namespace TestSupport {
+namespace {
+
+// A fence (mostly on the bottom layer) with tiles beside both its layers, on it (every other
+// seed) and elsewhere;
+// ostriches, and on some seeds chameleons, pandas and blockers, so that ostriches wait,
+// leave once it opens (frozen, wrapped or face down too) or free one another.
+MapData FenceMap(uint64_t seed) {
+  Random dice(seed);
+  bool used[7][16][18] = {};
+  MapData map;
+  const int fx = dice.Next(13), fy = dice.Next(15), fl = seed % 6 == 0 ? 1 : 0;
+  map.tiles.push_back(FenceRec(fx, fy, fl));
+  for (int s = 0; s < 2; ++s)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) used[fl + s][fx + i][fy + j] = true;
+  const int layers = 3 + dice.Next(3);
+  for (int l = 0; l < layers; ++l) {
+    for (int attempt = 0; attempt < 150; ++attempt) {
+      const int size = dice.Next(100) < 8 ? 4 : 2;
+      const int x = dice.Next(17 - size);
+      const int y = dice.Next(19 - size);
+      // On every other seed nothing lies on the fence.
+      const bool onFence = l == fl + 2 && x < fx + 4 && x + size > fx && y < fy + 4 && y + size > fy;
+      bool fits = !onFence || seed % 2 == 1;
+      bool rests = l == 0;
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
+          fits = fits && !used[l][x + i][y + j];
+          rests = rests || used[l - 1][x + i][y + j];
+        }
+      if (!fits || !rests) continue;
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+      map.tiles.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile()), ObjectiveType::None, BlockerType::None,
+                              PowerupType::None, size));
+    }
+  }
+  const BlockerType blockers[] = {BlockerType::Frozen, BlockerType::Flip, BlockerType::NormalWrap,
+                                  BlockerType::UpgradedWrap, BlockerType::Hidden};
+  for (size_t i = 1; i < map.tiles.size(); ++i) {
+    TileData& r = map.tiles[i];
+    if (dice.Next(100) < 12) r.objectiveType = ObjectiveType::OstrichTile;
+    if (seed % 3 == 0 && dice.Next(100) < 8) r.objectiveType = ObjectiveType::CharmeleonTile;
+    if (seed % 3 == 1 && dice.Next(100) < 5) r.objectiveType = ObjectiveType::PandaTile;
+    if (seed % 2 == 0 && dice.Next(100) < 14) r.blockerType = blockers[dice.Next(5)];
+  }
+  int dealt = 0;
+  int frozen = 0;
+  for (const TileData& r : map.tiles) {
+    dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
+    frozen += r.blockerType == BlockerType::Frozen;
+  }
+  for (TileData& r : map.tiles) {
+    if (dealt % 2 == 1 && r.objectiveType == ObjectiveType::None) {
+      r.objectiveType = ObjectiveType::OstrichTile;
+      --dealt;
+    }
+    if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
+      r.blockerType = BlockerType::None;
+      --frozen;
+    }
+  }
+  map.fenceDir = static_cast<Direction>(seed % 4);
+  map.playMode = seed % 5 == 0 ? PlayMode::Collect : PlayMode::Classic;
+  return map;
+}
+
+// The fence on the live board and in trials from records (a whole deal, the dumb player's
+// game, a band): the compact game against the ordinary one, the fence's opening included; a
+// trial from records leaves the board's fence on the idle tile laying would have given it.
+TEST(PlainTrial, FenceBoardsPlayLikeTheLiveBoard) {
+  Table live(false), ordinary(false), dealer(false), records(false), recordsOrdinary(false);
+  auto compact = std::make_unique<PlainTrial>();
+  Listener listener;
+  int opened = 0;
+  int won = 0;
+  for (uint64_t seed = 401; seed <= 460; ++seed) {
+    MapData map = FenceMap(seed);
+    const int n = static_cast<int>(map.tiles.size());
+    Utils::Rand().Seed(seed);
+    ShuffleUtils::ShuffleTileType(dealer.bot, dealer.controller, map.tiles.data(), n);
+    // Idle tiles for the trials from records to leave the fence on.
+    for (Table* table : {&records, &recordsOrdinary}) {
+      table->controller.Init(map, n, false, false);
+      table->controller.Clear(true);
+    }
+    for (Player player : {Player::Smart, Player::Dump}) {
+      const char* name = player == Player::Smart ? " smart" : " dump";
+      std::vector<int64_t> games[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? live : ordinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        table.controller.Init(map, n, false, seed % 4 == 1);
+        Utils::Rand().Seed(seed);
+        int move = 0;
+        bool gameWon = false;
+        if (side == 0) {
+          ASSERT_TRUE(compact->Begin(table.controller)) << "seed " << seed;
+          gameWon = player == Player::Smart ? compact->PlaySmart() : compact->PlayDump(move);
+          opened += !table.controller.isFenceOpen ? 0 : 1;
+          won += gameWon;
+        } else {
+          gameWon = player == Player::Smart ? table.bot.PlaySmart(table.controller)
+                                            : table.bot.PlayDump(table.controller, move);
+        }
+        games[side] = Outcome(table.controller, table.pool, gameWon, move);
+        table.controller.observer = nullptr;
+        table.controller.Clear(true);
+      }
+      EXPECT_EQ(games[0], games[1]) << "seed " << seed << name;
+
+      std::vector<int64_t> trials[2];
+      for (int side = 0; side < 2; ++side) {
+        Table& table = side == 0 ? records : recordsOrdinary;
+        table.controller.observer = side == 0 ? nullptr : &listener;
+        const std::vector<Tile*>& idle = table.pool.GetTiles();
+        const Tile* fenceTile = idle[idle.size() - 1];  // the fence is the first record
+        Utils::Rand().Seed(seed);
+        int move = 0;
+        int left = 0;
+        std::optional<bool> trialWon;
+        if (side == 0) {
+          trialWon = player == Player::Smart ? compact->PlayMap(table.controller, map, n)
+                                             : compact->PlayDumpMap(table.controller, map, n, move, left);
+          ASSERT_TRUE(trialWon.has_value()) << "seed " << seed << name;
+        } else {
+          trialWon = player == Player::Smart ? table.bot.PlayMap(table.controller, map, n)
+                                             : table.bot.PlayDumpMap(table.controller, map, n, move, left);
+        }
+        table.controller.Clear(true);
+        trials[side] = Outcome(table.controller, table.pool, *trialWon, move, false);
+        for (int v :
+             {static_cast<int>(table.controller.fence == fenceTile), left, static_cast<int>(table.controller.playMode)})
+          trials[side].push_back(v);
+        table.controller.observer = nullptr;
+      }
+      EXPECT_EQ(trials[0], trials[1]) << "seed " << seed << name << " from records";
+    }
+
+    // A band keeps the board's fence side; on every other seed it is played until the last
+    // objective has gone.
+    const bool whileDrawing = seed % 2 == 0;
+    std::vector<TileData*> band;
+    for (TileData& r : map.tiles) band.push_back(&r);
+    std::vector<int64_t> bands[2];
+    for (int side = 0; side < 2; ++side) {
+      Table& table = side == 0 ? records : recordsOrdinary;
+      table.controller.observer = side == 0 ? nullptr : &listener;
+      table.controller.fenceDir = static_cast<Direction>((seed + 1) % 4);
+      Utils::Rand().Seed(seed);
+      std::optional<bool> bandWon;
+      if (side == 0) {
+        bandWon = compact->PlayRecords(table.controller, band.data(), n, whileDrawing);
+        ASSERT_TRUE(bandWon.has_value()) << "seed " << seed;
+      } else {
+        bandWon = table.bot.PlayBand(table.controller, band.data(), n, whileDrawing);
+      }
+      bands[side] = Outcome(table.controller, table.pool, *bandWon, 0, false);
+      bands[side].push_back(table.controller.fence != nullptr);
+      table.controller.observer = nullptr;
+    }
+    EXPECT_EQ(bands[0], bands[1]) << "seed " << seed << " band";
+    if (HasFailure()) return;
+  }
+  // A fence with a blocker (a frozen one would thaw with another) or a power-up is left to the
+  // ordinary game.
+  for (bool frozen : {true, false}) {
+    MapData odd = FenceMap(401);
+    if (frozen)
+      odd.tiles[0].blockerType = BlockerType::Frozen;
+    else
+      odd.tiles[0].powerupType = PowerupType::Time;
+    const int n = static_cast<int>(odd.tiles.size());
+    live.controller.Init(odd, n, false, false);
+    EXPECT_FALSE(compact->Begin(live.controller));
+    live.controller.Clear(true);
+    EXPECT_FALSE(compact->PlayMap(live.controller, odd, n).has_value());
+  }
+  EXPECT_GT(opened, 20);
+  EXPECT_GT(won, 5);
+  EXPECT_GT(listener.alone, 100);
 }
 
 }  // namespace

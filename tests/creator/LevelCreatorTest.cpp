@@ -238,7 +238,9 @@ TEST_F(LevelCreatorTest, LayersShowNormalDimmedOrHidden) {
   EXPECT_EQ(creator.Look(1), LayerLook::Reference);
   EXPECT_EQ(creator.Look(0), LayerLook::Hidden);
   EXPECT_EQ(creator.Look(3), LayerLook::Hidden);
-  // Clicks reach tiles up to the shown layer only.
+  // Clicks reach tiles up to the shown layer only, and none out of sight.
+  creator.HandleClick(ClickOnCell(0, 0, 0));
+  EXPECT_EQ(creator.CurrentTile(), nullptr);
   creator.HandleClick(ClickOnCell(3, 3, 2));
   ASSERT_NE(creator.CurrentTile(), nullptr);
   EXPECT_EQ(creator.CurrentTile()->gridL, 2);
@@ -278,6 +280,18 @@ TEST_F(LevelCreatorTest, BrowseFollowsWinRatesAndWraps) {
   EXPECT_EQ(creator.BrowseIndex(), 1);
   EXPECT_EQ(creator.SingleFilePath().filename(), "map_7_0_61.bytes");
   EXPECT_EQ(creator.Amount(), 8);
+}
+
+TEST_F(LevelCreatorTest, AShippedPackFolderBrowsesItsMapsByNumber) {
+  MapData m = WideMap();
+  for (const char* name : {"10", "2", "1", "notes.txt", "07"}) Write(name, m);
+  creator.OpenFolder(dir.path());
+  ASSERT_EQ(creator.BrowseList().size(), 3u);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "1");
+  creator.StepBrowse(1);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "2");
+  creator.StepBrowse(1);
+  EXPECT_EQ(creator.SingleFilePath().filename(), "10");
 }
 
 TEST_F(LevelCreatorTest, UnreadableInputLosesNothing) {

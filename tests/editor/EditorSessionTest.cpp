@@ -17,7 +17,11 @@
 #include "creator/FolderActions.h"
 #include "creator/ThumbnailDrawer.h"
 #include "data/MapFile.h"
+#include "gameplay/TileAssetHolder.h"
 #include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/TextRenderer.h"
 #include "support/TileRecords.h"
 
 using namespace Mahjong;
@@ -146,6 +150,27 @@ struct Session : ::testing::Test {
     ASSERT_FALSE(Screen().JobRunning());
     Frames(1);
   }
+  static bool BlockedLook(const Tile& t) {
+    const auto* view = dynamic_cast<const TileAssetHolder*>(t.view);
+    return view != nullptr && view->IsBlockedLook();
+  }
+  static bool SelectedLook(const Tile& t) {
+    const auto* view = dynamic_cast<const TileAssetHolder*>(t.view);
+    return view != nullptr && view->IsSelectedLook();
+  }
+  // The effect pool's texts in sight.
+  int ShownEffectTexts() {
+    const Platform::GameObject* pool = Screen().Scene().Engine().scene().Find("FxPool");
+    if (pool == nullptr) return -1;
+    int shown = 0;
+    auto walk = [&shown](auto& self, const Platform::Transform& t) -> void {
+      const Platform::GameObject& o = t.gameObject();
+      if (o.ActiveInHierarchy() && o.GetComponent<Platform::TextRenderer>() != nullptr) ++shown;
+      for (const Platform::Transform* c : t.Children()) self(self, *c);
+    };
+    walk(walk, pool->transform());
+    return shown;
+  }
   void Shot(const std::string& name) {
     fs::create_directories(LUMORA_BINARY_DIR "/editor-shots");
     window->SaveScreenshot(fs::path(LUMORA_BINARY_DIR "/editor-shots") / name);
@@ -168,13 +193,34 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   // Ctrl-click adds a tile on the shown layer, twice (a pair); Shift-click takes one away.
   const GridPos place = FreePlace(2);
   ASSERT_GE(place.x, 0);
+  // Ctrl held over the board outlines the tile a click would add: green, it fits there.
+  Key(SDL_SCANCODE_LCTRL, true);
+  const SDL_Point over = CellPixel(place.x, place.y, 2);
+  SDL_WarpMouseInWindow(window->Window(), over.x, over.y);
+  Frames(1);
+  Shot("add-outline.png");
+  Key(SDL_SCANCODE_LCTRL, false);
+  const Image outline = ReadPng(fs::path(LUMORA_BINARY_DIR "/editor-shots") / "add-outline.png");
+  int green = 0;
+  for (int y = 0; y < outline.height; ++y)
+    for (int x = 0; x < window->BoardRect().w; ++x) {
+      const uint8_t* p = outline.At(x, y);
+      green += p[0] == 90 && p[1] == 230 && p[2] == 120;
+    }
+  EXPECT_GT(green, 40);
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LCTRL);
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
   ASSERT_EQ(Creator().Amount(), amount + 2);
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LSHIFT);
   ASSERT_EQ(Creator().Amount(), amount + 1);
+  // The layers keep their looks: the shown one plain, the one below greyed.
+  for (int layer : {1, 2})
+    for (const Tile* t : Creator().LayerTiles(layer)) EXPECT_EQ(BlockedLook(*t), layer == 1) << layer;
   ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
   ASSERT_EQ(Creator().Amount(), amount + 2);
+  ClickCell(place.x + 1, place.y, 2, SDL_SCANCODE_LCTRL);  // overlaps both: refused, and says why
+  EXPECT_EQ(Creator().Amount(), amount + 2);
+  EXPECT_EQ(Screen().Status().rfind("No tile added: ", 0), 0u) << Screen().Status();
 
   // Select the first new tile, then Alt-click: its face goes one up, and Alt-right one down twice.
   ClickCell(place.x, place.y, 2);
@@ -183,6 +229,10 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   ASSERT_EQ(tile->gridX, place.x);
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LALT);
   EXPECT_EQ(tile->type, 1);
+  EXPECT_TRUE(SelectedLook(*tile));  // the new face keeps the selected look
+  ClickButton("Frozen##b");
+  EXPECT_TRUE(SelectedLook(*tile));
+  ClickButton("None##b");
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LALT, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT);
   ClickCell(place.x, place.y, 2, SDL_SCANCODE_LALT, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT);
   EXPECT_EQ(tile->type, TileUtils::MaxNormalTile() - 1);
@@ -197,6 +247,34 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
     EXPECT_EQ(Creator().CurrentTile()->gridX, x);
   }
   Shot("edited.png");
+
+  // Opening another map asks before the edits are lost; kept, they stay on the board.
+  ClickButton("Open...");
+  ClickButton("map.bytes");
+  ClickButton("Open");
+  Frames(1);  // a popup takes its place on its second frame
+  ClickButton("Keep edits");
+  EXPECT_TRUE(Creator().Dirty());
+  EXPECT_EQ(Creator().Amount(), amount + 2);
+
+  // An odd count refuses the save and says how many; the buttons stay where they were, and the
+  // error goes once the count has changed.
+  Frames(1);
+  const auto flipDownBefore = EditorUi::Where("Flip down");
+  ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LSHIFT);
+  ASSERT_EQ(Creator().Amount(), amount + 1);
+  ClickButton("Save");
+  EXPECT_EQ(Screen().Error(), LevelCreator::WrongTileCount);
+  EXPECT_EQ(Screen().Status(),
+            fmt::format("{} tiles: a map needs an even number of them (the fence not counted)", amount + 1));
+  Frames(1);
+  const auto flipDownAfter = EditorUi::Where("Flip down");
+  ASSERT_TRUE(flipDownBefore && flipDownAfter);
+  EXPECT_EQ(flipDownAfter->y, flipDownBefore->y);
+  ClickCell(place.x + 2, place.y, 2, SDL_SCANCODE_LCTRL);
+  ASSERT_EQ(Creator().Amount(), amount + 2) << Screen().Status();
+  Frames(1);
+  EXPECT_EQ(Screen().Error(), "");
 
   ClickButton("Save");
   ASSERT_EQ(Screen().Error(), "");
@@ -222,6 +300,24 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   ClickButton("Manual test");
   ASSERT_TRUE(Creator().IsManualTest());
   Frames(5);
+  // Tapping a free pair matches it; the seconds it adds rise over it and are gone after.
+  const auto& play = Creator().PlayTiles().GetTiles();
+  const int before = play.Count();
+  std::pair<Tile*, Tile*> pair{};
+  for (Tile* a : play)
+    for (Tile* b : play)
+      if (!pair.first && a != b && a->width == 2 && b->width == 2 && a->CanChoose() && b->CanChoose() &&
+          a->CanMatchWith(*b))
+        pair = {a, b};
+  ASSERT_TRUE(pair.first) << "no free pair on the board";
+  for (Tile* t : {pair.first, pair.second}) {
+    const SDL_Point p = CellPixel(t->gridX, t->gridY, t->gridL);
+    Click(p.x, p.y);
+  }
+  Frames(90);
+  EXPECT_EQ(play.Count(), before - 2);
+  EXPECT_EQ(Screen().Clock().TileLeft(), before - 2);
+  EXPECT_EQ(ShownEffectTexts(), 0);
   Shot("manual.png");
   ClickButton("Stop manual test");
   EXPECT_FALSE(Creator().IsManualTest());
@@ -251,6 +347,12 @@ TEST_F(Session, BrowseAFolderWithThumbnailsInWinRateOrder) {
   for (const char* name : {"map_7_0_61.bytes", "map_7_1_42.bytes", "map_7_2_88.bytes"})
     DataUtils::SaveTiles(dir / "export" / name, DataUtils::ToExtraInfo(m), std::span<const TileData>(m.tiles));
   ASSERT_EQ(DrawThumbnails(dir / "export", {}), 3);
+  // A manual test leaves the test buttons waiting for Refresh; the browse steps test all the same.
+  Screen().Open(map);
+  Frames(1);
+  ClickButton("Manual test");
+  ClickButton("Stop manual test");
+  ASSERT_FALSE(Creator().TestButtonsEnabled());
   Screen().Open(dir / "export");
   Frames(2);
   ASSERT_EQ(Creator().BrowseList().size(), 3u);

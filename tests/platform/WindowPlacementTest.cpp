@@ -8,6 +8,7 @@
 #include "platform/WindowPlacement.h"
 #include "support/TestSupport.h"
 
+using Platform::DesktopRect;
 using Platform::WindowPlacement;
 
 namespace {
@@ -38,6 +39,46 @@ TEST(WindowPlacement, KeptAcrossStartsAndDamagedFilesGiveDefaultsWithALogLine) {
     Mahjong::SetLogSink(old);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("defaults used"), std::string::npos) << lines[0];
+  }
+}
+
+WindowPlacement Placed(int w, int h, std::optional<int> x, std::optional<int> y) {
+  WindowPlacement p;
+  p.width = w, p.height = h, p.x = x, p.y = y;
+  return p;
+}
+
+TEST(WindowPlacement, FitsIntoTheUsableAreaOfTheDisplays) {
+  // A 1920x1080 desktop with a 40-point panel on top; a second 1280x1024 screen to its right.
+  const std::vector<DesktopRect> one{{0, 40, 1920, 1040}};
+  const std::vector<DesktopRect> two{{0, 40, 1920, 1040}, {1920, 0, 1280, 1024}};
+  struct Case {
+    const char* what;
+    std::vector<DesktopRect> displays;
+    WindowPlacement asked, expected;
+  };
+  const std::vector<Case> cases{
+      {"fits: kept", one, Placed(540, 960, 100, 80), Placed(540, 960, 100, 80)},
+      {"off to the right: moved in", one, Placed(540, 960, 1700, 80), Placed(540, 960, 1380, 80)},
+      {"negative origin: moved in", one, Placed(540, 960, -300, -50), Placed(540, 960, 0, 40)},
+      {"under the panel: moved below it", one, Placed(540, 960, 10, 20), Placed(540, 960, 10, 40)},
+      {"larger than the screen: shrunk", one, Placed(2500, 1400, 50, 60), Placed(1920, 1040, 0, 40)},
+      {"centred and too tall: shrinks, stays centred", one, Placed(540, 2000, {}, {}), Placed(540, 1040, {}, {})},
+      {"on the second display: kept", two, Placed(540, 960, 2400, 30), Placed(540, 960, 2400, 30)},
+      {"across both displays: kept", two, Placed(800, 900, 1600, 100), Placed(800, 900, 1600, 100)},
+      {"mostly on the second, partly off it: moved onto it", two, Placed(540, 960, 2900, 500),
+       Placed(540, 960, 2660, 64)},
+      {"on a display that is gone: onto the first", one, Placed(540, 960, 2400, 30), Placed(540, 960, 1380, 40)},
+      {"far out of reach: no overflow", one, Placed(540, 960, 2147483000, -2147483000), Placed(540, 960, 1380, 40)},
+      {"no display known: kept", {}, Placed(540, 960, 5000, 5000), Placed(540, 960, 5000, 5000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const WindowPlacement got = c.asked.FitInto(c.displays);
+    EXPECT_EQ(got.width, c.expected.width);
+    EXPECT_EQ(got.height, c.expected.height);
+    EXPECT_EQ(got.x, c.expected.x);
+    EXPECT_EQ(got.y, c.expected.y);
   }
 }
 

@@ -55,6 +55,7 @@ TEST(WindowTest, SdlEventsBecomeTouchesKeysAndQuit) {
   SDL_PushEvent(&m);
   engine.Step();
   EXPECT_EQ(engine.input().TouchCount(), 1);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "controllers are listened to from the second frame";
 
   SDL_Event q{};
   q.type = SDL_QUIT;
@@ -142,6 +143,32 @@ TEST(WindowTest, F11TogglesFullscreenAndThePlacementKeepsTheWindowedSize) {
   engine.Step();
   EXPECT_FALSE(engine.Fullscreen());
   EXPECT_FALSE(engine.Placement().fullscreen);
+}
+
+// A remembered place off every display, and a size beyond the desktop, open on screen; one that
+// fits opens where it was.
+TEST(WindowTest, ARememberedPlaceOffTheDisplaysOpensOnScreen) {
+  const TestSupport::ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  EngineConfig far = DummyWindow(5000, 4000);
+  far.x = 9000, far.y = -7000;
+  {
+    Engine engine(far);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const WindowPlacement p = engine.Placement();
+    EXPECT_EQ(p.width, usable.w);
+    EXPECT_EQ(p.height, usable.h);
+    EXPECT_EQ(p.x, usable.x);
+    EXPECT_EQ(p.y, usable.y);
+  }
+  EngineConfig kept = DummyWindow(300, 200);
+  kept.x = 10, kept.y = 20;
+  Engine engine(kept);
+  const WindowPlacement p = engine.Placement();
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 200);
+  EXPECT_EQ(p.x, 10);
+  EXPECT_EQ(p.y, 20);
 }
 
 }  // namespace

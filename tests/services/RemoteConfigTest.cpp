@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -97,6 +98,28 @@ TEST_F(RemoteConfigTest, FailedFetchesReportFalseAndKeepTheDefaults) {
     ExpectDefaults();
     EXPECT_TRUE(log.ErrorContains(c.logPart));
   }
+}
+
+// Without libcurl the game runs on: fetches fail at once and say why, the defaults stay, and the
+// missing library is logged once.
+TEST_F(RemoteConfigTest, WithoutLibcurlFetchesFailAndSayWhy) {
+  static int missing = 0;  // a name of its own on every run: a name is opened once per process
+  const std::string library = "libcurl-missing-" + std::to_string(missing++) + ".so";
+  for (int i = 0; i < 2; ++i) {
+    RemoteConfigManager::Reset();
+    RemoteConfigManager::Install(std::make_unique<General::CurlRemoteConfig>(FileUrl("{}"), 2000ms, library));
+    std::optional<bool> answer;
+    RemoteConfigManager::Init([&](bool ok) { answer = ok; });
+    ASSERT_TRUE(ServicesTest::PumpUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, false);
+    ExpectDefaults();
+  }
+  EXPECT_TRUE(log.ErrorContains("libcurl is not available: " + library));
+  EXPECT_EQ(std::count_if(log.debug.begin(), log.debug.end(),
+                          [&](const std::string& l) {
+                            return l.find("Network: libcurl is not available (" + library) != std::string::npos;
+                          }),
+            1);
 }
 
 TEST_F(RemoteConfigTest, WrongTypesAndOutOfRangeIntegersReadAsTheDefault) {

@@ -25,6 +25,7 @@ int Run(const EditArgs& args) {
     throw BadInput(args.path + ": no such map file or folder");
   Mahjong::EditorWindow::Options options;
   options.softwareRenderer = args.software;
+  options.batchLog = true;
   options.screen.seed = SeedOrRandom(args.seed);
   options.screen.threads = args.threads;
   Mahjong::EditorWindow window(options);

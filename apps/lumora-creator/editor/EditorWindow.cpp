@@ -15,13 +15,16 @@ namespace Mahjong {
 namespace {
 
 constexpr const char* UiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double FrameSeconds = 1.0 / 60.0;  // the pace of Run() at most
 
 std::runtime_error SdlError(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 }  // namespace
 
 EditorWindow::EditorWindow(Options options) {
+  if (options.batchLog) log_ = std::make_unique<LogBatch>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("SDL_Init");
+  sdl_ = true;
   try {
     window_ = SDL_CreateWindow("Lumora level creator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -53,18 +56,21 @@ EditorWindow::EditorWindow(Options options) {
     // Opaque: a see-through picker over the panels is hard to read.
     style.Colors[ImGuiCol_WindowBg].w = 1.0f;
     style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+    style.DisabledAlpha = 0.35f;  // ImGui's 0.6 leaves a disabled button looking much like the others
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
 
     options.screen.renderer = renderer_;
     screen_ = std::make_unique<LevelCreatorScreen>(options.screen);
   } catch (...) {
-    this->~EditorWindow();
+    Close();
     throw;
   }
 }
 
-EditorWindow::~EditorWindow() {
+EditorWindow::~EditorWindow() { Close(); }
+
+void EditorWindow::Close() {
   screen_.reset();  // its thumbnails are textures of the renderer
   if (imgui_) {
     ImGui_ImplSDLRenderer_Shutdown();
@@ -76,7 +82,8 @@ EditorWindow::~EditorWindow() {
   if (board_) SDL_DestroyTexture(board_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  sdl_ = false;
   panels_ = nullptr;
   board_ = nullptr;
   renderer_ = nullptr;
@@ -108,6 +115,7 @@ void EditorWindow::HandleEvent(const SDL_Event& e, BoardInput& input) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.reset();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (!onBoard(e.button.x, e.button.y)) break;
@@ -151,12 +159,21 @@ bool EditorWindow::Frame(float dt) {
   BoardInput input;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, input);
+  input.ctrl = ctrl_;
+  input.alt = alt_;
+  if (pointer_) {
+    const SDL_Rect r = BoardRect();
+    const int x = static_cast<int>(pointer_->x), y = static_cast<int>(pointer_->y);
+    const bool popup = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    if (!popup && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h) input.hover = ToBoard(x, y);
+  }
 
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
-  // A virtual display (offscreen, some remote desktops) gives the window no mouse focus, and the
-  // backend then leaves the pointer unknown: take it from the last event instead.
-  if (!ImGui::IsMousePosValid() && pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
+  // The pointer from the last event, in window points: the backend's own reading subtracts the
+  // window's desktop place, which is stale after a move without a window manager (and unknown on an
+  // offscreen display), so clicks landed where the window first was.
+  if (pointer_) ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
   ImGui::NewFrame();
   EditorUi::NewFrame();
   const SDL_Rect board = BoardRect();
@@ -176,6 +193,7 @@ bool EditorWindow::Frame(float dt) {
   DrawPanels(board.w, w, h);
   if (!pendingShot_.empty()) WriteShot();
   SDL_RenderPresent(renderer_);
+  if (log_) log_->Flush();
   return !quit_;
 }
 
@@ -198,6 +216,15 @@ void EditorWindow::DrawPanels(int boardWidth, int w, int h) {
   const uint64_t epoch = screen_->ThumbnailEpoch();  // a new thumbnail may reuse a texture's address
   mix(&epoch, sizeof(epoch));
   bool insidePanels = SDL_RenderTargetSupported(renderer_);
+  // What lies left of the board's edge decides, not the clip rectangles: a window's frame is
+  // clipped to the whole viewport. A panel's anti-aliased border reaches a pixel out.
+  const float left = static_cast<float>(boardWidth) - 2.0f;
+  for (int i = 0; i < data->CmdListsCount && insidePanels; ++i)
+    for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer)
+      if (v.pos.x < left) {
+        insidePanels = false;
+        break;
+      }
   for (int i = 0; i < data->CmdListsCount; ++i) {
     const ImDrawList* list = data->CmdLists[i];
     mix(list->VtxBuffer.Data, static_cast<size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
@@ -206,7 +233,6 @@ void EditorWindow::DrawPanels(int boardWidth, int w, int h) {
       mix(&cmd.ClipRect, sizeof(cmd.ClipRect));
       mix(&cmd.TextureId, sizeof(cmd.TextureId));
       mix(&cmd.ElemCount, sizeof(cmd.ElemCount));
-      if (cmd.ClipRect.x < static_cast<float>(boardWidth)) insidePanels = false;
     }
   }
   if (!insidePanels) {
@@ -262,6 +288,10 @@ void EditorWindow::Run() {
     const float dt = static_cast<float>(std::min(static_cast<double>(now - last) / freq, 0.1));
     last = now;
     if (!Frame(dt)) break;
+    // Without vsync (a virtual display, a driver that ignores it) frames would follow each
+    // other as fast as they are drawn, a core busy for a still picture.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < FrameSeconds) SDL_Delay(static_cast<Uint32>((FrameSeconds - spent) * 1000.0));
   }
   screen_->WaitForJob();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "LevelCreatorScreen.h"
+#include "LogBatch.h"
 
 namespace Mahjong {
 
@@ -24,6 +25,7 @@ class EditorWindow {
   struct Options {
     bool softwareRenderer = false;  // no GPU (scripted sessions, virtual displays)
     bool vsync = true;
+    bool batchLog = false;  // the log goes to stderr once a frame (LogBatch) while the window lives
     LevelCreatorScreen::Options screen;
   };
 
@@ -57,7 +59,10 @@ class EditorWindow {
   void DrawPanels(int boardWidth, int w, int h);
   Platform::Vec2 ToBoard(int x, int y) const;
   void WriteShot();
+  void Close();
 
+  std::unique_ptr<LogBatch> log_;  // first: the last to go, after everything that logs
+  bool sdl_ = false;               // SDL's video is started (and ours to stop)
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* board_ = nullptr;

@@ -48,7 +48,8 @@ void FilePicker::Open(std::string title, std::string extension, bool folder, con
 
 void FilePicker::Enter(const fs::path& dir) {
   try {
-    entries_ = List(dir, extension_, pickFolder_);
+    // A folder choice still shows the files of its filter, so the designer sees what is there.
+    entries_ = List(dir, extension_, pickFolder_ && extension_.empty());
     folder_ = fs::absolute(dir).lexically_normal();
     error_.clear();
     selected_.clear();
@@ -88,6 +89,10 @@ void FilePicker::Draw() {
     const bool dir = entry.is_directory(ec);
     const std::string name = entry.path().filename().string();
     const std::string label = (dir ? "[+] " : "    ") + name;
+    if (pickFolder_ && !dir) {
+      ImGui::TextDisabled("%s", label.c_str());
+      continue;
+    }
     const bool clicked = ImGui::Selectable(label.c_str(), selected_ == name, ImGuiSelectableFlags_AllowDoubleClick);
     EditorUi::Record(name);
     if (clicked) {

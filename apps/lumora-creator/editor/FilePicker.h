@@ -15,7 +15,8 @@ class FilePicker {
  public:
   using Chosen = std::function<void(const std::filesystem::path&)>;
 
-  // extension: "csv", "bytes" or empty for any file; folder: pick a folder instead of a file.
+  // extension: "csv", "bytes" or empty for any file; folder: pick a folder instead of a file
+  // (the files of the filter are shown, greyed).
   // It starts in start, else in the folder shown last, else in the working folder.
   // onChosen gets the path; it is not called when the designer cancels.
   void Open(std::string title, std::string extension, bool folder, const std::filesystem::path& start, Chosen onChosen);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "EditorUi.h"
 #include "LevelCreatorScreen.h"
@@ -37,11 +38,13 @@ constexpr BlockerType Blockers[] = {BlockerType::None,       BlockerType::Hidden
 constexpr PowerupType Powerups[] = {PowerupType::None, PowerupType::Lightning, PowerupType::Guide, PowerupType::Time,
                                     PowerupType::Move};
 
-// "PandaTile" shows as "Panda"; the group keeps equal names of two rows apart.
+// "PandaTile" shows as "Panda" (and the chameleon by its English name); the group keeps equal names
+// of two rows apart.
 template <typename T>
 std::string Label(T value, const char* group) {
   std::string name(ToString(value));
   if (name.size() > 4 && name.ends_with("Tile")) name.resize(name.size() - 4);
+  if (name == "Charmeleon") name = "Chameleon";
   return fmt::format("{}##{}", name, group);
 }
 
@@ -73,11 +76,11 @@ void LevelCreatorScreen::DrawMapPanel() {
   const bool idle = !creator_.IsManualTest();
   if (Button("Open...", idle))
     picker_.Open("Open a map", "", false, creator_.SingleFilePath().parent_path(),
-                 [this](const fs::path& p) { Open(p, true); });
+                 [this](const fs::path& p) { UnlessEditsLost([this, p] { Open(p, true); }); });
   ImGui::SameLine();
   if (Button("Open (keep faces)...", idle))
     picker_.Open("Open a map without dealing", "", false, creator_.SingleFilePath().parent_path(),
-                 [this](const fs::path& p) { Open(p, false); });
+                 [this](const fs::path& p) { UnlessEditsLost([this, p] { Open(p, false); }); });
   ImGui::SameLine();
   if (Button("Save", idle)) Save();
   ImGui::SameLine();
@@ -87,28 +90,39 @@ void LevelCreatorScreen::DrawMapPanel() {
     discardPopup_ = false;
   }
   if (ImGui::BeginPopupModal("Discard edits?", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::TextUnformatted("The board has unsaved edits. Reload the file and lose them?");
-    if (Button("Reload")) {
-      Refresh(true);
+    ImGui::TextUnformatted("The board has unsaved edits. Lose them?");
+    if (Button("Lose edits")) {
       ImGui::CloseCurrentPopup();
+      if (auto action = std::exchange(afterDiscard_, nullptr)) action();
     }
     ImGui::SameLine();
-    if (Button("Keep edits")) ImGui::CloseCurrentPopup();
+    if (Button("Keep edits")) {
+      ImGui::CloseCurrentPopup();
+      afterDiscard_ = nullptr;
+    }
     ImGui::EndPopup();
   }
   const std::string file = creator_.SingleFilePath().empty() ? "(no file)" : creator_.SingleFilePath().string();
   ImGui::TextWrapped("%s%s", file.c_str(), creator_.Dirty() ? "  (edited)" : "");
+  if (refusedAmount_ >= 0 && creator_.Amount() != refusedAmount_) {
+    if (error_ == LevelCreator::WrongTileCount) error_.clear();
+    refusedAmount_ = -1;
+  }
+  // Messages keep a fixed room, so the buttons below never move under the pointer.
+  ImGui::BeginChild("Messages", {0, 3 * ImGui::GetTextLineHeightWithSpacing()}, false);
   if (!error_.empty()) {
+    if (Button("Dismiss")) error_.clear();
+    ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Text, ErrorColor);
     ImGui::TextWrapped("%s", error_.c_str());
     ImGui::PopStyleColor();
-    if (Button("Dismiss")) error_.clear();
   }
   if (!status_.empty()) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyleColorVec4(ImGuiCol_TextDisabled));
     ImGui::TextWrapped("%s", status_.c_str());
     ImGui::PopStyleColor();
   }
+  ImGui::EndChild();
   ImGui::Separator();
   DrawDetail();
   ImGui::Separator();
@@ -117,8 +131,6 @@ void LevelCreatorScreen::DrawMapPanel() {
   DrawPalette();
   ImGui::Separator();
   DrawValues();
-  ImGui::Separator();
-  DrawTests();
   ImGui::End();
 }
 
@@ -126,6 +138,8 @@ void LevelCreatorScreen::DrawDetail() {
   for (const auto& line : creator_.DetailLines()) ImGui::TextUnformatted(line.c_str());
   if (const Tile* t = creator_.CurrentTile())
     ImGui::Text("Selected: %d-%d-%d  %dx%d  face %d", t->gridX, t->gridY, t->gridL, t->width, t->height, t->type);
+  else
+    ImGui::TextDisabled("Selected: none");  // the line stays, so nothing below moves
 }
 
 void LevelCreatorScreen::DrawLayers() {
@@ -195,6 +209,8 @@ void LevelCreatorScreen::DrawTests() {
   if (Button("AI test", testsOn && !job_.Busy())) StartAiTest();
   ImGui::SameLine();
   if (Button("Manual test", testsOn && creator_.Amount() > 0)) StartManualTest();
+  if (!creator_.TestButtonsEnabled() && !creator_.IsManualTest())
+    ImGui::TextDisabled("After a manual test the test buttons wait for Refresh");
   if (creator_.IsManualTest()) {
     ImGui::SameLine();
     if (Button("Stop manual test")) EndManualTest("Stopped");
@@ -209,6 +225,9 @@ void LevelCreatorScreen::DrawTests() {
 
 void LevelCreatorScreen::DrawFolderPanel() {
   ImGui::Begin("Folder", nullptr, PanelFlags);
+  // The tests first: their results stay in sight whatever the map panel holds.
+  DrawTests();
+  ImGui::Separator();
   DrawBrowse();
   ImGui::Separator();
   DrawGeneration();
@@ -223,28 +242,23 @@ void LevelCreatorScreen::DrawBrowse() {
   const bool idle = !creator_.IsManualTest();
   if (Button("Open folder...", idle))
     picker_.Open("Browse a folder of maps", "bytes", true, creator_.SingleFilePath().parent_path(),
-                 [this](const fs::path& p) { Open(p); });
+                 [this](const fs::path& p) { UnlessEditsLost([this, p] { Open(p); }); });
   const auto& list = creator_.BrowseList();
+  auto step = [this](int delta) {
+    UnlessEditsLost([this, delta] {
+      try {
+        creator_.StepBrowse(delta);
+        AfterLoad();
+        aiTestPending_ = true;
+      } catch (const std::exception& e) {
+        Fail(e.what());
+      }
+    });
+  };
   ImGui::SameLine();
-  if (Button("Prev", idle && !list.empty())) {
-    try {
-      creator_.StepBrowse(-1);
-      AfterLoad();
-      aiTestPending_ = true;
-    } catch (const std::exception& e) {
-      Fail(e.what());
-    }
-  }
+  if (Button("Prev", idle && !list.empty())) step(-1);
   ImGui::SameLine();
-  if (Button("Next", idle && !list.empty())) {
-    try {
-      creator_.StepBrowse(1);
-      AfterLoad();
-      aiTestPending_ = true;
-    } catch (const std::exception& e) {
-      Fail(e.what());
-    }
-  }
+  if (Button("Next", idle && !list.empty())) step(1);
   if (list.empty()) return;
   ImGui::SameLine();
   ImGui::Text("%d/%zu", creator_.BrowseIndex() + 1, list.size());
@@ -256,15 +270,8 @@ void LevelCreatorScreen::DrawBrowse() {
       ImGui::SameLine();
     }
     const bool current = static_cast<int>(i) == creator_.BrowseIndex();
-    if (ImGui::Selectable(list[i].filename().string().c_str(), current, 0, {0, 40}) && !current && idle) {
-      try {
-        creator_.StepBrowse(static_cast<int>(i) - creator_.BrowseIndex());
-        AfterLoad();
-        aiTestPending_ = true;
-      } catch (const std::exception& e) {
-        Fail(e.what());
-      }
-    }
+    if (ImGui::Selectable(list[i].filename().string().c_str(), current, 0, {0, 40}) && !current && idle)
+      step(static_cast<int>(i) - creator_.BrowseIndex());
     ImGui::PopID();
   }
   ImGui::EndChild();

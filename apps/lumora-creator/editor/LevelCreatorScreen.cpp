@@ -10,6 +10,7 @@
 #include "EditorUi.h"
 #include "base/Log.h"
 #include "board/Config.h"
+#include "board/Utils.h"
 #include "creator/AiReport.h"
 #include "creator/BatchGenerator.h"
 #include "creator/EventPackMaker.h"
@@ -20,12 +21,16 @@
 #include "creator/ThumbnailDrawer.h"
 #include "creator/Workers.h"
 #include "gameplay/GameController.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/TextRenderer.h"
+#include "platform/Tweens.h"
 
 namespace Mahjong {
 namespace {
 
 namespace fs = std::filesystem;
+namespace Tweens = Platform::Tweens;
 
 int ParseOrZero(const char* text) {
   int value = 0;
@@ -51,6 +56,32 @@ constexpr const char* PickerFolderKey = "pickerFolder";
 
 fs::path StorePath(const fs::path& given) { return given.empty() ? KeyValueStore::DefaultPath() : given; }
 
+// The seconds a match adds, rising over the pair and fading as in the game; the effect pool's
+// text would otherwise stay where it was made.
+void ShowAddedSeconds(Platform::Engine& engine, Platform::GameObject* object, Platform::Vec3 position) {
+  if (object == nullptr) return;
+  constexpr float time = 0.6f;
+  Platform::Transform& t = object->transform();
+  t.SetLocalScale({1, 1, 1});
+  t.SetPosition({position.x, position.y + 0.8f, 0});
+  object->SetActive(true);
+  auto* label = object->GetComponentInChildren<Platform::TextRenderer>();
+  if (label != nullptr) {
+    label->SetText(fmt::format("+{}", Config::MatchedTilesScore));
+    label->SetAlpha(1);
+    engine.tweens().KillTarget(*label);
+  }
+  engine.tweens().KillTarget(*object);
+  Platform::Weak<Platform::GameObject> handle(object);
+  auto seq = Tweens::NewSequence();
+  seq.Append(Tweens::Scale(t, {1.32f, 1.32f, 1.32f}, time * 0.5f));
+  seq.Append(Tweens::MoveY(t, position.y + 1.8f, time * 0.5f));
+  if (label != nullptr) seq.Insert(time * 0.6f, Tweens::Fade(*label, 0, time * 0.4f));
+  seq.OnComplete([handle] {
+    if (auto* o = handle.Get()) o->SetActive(false);
+  });
+}
+
 }  // namespace
 
 LevelCreatorScreen::LevelCreatorScreen(Options options)
@@ -67,8 +98,9 @@ LevelCreatorScreen::LevelCreatorScreen(Options options)
   scene_.Controller().OnGameOver.Join([this](bool win) {
     if (creator_.IsManualTest()) testOver_ = win;
   });
-  scene_.Controller().OnMatchingTiles.Join([this](Platform::GameObject*, Platform::Vec3) {
+  scene_.Controller().OnMatchingTiles.Join([this](Platform::GameObject* text, Platform::Vec3 position) {
     if (creator_.IsManualTest()) playInfo_.AddPoint(Config::MatchedTilesScore, starInfo_);
+    ShowAddedSeconds(scene_.Engine(), text, position);
   });
 }
 
@@ -145,6 +177,10 @@ void LevelCreatorScreen::Save() {
   try {
     if (auto refused = creator_.SaveDataToFile(path)) {
       Fail(*refused);
+      if (*refused == LevelCreator::WrongTileCount) {
+        refusedAmount_ = creator_.Amount();
+        status_ = fmt::format("{} tiles: a map needs an even number of them (the fence not counted)", refusedAmount_);
+      }
       return;
     }
     error_.clear();
@@ -158,7 +194,7 @@ void LevelCreatorScreen::Save() {
 void LevelCreatorScreen::Refresh(bool discardEdits) {
   try {
     if (!creator_.Refresh(discardEdits)) {
-      discardPopup_ = true;
+      UnlessEditsLost([this] { Refresh(true); });
       return;
     }
     error_.clear();
@@ -168,6 +204,15 @@ void LevelCreatorScreen::Refresh(bool discardEdits) {
   }
 }
 
+void LevelCreatorScreen::UnlessEditsLost(std::function<void()> action) {
+  if (!creator_.Dirty()) {
+    action();
+    return;
+  }
+  afterDiscard_ = std::move(action);
+  discardPopup_ = true;
+}
+
 int LevelCreatorScreen::PlayCount() {
   const int n = std::max(0, ParseOrZero(aiCount_));
   SetStoreInt(LevelEditorConfig::AITestKey, n);
@@ -175,7 +220,8 @@ int LevelCreatorScreen::PlayCount() {
 }
 
 void LevelCreatorScreen::StartAiTest() {
-  if (!creator_.TestButtonsEnabled() || creator_.Amount() == 0) return;
+  // Only the button waits for Refresh after a manual test: a browse step tests its map all the same.
+  if (creator_.IsManualTest() || creator_.Amount() == 0) return;
   const int plays = PlayCount();
   MapData data = creator_.CreateData();
   const uint64_t seed = options_.seed;
@@ -299,7 +345,12 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
 
   for (const auto& p : input.presses) {
     const Vec3 world = scene_.ToWorld(p.pixel);
+    // The clicks that ask for a new tile (Alt with a tile selected changes its face instead).
+    const bool adds = p.ctrl && !p.right && creator_.isBuildingMode && !creator_.IsPreview() &&
+                      !(p.alt && creator_.CurrentTile() != nullptr);
+    const int before = creator_.Amount();
     creator_.HandleClick({world.x, world.y, p.right, p.alt, p.ctrl, p.shift});
+    if (adds && creator_.Amount() == before) ExplainNoAdd(p.alt);
   }
   for (Platform::Key key : input.keys) {
     switch (key) {
@@ -311,6 +362,44 @@ void LevelCreatorScreen::HandleBoard(const BoardInput& input, float dt) {
       default: break;
     }
   }
+}
+
+void LevelCreatorScreen::ExplainNoAdd(bool big) {
+  const int layer = creator_.DisplayedLayer();
+  if (layer == LevelCreator::AllLayers) {
+    status_ = "No tile added: show one layer first (Ctrl-click adds on the layer shown)";
+    return;
+  }
+  const int size = big ? Config::BigSize : Config::NormalSize;
+  status_ = fmt::format(
+      "No tile added: a {0} x {0} tile with its lower-left cell there would overlap a tile of layer {1} or "
+      "leave the board",
+      size, layer);
+}
+
+void LevelCreatorScreen::DrawAddOutline(const BoardInput& input, float boardWidth) {
+  const int layer = creator_.DisplayedLayer();
+  if (!input.hover || !input.ctrl || layer == LevelCreator::AllLayers || !creator_.isBuildingMode ||
+      creator_.IsManualTest() || creator_.IsPreview() || (input.alt && creator_.CurrentTile() != nullptr))
+    return;
+  const Vec3 world = scene_.ToWorld(*input.hover);
+  const GridPos cell = creator_.CellAt(world.x, world.y);
+  const int size = input.alt ? Config::BigSize : Config::NormalSize;
+  const bool fits = creator_.Board().IsAvailableAt(cell.x, cell.y, layer, size, size);
+  // The tile's picture: centred on its cells, shifted by its layer's offset.
+  const Vec3 offset = Utils::GetLayerOffset(layer);
+  const float cx = Utils::GetTilePosX(cell.x, size) + offset.x * static_cast<float>(size);
+  const float cy = Utils::GetTilePosY(cell.y, size) + offset.y * static_cast<float>(size);
+  const float hw = Config::NodeWidth * static_cast<float>(size) / 2,
+              hh = Config::NodeHeight * static_cast<float>(size) / 2;
+  const float scale = boardWidth / static_cast<float>(EditorScene::BoardWidth);
+  auto toWindow = [&](float x, float y) {
+    const Platform::Vec3 p = scene_.Camera().WorldToScreenPoint({x, y, 0});
+    return ImVec2{p.x * scale, (static_cast<float>(EditorScene::BoardHeight) - p.y) * scale};
+  };
+  const ImVec2 a = toWindow(cx - hw, cy + hh), b = toWindow(cx + hw, cy - hh);
+  ImGui::GetForegroundDrawList()->AddRect(a, b, fits ? IM_COL32(90, 230, 120, 255) : IM_COL32(240, 80, 70, 255), 4, 0,
+                                          3);
 }
 
 void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, float width, float height) {
@@ -329,6 +418,7 @@ void LevelCreatorScreen::Frame(const BoardInput& input, float dt, float x0, floa
   }
 
   HandleBoard(input, dt);
+  DrawAddOutline(input, x0);
   screenshots_.BeforeFrame(creator_, scene_);
   scene_.Step(dt);
   screenshots_.AfterFrame(scene_);

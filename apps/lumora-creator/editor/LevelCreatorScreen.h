@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,8 @@ struct BoardInput {
   std::vector<Platform::Vec2> moves;     // the pointer moving with the left button down
   float wheel = 0;                       // steps away from the user
   std::vector<Platform::Key> keys;       // keys pressed (and repeated) while the board has the keys
+  std::optional<Platform::Vec2> hover;   // the pointer, while it is over the board
+  bool ctrl = false, alt = false;        // held now
 };
 
 class LevelCreatorScreen {
@@ -108,6 +111,13 @@ class LevelCreatorScreen {
   void AfterLoad();
   // Fills the edit fields with the board's values.
   void ShowValues();
+  // Runs action now, or once the designer agrees to lose the board's unsaved edits.
+  void UnlessEditsLost(std::function<void()> action);
+  // Says why a Ctrl-click added no tile.
+  void ExplainNoAdd(bool big);
+  // With Ctrl held over the board: the outline of the tile a click would add, green where it
+  // fits, red where it does not. boardWidth: the board's width in the window (its left is 0).
+  void DrawAddOutline(const BoardInput& input, float boardWidth);
   void Fail(const std::string& message);
   void SetStoreString(const char* key, const std::string& value);
   void SetStoreInt(const char* key, int64_t value);
@@ -147,6 +157,7 @@ class LevelCreatorScreen {
 
   std::string error_;
   std::string status_;
+  int refusedAmount_ = -1;  // the tile count a refused save had: its error goes once the count changes
   std::string testResult_;
   std::string exportFolderPath;
   std::string pickerFolder_;
@@ -166,7 +177,9 @@ class LevelCreatorScreen {
   int layerField_ = -1;
   std::array<std::array<char, 16>, 7> valueFields_{};
   std::array<std::array<char, 64>, 12> genFields_{};
+  // The action that waits for the designer to agree to lose the board's unsaved edits.
   bool discardPopup_ = false;
+  std::function<void()> afterDiscard_;
 
   bool thumbnailCaptions_ = false;  // thumbnails carry the map's name and win rate
   std::map<std::filesystem::path, SDL_Texture*> thumbnails_;
