@@ -165,7 +165,9 @@ TEST(HomePieces, TheTileSetSamplesShowTheChosenSet) {
   canvas.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
   GameObject& room = UiKit::Rect(canvas, "Room", {0.5f, 0.5f}, {0, 0}, {900, 1300});
   General::UserData user;
-  const int sets = 5;
+  GameConfigValues::Apply(GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig"));
+  const int sets = GameConfigValues::TotalTileset;
+  ASSERT_GE(sets, 2);
   ASSERT_TRUE(TileSprites::RefreshData(0));
   SettingElementUI& ui = SettingElementUI::Build(room, user, {});
   ui.Init([&](int step) {
