@@ -177,18 +177,8 @@ class Runner {
       if (e.name != name) continue;
       auto* list = e.object->GetComponentInParent<Platform::ScrollList>();
       const auto* rect = e.object->GetComponent<Platform::RectTransform>();
-      const auto* viewRect = list ? list->gameObject().GetComponent<Platform::RectTransform>() : nullptr;
-      if (!rect || !viewRect || viewRect->Size().y <= 0) continue;
-      const Platform::Rect r = rect->ScreenRect(), view = viewRect->ScreenRect();
-      const float perUnit = view.h / viewRect->Size().y;
-      float down = 0;  // screen pixels, bottom-up
-      if (r.y < view.y)
-        down = view.y - r.y;
-      else if (r.y + r.h > view.y + view.h)
-        down = view.y + view.h - (r.y + r.h);
-      if (down == 0) return;
-      list->SetPosition(list->Position() + down / perUnit);
-      engine->StepFrames(2);
+      if (!list || !rect) continue;
+      if (list->ScrollIntoView(*rect) != 0) engine->StepFrames(2);
       return;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "app/BaseUIMain.h"
 #include "app/CheatingPopup.h"
@@ -97,6 +98,7 @@ constexpr HeaderSpot HeaderSpots[] = {
     {"cheat", {-200, -70}, {-155, -10}},
 };
 constexpr Vec2 TwoRowHeader{720, 360};
+constexpr float HeaderGap = 12;  // between the star bar's last star and the buttons after it
 // A larger interface size grows the bars only this much or more: less is not worth the change.
 constexpr float LeastGrowth = 1.1f;
 
@@ -156,6 +158,7 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   UiKit::Panel(header, Theme::HeaderBar);
   this->header = &header;
   auto& playInfoPanel = PlayInfoPanelUI::Build(header);
+  infoPanel = &playInfoPanel;
   Button& pauseBtn = UiKit::TextButton(header, "pause", {1, 1}, {-70, -70}, {110, 110}, "II", 56, Theme::ButtonPlain);
   GameObject& footer = screenObject.CreateChild("Footer");
   footer.AddComponent<RectTransform>(Vec2{0.5f, 0}, Vec2{0, 0}, Vec2{1080, FooterHeight}, Vec2{0.5f, 0});
@@ -284,6 +287,17 @@ void LevelFlow::FitToScreen(bool reframe) {
     helpBar->hidePosY = -(footerHeight + 40);
   }
   header.transform().SetLocalScale({k, k, 1});
+  // In one row the star bar ends short of the buttons at its right: its last star may stand at its end.
+  float right = tall ? std::numeric_limits<float>::max() : (wide ? Theme::SideColumnWidth : size.x / k);
+  const float headerWidth = right;
+  if (!tall)
+    for (Transform* child : header.transform().Children()) {
+      GameObject& o = child->gameObject();
+      if (!o.ActiveSelf() || !o.GetComponent<Button>()) continue;
+      const RectTransform& r = UiKit::RectOf(o);
+      right = std::min(right, headerWidth + r.AnchoredPosition().x - r.SizeDelta().x * r.Pivot().x - HeaderGap);
+    }
+  infoPanel->FitBar(right);
   CameraFraming::Screen layout{safeBottom, size.y, headerHeight * k, footerHeight * k};
   if (wide) layout.side = Theme::SideColumnWidth * k, layout.canvasWidth = size.x;
   if (reframe)

@@ -38,6 +38,7 @@ class GameManager;
 class GamePlayScreen;
 class HelpPanelUI;
 class LevelErrorPopup;
+class PlayInfoPanelUI;
 class SkinManager;
 class TutorialManager;
 class WinningPopup;
@@ -120,6 +121,7 @@ class LevelFlow {
   LevelErrorPopup* errorPopup = nullptr;
   Platform::GameObject* pauseOverlay = nullptr;
   Platform::GameObject* header = nullptr;
+  PlayInfoPanelUI* infoPanel = nullptr;
   CheatingPopup* cheats = nullptr;
   Platform::GameObject* screenCanvas = nullptr;
   Platform::GameObject* popupCanvas = nullptr;

@@ -22,7 +22,7 @@ using namespace Platform;
 namespace Tweens = Platform::Tweens;
 
 namespace {
-constexpr float BarHeight = 34;
+constexpr float BarHeight = 34, StarIcon = 70;
 // The Collect goal's row under the star bar: one slot per animal kind, at most nine kinds.
 constexpr float GoalSlotWidth = 150, GoalIconHeight = 66;
 constexpr int GoalKinds = 9;
@@ -68,9 +68,9 @@ PlayInfoPanelUI& PlayInfoPanelUI::Build(GameObject& header) {
     mark.AddComponent<RectTransform>(Vec2{0, 0.5f}, Vec2{0, 0}, Vec2{8, BarHeight + 10}, Vec2{0.5f, 0.5f});
     UiKit::Panel(mark, Theme::StarMark).SetRaycastTarget(false);
     panel.marks[i] = mark.GetComponent<RectTransform>();
-    GameObject& slot = UiKit::Rect(mark, "Slot", {0.5f, 1}, {0, 38}, {70, 70});
+    GameObject& slot = UiKit::Rect(mark, "Slot", {0.5f, 1}, {0, 38}, {StarIcon, StarIcon});
     UiKit::Label(slot, "Empty", "\u2606", 62, Theme::StarEmpty);
-    GameObject& star = UiKit::Rect(mark, "Star", {0.5f, 1}, {0, 38}, {70, 70});
+    GameObject& star = UiKit::Rect(mark, "Star", {0.5f, 1}, {0, 38}, {StarIcon, StarIcon});
     UiKit::Label(star, "Icon", "\u2605", 66, Theme::Gold);
     panel.stars[i] = &star;
   }
@@ -124,12 +124,28 @@ void PlayInfoPanelUI::Setup(const StarInfo& starInfo) {
   barSeconds = starInfo.maxPoint;
   starProgressBar->SetSizeDelta({0, starProgressBar->SizeDelta().y});
   const float thresholds[] = {starInfo.star1Point, starInfo.star2Point, starInfo.star3Point};
-  for (int i = 0; i < 3; ++i) {
-    const float x = progressBarMaxWidth * std::clamp(thresholds[i] / starInfo.maxPoint, 0.0f, 1.0f);
-    marks[i]->SetAnchoredPosition({x, marks[i]->AnchoredPosition().y});
-  }
+  for (size_t i = 0; i < 3; ++i) markShares[i] = std::clamp(thresholds[i] / starInfo.maxPoint, 0.0f, 1.0f);
+  PlaceMarks();
   currentStar = 0;
   PulseFlare();
+}
+
+void PlayInfoPanelUI::PlaceMarks() {
+  for (size_t i = 0; i < 3; ++i)
+    marks[i]->SetAnchoredPosition({progressBarMaxWidth * markShares[i], marks[i]->AnchoredPosition().y});
+}
+
+void PlayInfoPanelUI::FitBar(float right) {
+  RectTransform& bar = *marks[0]->transform().Parent()->gameObject().GetComponent<RectTransform>();
+  const float width = std::clamp(right - bar.AnchoredPosition().x - StarIcon / 2, BarFullWidth / 2, BarFullWidth);
+  if (width == progressBarMaxWidth) return;
+  progressBarMaxWidth = width;
+  bar.SetSizeDelta({width, bar.SizeDelta().y});
+  PlaceMarks();
+  barTween.Kill(false);
+  barPending = -1;
+  starProgressBar->SetSizeDelta({width * barProgress, starProgressBar->SizeDelta().y});
+  if (!goalShown.empty()) ShowGoal(goalShown);
 }
 
 void PlayInfoPanelUI::UpdateProgressBar(float progress) {

@@ -36,6 +36,9 @@ class PlayInfoPanelUI : public Platform::Component {
   // shown with the clock's change of text, or BarStepsPerSecond times a second, so a ticking
   // clock costs few frames.
   void UpdateProgressBar(float progress);
+  // The star bar ends, with a star's icon at its end, short of `right` (header units from the
+  // header's left) and is at most its full width; the marks and the fill keep their share.
+  void FitBar(float right);
   static constexpr float BarStepsPerSecond = 2;
 
   int CurrentStar() const { return currentStar; }
@@ -48,7 +51,8 @@ class PlayInfoPanelUI : public Platform::Component {
 
   Platform::Text* pointTxt = nullptr;
   Platform::Text* tileLeftTxt = nullptr;
-  float progressBarMaxWidth = 600;
+  static constexpr float BarFullWidth = 600;
+  float progressBarMaxWidth = BarFullWidth;
   Platform::RectTransform* starProgressBar = nullptr;
   Platform::Image* flare = nullptr;
   std::array<Platform::GameObject*, 3> stars{};
@@ -70,7 +74,10 @@ class PlayInfoPanelUI : public Platform::Component {
   void ShowBar(float width, bool slide);
   void ShowGoal(const PlayInfo::Goal& goal);
 
+  void PlaceMarks();
+
   std::vector<GoalSlot> goalSlots;
+  std::array<float, 3> markShares{};  // each threshold's share of the bar
   PlayInfo::Goal goalShown;
 
   PlayInfo* playInfo = nullptr;

@@ -37,7 +37,9 @@ constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 5
 // A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
 // The tile samples are a little wider than the rows.
 constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
-constexpr float StackedHeight = 7 * StackedRow + StackedGap;
+constexpr float StackedHeight = 7 * StackedRow + StackedGap, FlatHeight = 7 * RowHeight + SamplesGap;
+// Room kept free at either side of the page in a wide window.
+constexpr float SideMargin = 40;
 // Grown no further than the room still shows this many stacked rows at once.
 constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
@@ -111,7 +113,7 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
   stepper(row(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn, ui.nextUiScaleBtn);
   ui.motionToggle = &ToggleController::Build(row(6, "MotionRow"), "reduce-motion", {0, 0});
-  ui.Arrange(1);
+  ui.Arrange(1, false);
   return ui;
 }
 
@@ -125,16 +127,21 @@ void SettingElementUI::LateUpdate() {
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
   const float wanted = canvas->ExtraScale() / std::max(1.f, page);
-  const float scale =
-      wanted > 1.05f ? std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}))
-                     : 1;
-  if (scale != arranged || room != arrangedRoom) Arrange(scale);
+  // A wide window has the width for the rows flat at that size; a narrow one stacks them.
+  const float width = (canvas->Size().x - 2 * SideMargin) / std::max(0.01f, page);
+  const bool stacked = wanted > 1.05f && width < RowWidth * wanted;
+  float scale = 1;
+  if (stacked)
+    scale = std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}));
+  else if (wanted > 1.05f)
+    scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
+  if (scale != arranged || stacked != arrangedStacked || room != arrangedRoom) Arrange(scale, stacked);
 }
 
-void SettingElementUI::Arrange(float scale) {
+void SettingElementUI::Arrange(float scale, bool stacked) {
   arranged = scale;
+  arrangedStacked = stacked;
   arrangedRoom = room;
-  const bool stacked = scale > 1;
   const float height = stacked ? StackedRow : RowHeight;
   for (size_t i = 0; i < rows.size(); ++i) {
     RectTransform& r = UiKit::RectOf(*rows[i]);
@@ -153,11 +160,11 @@ void SettingElementUI::Arrange(float scale) {
     }
   }
   UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
-  // Flat, the list is as tall as its rows and does not scroll (it clamps itself back to the top and
-  // keeps the control last used in view for when it stacks again); stacked, it fills the page's
-  // room, shown larger.
+  // The list fills the page's room, shown `scale` times larger, and scrolls only when its rows are
+  // taller than that (it keeps the control last used in view through a relayout).
   list->transform().SetLocalScale({scale, scale, 1});
-  UiKit::RectOf(list->gameObject()).SetSizeDelta({RowWidth / scale, stacked ? room / scale : StackedHeight});
+  list->SetItemHeight(stacked ? StackedHeight : FlatHeight);
+  UiKit::RectOf(list->gameObject()).SetSizeDelta({stacked ? RowWidth / scale : RowWidth, room / scale});
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {

@@ -3,7 +3,8 @@
 // and the music track with their arrows (and samples of the tile set), and the language. Every
 // change is kept in the profile and saved at once; the language is kept by the flow. The block fills
 // its parent's rect (the room the page leaves it): where a larger interface size cannot grow the
-// page, the rows stack their labels above their controls, grow, and scroll within that room.
+// page, the rows grow and scroll within that room, flat where the window has the width for them,
+// else with their labels stacked above their controls.
 
 #include <array>
 #include <functional>
@@ -70,8 +71,8 @@ class SettingElementUI : public Platform::Component {
   void LateUpdate() override;
 
  private:
-  // Lays the rows out flat (scale 1) or stacked and shown `scale` times larger.
-  void Arrange(float scale);
+  // Lays the rows out flat or stacked, shown `scale` times larger.
+  void Arrange(float scale, bool stacked);
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
   void ToggleReduceMotion(bool on);
@@ -94,6 +95,7 @@ class SettingElementUI : public Platform::Component {
   Platform::ScrollList* list = nullptr;
   float room = 0;  // the height the page leaves the rows
   float arranged = 0, arrangedRoom = 0;
+  bool arrangedStacked = false;
   std::array<Platform::Image*, 4> tileSetImg{};  // the faces, on their bodies
   std::array<Platform::Image*, 4> tileBodyImg{};
   Platform::Image* bgSampleImg = nullptr;

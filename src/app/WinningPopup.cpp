@@ -26,7 +26,8 @@ using Localization::LocalizeUtils;
 namespace {
 constexpr float TextWidth = 820;
 constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
-constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 200, ButtonMargin = 30;
+constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 230, ButtonMargin = 30, ButtonGap = 25;
+constexpr float ButtonsY = 110;
 constexpr float CardY = 40, CardMargin = 40;
 }  // namespace
 
@@ -48,11 +49,11 @@ WinningPopup& WinningPopup::Build(GameObject& canvas, const RectTransform* colum
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "next", {0.5f, 0}, {265, 110}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
-  popup.replayBtn =
-      &UiKit::TextButton(card, "replay", {0.5f, 0}, {-275, 110}, {ReplayWidth, 140}, "", ReplaySize, Theme::ButtonAlt);
+      &UiKit::TextButton(card, "next", {0.5f, 0}, {0, ButtonsY}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
+  popup.replayBtn = &UiKit::TextButton(card, "replay", {0.5f, 0}, {0, ButtonsY}, {ReplayWidth, 140}, "", ReplaySize,
+                                       Theme::ButtonAlt);
   popup.homeBtn =
-      &UiKit::TextButton(card, "home", {0.5f, 0}, {0, 110}, {HomeWidth, 140}, "", ReplaySize, Theme::ButtonPlain);
+      &UiKit::TextButton(card, "home", {0.5f, 0}, {0, ButtonsY}, {HomeWidth, 140}, "", ReplaySize, Theme::ButtonPlain);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
@@ -72,6 +73,7 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   KeepClearOfColumn();
   if (!current) return;
   replayBtn->gameObject().SetActive(!current->isDaily);
+  PlaceButtons();
   const int stars = std::clamp(current->resultInfo.star, 0, 3);
   std::string line;
   for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
@@ -86,9 +88,21 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
                    NextSize, NextWidth - ButtonMargin);
   UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
                    LocalizeUtils::GetText("win_replay") + "  [R]", ReplaySize, ReplayWidth - ButtonMargin);
-  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_home"),
-                   ReplaySize, HomeWidth - ButtonMargin);
+  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(),
+                   LocalizeUtils::GetText("win_home") + "  [Esc]", ReplaySize, HomeWidth - ButtonMargin);
   PlaySfx(&AssetHolder::win);
+}
+
+void WinningPopup::PlaceButtons() {
+  // The buttons shown share one row, centred on the card (a daily result has no replay).
+  float x =
+      -(NextWidth + HomeWidth + ButtonGap + (replayBtn->gameObject().ActiveSelf() ? ReplayWidth + ButtonGap : 0)) / 2;
+  for (Button* b : {replayBtn, homeBtn, nextBtn}) {
+    if (!b->gameObject().ActiveSelf()) continue;
+    RectTransform& r = UiKit::RectOf(b->gameObject());
+    r.SetAnchoredPosition({x + r.SizeDelta().x / 2, ButtonsY});
+    x += r.SizeDelta().x + ButtonGap;
+  }
 }
 
 void WinningPopup::KeepClearOfColumn() {
@@ -110,7 +124,7 @@ void WinningPopup::Update() {
   if (input.GetKeyDown(Platform::Key::N) || input.GetKeyDown(Platform::Key::Return) ||
       input.GetKeyDown(Platform::Key::Space))
     Choose(current ? &current->onNext : nullptr);
-  else if (input.GetKeyDown(Platform::Key::R))
+  else if (input.GetKeyDown(Platform::Key::R) && replayBtn->gameObject().ActiveSelf())
     Choose(current ? &current->onReplay : nullptr);
   else
     BasePopup::Update();

@@ -60,6 +60,7 @@ class WinningPopup : public BasePopup {
   void Update() override;
 
  private:
+  void PlaceButtons();
   void KeepClearOfColumn();
   void Choose(const std::function<void()>* action);
   Platform::Routine DelayedChoice(std::function<void()> action);

@@ -96,9 +96,22 @@ class PlainTrial {
   // they are read (the object is made without zeroing them).
   // The roles of a band's records at the start of its game, kept with its layout: the band's
   // trials deal other kinds to the same records, so only the kinds are taken again.
+  // What of a record the compact game reads besides its kind, as a kept layout's records had it:
+  // size, place, layer, the three special types and the face, compared a word at a time.
+  struct Shape {
+    uint64_t size, place;  // width and height, gridX and gridY
+    uint64_t roles;        // objective and blocker
+    uint32_t layer, powerup, up;
+  };
   struct Roles {
     bool kept = false;
     std::array<uint32_t, Capacity> key;  // RoleKey of each record
+    // The records the roles were taken from, and what else their game reads of them: records
+    // of the same shapes on a grid of the same size are played on these roles with their
+    // kinds taken again, without being checked one by one.
+    std::array<Shape, Capacity> shapes;
+    std::array<uint8_t, Capacity> neverMatches;  // matched by nothing whatever the kind
+    int gridWidth = 0, gridHeight = 0, gridLayers = 0, objectives = 0, maxLayer = 0;
     std::array<uint8_t, Capacity> normal, chameleon, frozen, unmatchable, flip, byKind, wrap, fourSided, plainable, up,
         free, animal, leaver, specified;
     std::array<uint16_t, Capacity> chameleonSlots, blockerSlots, flipSlots, specifiedSlots;
@@ -183,10 +196,18 @@ class PlainTrial {
   void ResetRoles();  // before the slots are taken
   // What of a record the roles depend on: the objective, the blocker, a power-up, the face.
   static uint32_t RoleKey(const TileData& record);
-  void KeepRoles(Roles& roles, int n) const;
+  static Shape ShapeOf(const TileData& record);
+  static bool HasShape(const TileData& record, const Shape& shape);
+  void KeepRoles(Roles& roles, const TileData* const* records, int n) const;
   void TakeRoles(const Roles& roles, int n);
-  // The slot's kind alone, its roles taken before.
-  void TakeKind(size_t slot, int type);
+  // The kept layout and roles of records of the same shapes on a grid of that size, taken
+  // with the records' kinds; null when none is kept.
+  const Roles* TakePrepared(const TileData* const* records, int n, int width, int height, int layers);
+  // The records' layout and roles found or built and taken, checked one by one; false when
+  // the compact game does not play them.
+  bool TakeRecords(const TileData* const* records, int n, int width, int height, int layers);
+  // The records' kinds, their roles taken before.
+  void TakeKinds(const Roles& roles, const TileData* const* records, int n);
   // The slot's kind and roles; false when the compact game does not play such a tile.
   bool Take(size_t slot, int type, ObjectiveType objective, BlockerType blocker, PowerupType powerup, bool viewless);
   // The free rule of the slot on its counts (a wrap needs both sides clear).
@@ -207,6 +228,7 @@ class PlainTrial {
 
   std::array<Layout, KeptLayouts> layouts_;
   int nextLayout_ = 0;  // the kept layout to give up next
+  int lastLayout_ = 0;  // the kept layout taken last, looked at first
   const Layout* layout_ = nullptr;
   std::array<uint32_t, Capacity> places_;             // the places of the tiles being taken
   std::array<const TileData*, Capacity> mapRecords_;  // PlayMap's records

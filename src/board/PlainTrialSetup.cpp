@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -218,9 +219,59 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
   const int height = std::min(grid.height(), Config::MaxHeight);
   const int layers = std::min(grid.layer(), Node::MaxLayers - 1);
   if (n > Capacity) return std::nullopt;
+  const Roles* roles = TakePrepared(records, n, width, height, layers);
+  if (roles == nullptr) {
+    if (!TakeRecords(records, n, width, height, layers)) return std::nullopt;
+    roles = &layout_->roles;
+  }
+  const int fence = layout_->fence;
+  // Laying takes the records' tiles from the back of the idle ones (making new ones when they
+  // run out) and clearing leaves the board's fence on the fence's tile: that tile must exist.
+  PoolController& pool = tileController.pool();
+  const std::vector<Tile*>& idle = pool.GetTiles();
+  if (fence >= 0 && (pool.destructive || static_cast<int>(idle.size()) <= fence)) return std::nullopt;
+
+  board_ = nullptr;
+  playMode_ = mode;
+  objectives_ = roles->objectives;
+  StartFence(true, fenceDir);
+  const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
+  tileController.useViewTile = false;
+  tileController.CanSeeFreeTile = false;
+  tileController.playMode = mode;
+  tileController.isFenceOpen = !fenceClosed_;
+  tileController.fence = fence >= 0 ? idle[idle.size() - 1 - static_cast<size_t>(fence)] : nullptr;
+  tileController.objectiveTileNb = objectives_;
+  tileController.maxLayer = roles->maxLayer;
+  return won;
+}
+
+const PlainTrial::Roles* PlainTrial::TakePrepared(const TileData* const* records, int n, int width, int height,
+                                                  int layers) {
+  for (int k = 0; k < KeptLayouts; ++k) {
+    const int at = (lastLayout_ + k) % KeptLayouts;
+    Layout& layout = layouts_[static_cast<size_t>(at)];
+    const Roles& roles = layout.roles;
+    if (layout.count != n || !layout.plain || !roles.kept || roles.gridWidth != width || roles.gridHeight != height ||
+        roles.gridLayers != layers)
+      continue;
+    int i = 0;
+    while (i < n && HasShape(*records[i], roles.shapes[static_cast<size_t>(i)])) ++i;
+    if (i < n) continue;
+    lastLayout_ = at;
+    layout_ = &layout;
+    TakeRoles(roles, n);
+    TakeKinds(roles, records, n);
+    Start(n);
+    std::memcpy(up_.data(), roles.up.data(), static_cast<size_t>(n));
+    std::memcpy(free_.data(), roles.free.data(), static_cast<size_t>(n));
+    return &roles;
+  }
+  return nullptr;
+}
+
+bool PlainTrial::TakeRecords(const TileData* const* records, int n, int width, int height, int layers) {
   bool plain = true;
-  int objectives = 0;
-  int maxLayer = INT_MIN;
   int fence = -1;
   int fences = 0;
   for (int i = 0; i < n; ++i) {
@@ -240,20 +291,12 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
                            r.gridL + Config::FenceLayer <= Node::MaxLayers));
     places_[slot] = PlaceKey(r.gridX, r.gridY, r.gridL, r.width, isFence);
     roleKeys_[slot] = RoleKey(r);
-    tiles_[slot] = nullptr;
-    objectives += r.objectiveType != ObjectiveType::None && !isFence;
-    maxLayer = std::max(maxLayer, r.gridL);
     if (isFence) {
       fence = i;
       ++fences;
     }
   }
-  if (!plain || fences > 1) return std::nullopt;
-  // Laying takes the records' tiles from the back of the idle ones (making new ones when they
-  // run out) and clearing leaves the board's fence on the fence's tile: that tile must exist.
-  PoolController& pool = tileController.pool();
-  const std::vector<Tile*>& idle = pool.GetTiles();
-  if (fence >= 0 && (pool.destructive || static_cast<int>(idle.size()) <= fence)) return std::nullopt;
+  if (!plain || fences > 1) return false;
 
   auto cell = [](int x, int y, int layer) {
     return static_cast<size_t>((layer * Config::MaxHeight + y) * Config::MaxWidth + x);
@@ -285,15 +328,12 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
       for (int i = 0; i < n; ++i) mark(i, -1);
     }
   }
-  if (!layout->plain) return std::nullopt;
+  if (!layout->plain) return false;
 
-  board_ = nullptr;
-  playMode_ = mode;
-  objectives_ = objectives;
   Roles& roles = layout->roles;
   if (roles.kept && std::memcmp(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * static_cast<size_t>(n)) == 0) {
     TakeRoles(roles, n);
-    for (int i = 0; i < n; ++i) TakeKind(static_cast<size_t>(i), records[i]->type);
+    TakeKinds(roles, records, n);
     Start(n);
     std::memcpy(up_.data(), roles.up.data(), static_cast<size_t>(n));
     std::memcpy(free_.data(), roles.free.data(), static_cast<size_t>(n));
@@ -312,18 +352,15 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
       up_[slot] = static_cast<uint8_t>(records[i]->isUp != (flip_[slot] != 0 && open != 0));
       free_[slot] = open & up_[slot];
     }
-    KeepRoles(roles, n);
+    KeepRoles(roles, records, n);
   }
-  StartFence(true, fenceDir);
-  const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
-  tileController.useViewTile = false;
-  tileController.CanSeeFreeTile = false;
-  tileController.playMode = mode;
-  tileController.isFenceOpen = !fenceClosed_;
-  tileController.fence = fence >= 0 ? idle[idle.size() - 1 - static_cast<size_t>(fence)] : nullptr;
-  tileController.objectiveTileNb = objectives_;
-  tileController.maxLayer = maxLayer;
-  return won;
+  // The same records on another grid play the same (they fit it): the shapes serve that grid
+  // from now on.
+  roles.gridWidth = width;
+  roles.gridHeight = height;
+  roles.gridLayers = layers;
+  lastLayout_ = static_cast<int>(layout - layouts_.data());
+  return true;
 }
 
 uint32_t PlainTrial::RoleKey(const TileData& record) {
@@ -332,8 +369,53 @@ uint32_t PlainTrial::RoleKey(const TileData& record) {
          static_cast<uint32_t>(record.powerupType != PowerupType::None) << 7 | static_cast<uint32_t>(record.isUp) << 8;
 }
 
-void PlainTrial::KeepRoles(Roles& roles, int n) const {
+namespace {
+
+// The record's fields that a shape holds lie in three runs.
+static_assert(offsetof(TileData, height) == offsetof(TileData, width) + 4 &&
+              offsetof(TileData, gridX) == offsetof(TileData, width) + 8 &&
+              offsetof(TileData, gridY) == offsetof(TileData, width) + 12);
+static_assert(offsetof(TileData, blockerType) == offsetof(TileData, objectiveType) + 4);
+
+// Two fields of a run from the record's bytes.
+uint64_t Load(const TileData& record, size_t offset) {
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const unsigned char*>(&record) + offset, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+PlainTrial::Shape PlainTrial::ShapeOf(const TileData& record) {
+  return {Load(record, offsetof(TileData, width)),         Load(record, offsetof(TileData, gridX)),
+          Load(record, offsetof(TileData, objectiveType)), static_cast<uint32_t>(record.gridL),
+          static_cast<uint32_t>(record.powerupType),       static_cast<uint32_t>(record.isUp)};
+}
+
+bool PlainTrial::HasShape(const TileData& record, const Shape& shape) {
+  // A kind below zero is never played (it was not when the shape was kept).
+  return ((Load(record, offsetof(TileData, width)) ^ shape.size) |
+          (Load(record, offsetof(TileData, gridX)) ^ shape.place) |
+          (Load(record, offsetof(TileData, objectiveType)) ^ shape.roles) |
+          ((static_cast<uint32_t>(record.gridL) ^ shape.layer) |
+           (static_cast<uint32_t>(record.powerupType) ^ shape.powerup) |
+           (static_cast<uint32_t>(record.isUp) ^ shape.up) | static_cast<uint32_t>(record.type) >> 31)) == 0;
+}
+
+void PlainTrial::KeepRoles(Roles& roles, const TileData* const* records, int n) const {
   const size_t bytes = static_cast<size_t>(n);
+  int objectives = 0;
+  int maxLayer = INT_MIN;
+  for (int i = 0; i < n; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    const TileData& r = *records[i];
+    roles.shapes[slot] = ShapeOf(r);
+    roles.neverMatches[slot] = static_cast<uint8_t>((unmatchable_[slot] | animal_[slot]) != 0 || i == layout_->fence);
+    objectives += r.objectiveType != ObjectiveType::None && r.objectiveType != ObjectiveType::FenceTile;
+    maxLayer = std::max(maxLayer, r.gridL);
+  }
+  roles.objectives = objectives;
+  roles.maxLayer = maxLayer;
   std::memcpy(roles.key.data(), roleKeys_.data(), sizeof(uint32_t) * bytes);
   std::memcpy(roles.normal.data(), normal_.data(), bytes);
   std::memcpy(roles.chameleon.data(), chameleon_.data(), bytes);
@@ -399,17 +481,18 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
   hasLeavers_ = roles.hasLeavers;
 }
 
-void PlainTrial::TakeKind(size_t slot, int type) {
-  const int64_t match = TileUtils::MatchClass(type);
-  const uint8_t key = match == TileUtils::NoClass || (unmatchable_[slot] | animal_[slot]) != 0 ||
-                              static_cast<int>(slot) == layout_->fence
-                          ? NeverMatches
-                          : static_cast<uint8_t>(match);
-  keys_[slot] = key;
-  plainKeys_[slot] = plainable_[slot] != 0 ? key : NeverMatches;
-  if (key != NeverMatches) {
-    nextOfKey_[slot] = highestOfKey_[key];
-    highestOfKey_[key] = static_cast<int16_t>(slot);
+void PlainTrial::TakeKinds(const Roles& roles, const TileData* const* records, int n) {
+  for (int i = 0; i < n; ++i) {
+    const size_t slot = static_cast<size_t>(i);
+    const int64_t match = TileUtils::MatchClass(records[i]->type);
+    const uint8_t key =
+        match == TileUtils::NoClass || roles.neverMatches[slot] != 0 ? NeverMatches : static_cast<uint8_t>(match);
+    keys_[slot] = key;
+    plainKeys_[slot] = roles.plainable[slot] != 0 ? key : NeverMatches;
+    if (key != NeverMatches) {
+      nextOfKey_[slot] = highestOfKey_[key];
+      highestOfKey_[key] = static_cast<int16_t>(i);
+    }
   }
 }
 

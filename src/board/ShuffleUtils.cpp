@@ -32,6 +32,19 @@ struct WorkBand {
   }
 };
 
+// The split of the records last dealt on the thread into bands. A deal changes only the kinds,
+// so the next deal of the same records takes the split again once each record's layer and
+// whether it is dealt, all that the split reads, are found unchanged.
+struct KeptSplit {
+  static constexpr int Capacity = BandCount * ShuffleUtils::BandCapacity;
+  const TileData* records = nullptr;  // null: nothing kept
+  int total = 0;
+  int count = 0;
+  std::array<int64_t, Capacity> keys;  // each record's layer and whether it is dealt
+  std::array<int, BandCount> sizes;
+  std::array<std::array<TileData*, ShuffleUtils::BandCapacity>, BandCount> bands;
+};
+
 // The band lists and the band being dealt: made once per thread, emptied at the start of
 // every deal, so a thread deals without touching the heap.
 struct DealLists {
@@ -39,6 +52,7 @@ struct DealLists {
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity)};
   WorkBand work;
+  KeptSplit kept;
 };
 
 DealLists& Lists() {
@@ -57,9 +71,11 @@ struct PlainType {
   int operator()() { return rand.Next(kinds); }
 };
 
+int64_t SplitKey(const TileData& record) { return static_cast<int64_t>(record.gridL) * 2 + IsDealt(record); }
+
 // Splits the dealt records into bands: a new band starts only after an even number of dealt
 // records, so every band but the last can be paired within itself. Returns the number dealt.
-int BuildBands(BandLists& bands, TileData* records, int total) {
+int SplitBands(BandLists& bands, TileData* records, int total) {
   for (auto& band : bands) band.Clear();
   int band = 0;
   int count = 0;
@@ -75,6 +91,37 @@ int BuildBands(BandLists& bands, TileData* records, int total) {
       ++count;
     }
     pending = want && !advance;
+  }
+  return count;
+}
+
+// SplitBands, or the kept split of the same records when it still holds.
+int BuildBands(DealLists& lists, TileData* records, int total) {
+  KeptSplit& kept = lists.kept;
+  BandLists& bands = lists.bands;
+  if (kept.records == records && kept.total == total) {
+    int i = 0;
+    while (i < total && SplitKey(records[i]) == kept.keys[static_cast<size_t>(i)]) ++i;
+    if (i == total) {
+      for (int b = 0; b < BandCount; ++b) {
+        const int size = kept.sizes[static_cast<size_t>(b)];
+        bands[b].Resize(size);
+        std::copy_n(kept.bands[static_cast<size_t>(b)].begin(), size, bands[b].Data());
+      }
+      return kept.count;
+    }
+  }
+  kept.records = nullptr;
+  const int count = SplitBands(bands, records, total);
+  if (total <= KeptSplit::Capacity) {
+    for (int i = 0; i < total; ++i) kept.keys[static_cast<size_t>(i)] = SplitKey(records[i]);
+    for (int b = 0; b < BandCount; ++b) {
+      kept.sizes[static_cast<size_t>(b)] = bands[b].Count();
+      std::copy(bands[b].begin(), bands[b].end(), kept.bands[static_cast<size_t>(b)].begin());
+    }
+    kept.records = records;
+    kept.total = total;
+    kept.count = count;
   }
   return count;
 }
@@ -108,7 +155,7 @@ void PairBand(WorkBand& band, GetType& getType) {
 template <typename GetType>
 void DealUnchecked(TileData* records, int total, GetType& getType) {
   DealLists& lists = Lists();
-  int count = BuildBands(lists.bands, records, total);
+  int count = BuildBands(lists, records, total);
   int band = -1;
   lists.work.head = lists.work.end = 0;
   while (count > 0) {
@@ -171,7 +218,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
   DealLists& lists = Lists();
   BandLists& bands = lists.bands;
   WorkBand& work = lists.work;
-  int count = BuildBands(bands, records, total);
+  int count = BuildBands(lists, records, total);
   int band = 0;
   work.Load(bands[0]);
   int failures = 0;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Selectable.h"
@@ -28,6 +29,8 @@ void ScrollList::Awake() {
   auto* rect = gameObject().GetComponent<RectTransform>();
   if (!rect) rect = &gameObject().AddComponent<RectTransform>();
   rect->SetClipChildren(true);
+  // The whole view takes the wheel and drags, the gaps between rows and their labels too.
+  if (!gameObject().GetComponent<Graphic>()) gameObject().AddComponent<Image>(Color::Clear());
   content_ = &CreateUiObject(gameObject(), "Content");
   content_->GetComponent<RectTransform>()->Stretch();
 }
@@ -42,6 +45,17 @@ void ScrollList::Setup(int count, MakeItem make, BindItem bind) {
 void ScrollList::SetCount(int count) {
   count_ = std::max(0, count);
   for (Slot& s : slots_) s.index = -1;
+  Clamp(position_);
+  Refresh();
+}
+
+void ScrollList::SetItemHeight(float itemHeight) {
+  if (itemHeight == itemHeight_) return;
+  itemHeight_ = itemHeight;
+  for (Slot& s : slots_) {
+    if (auto* r = s.object->GetComponent<RectTransform>()) r->SetSizeDelta({0, itemHeight_});
+    s.index = -1;
+  }
   Clamp(position_);
   Refresh();
 }

@@ -31,6 +31,8 @@ class ScrollList : public Component {
   // Sets the rows (count may be 0) and the two callbacks; keeps the scroll position where it can.
   void Setup(int count, MakeItem make, BindItem bind);
   void SetCount(int count);
+  // Rows of a new height (a relayout): the made rows are resized, the position kept where it can.
+  void SetItemHeight(float itemHeight);
   int Count() const { return count_; }
   // Distance scrolled from the top, canvas units, 0..MaxPosition().
   float Position() const { return position_; }

@@ -1,19 +1,23 @@
 // Every screen and popup at window shapes from a small phone to a 4K monitor, portrait and
 // landscape, resized while shown, at the smallest, a middle and the largest interface size: everything
 // inside the window, no buttons on top of each other, no two boxes of the level's header on top of
-// each other, the result clear of the bars' column, the pause page's list showing several rows,
-// and every free tile of the board on screen and not under a bar.
+// each other, the result clear of the bars' column, the pause page's list showing several rows
+// (flat in a wide window) and scrolling from anywhere in its view, and every free tile of the board on screen and not
+// under a bar.
 #include <fmt/format.h>
 
 #include <functional>
 
 #include "LevelFixture.h"
+#include "app/GamePlayScreen.h"
 #include "app/LevelErrorPopup.h"
 #include "app/MainManager.h"
 #include "app/MessagePopup.h"
 #include "app/PackSelectionScreen.h"
+#include "app/PlayInfoPanelUI.h"
 #include "app/RankAchievementPopup.h"
 #include "app/WaitingDailyPopup.h"
+#include "app/WinningPopup.h"
 #include "data/Database.h"
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
@@ -21,6 +25,8 @@
 #include "platform/Canvas.h"
 #include "platform/Graphic.h"
 #include "platform/RectTransform.h"
+#include "platform/ScrollList.h"
+#include "platform/Text.h"
 #include "platform/Transform.h"
 #include "platform/UiSystem.h"
 
@@ -202,11 +208,58 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     engine->StepFrames(3);
   }
 
+  // A list taller than its view scrolls by the wheel and by a drag from a point between its
+  // controls, where no button or switch takes the pointer.
+  void ExpectScrollsBetweenControls(const std::string& name) {
+    SCOPED_TRACE(name + " scrolled from a gap at 540x960");
+    engine->Resize(540, 960);
+    engine->StepFrames(3);
+    auto* list = Active(name)->GetComponent<Platform::ScrollList>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->MaxPosition(), 0) << "the rows fit: nothing to scroll";
+    list->SetPosition(0);
+    const Platform::Rect view = RectOf(name);
+    const Platform::Vec2 gap{view.x + 4, view.y + view.h / 2};
+    engine->input().InjectTap(gap);
+    engine->StepFrames(2);
+    engine->input().InjectWheel(-1);
+    engine->StepFrames(2);
+    EXPECT_GT(list->Position(), 0) << "by the wheel";
+    list->SetPosition(0);
+    engine->input().InjectTouchDown(0, gap);
+    engine->Step();
+    for (int i = 1; i <= 5; ++i) {
+      engine->input().InjectTouchMove(0, {gap.x, gap.y + 40.f * static_cast<float>(i)});
+      engine->Step();
+    }
+    engine->input().InjectTouchUp(0, {gap.x, gap.y + 200});
+    engine->StepFrames(2);
+    EXPECT_GT(list->Position(), 0) << "by a drag";
+    list->SetPosition(0);
+    engine->StepFrames(2);
+  }
+
+  // The result's buttons sit in a row centred on its card, each with its key.
+  void ExpectResultButtonsCentred() {
+    const Platform::Rect card = RectOf("Card");
+    float left = card.x + card.w, right = card.x;
+    for (const char* name : {"replay", "home", "next"}) {
+      Platform::Button* b = Shown(name);
+      if (!b) continue;
+      const Platform::Rect r = b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+      left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      EXPECT_NE(b->gameObject().GetComponentInChildren<Platform::Text>()->GetText().find('['), std::string::npos)
+          << name << " shows no key";
+    }
+    EXPECT_NEAR(left - card.x, card.x + card.w - right, 2) << "the buttons stand off the card's centre";
+  }
+
   template <class Popup>
-  void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close) {
+  void CheckPopup(const std::string& what, std::shared_ptr<const BasePopupParam> param, const std::string& close,
+                  const std::function<void(int, int)>& more = {}) {
     manager->Flow()->Ui().ShowPopup<Popup>(std::move(param));
     ASSERT_TRUE(Top(what));
-    CheckEverySize(what);
+    CheckEverySize(what, more);
     ASSERT_TRUE(Press(close));
     ASSERT_TRUE(Top("PackSelectionScreen"));
   }
@@ -223,8 +276,13 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckEverySize("home");
   // The settings list shows its rows whole or at least four at once; the rest scroll.
-  auto rowsShown = [&](int, int) {
-    EXPECT_GE(RectOf("Block").h, 4 * RectOf("MusicRow").h - 1) << "rows shown at once";
+  // A wide window lays them flat, each label beside its control.
+  auto rowsShown = [&](int w, int h) {
+    const Platform::Rect row = RectOf("MusicRow");
+    EXPECT_GE(RectOf("Block").h, 4 * row.h - 1) << "rows shown at once";
+    if (w > h) {
+      EXPECT_GT(row.w, 4 * row.h) << "stacked rows in a wide window";
+    }
   };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
@@ -241,6 +299,19 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
                               std::make_shared<LevelErrorPopupParam>(
                                   [] {}, [] {}, 1, 2, "the map file is damaged: a tile stands outside the board"),
                               "back");
+  // A daily result has no replay, by its button or by its key.
+  bool replayed = false;
+  CheckPopup<WinningPopup>("WinningPopup",
+                           std::make_shared<WinningPopupParam>([] {}, [&replayed] { replayed = true; }, [] {},
+                                                               ResultInfo(1, 1, true, 2, 0, true, 0), true, 42),
+                           "home", [&](int w, int) {
+                             ExpectResultButtonsCentred();
+                             if (w != 540) return;
+                             Key(Platform::Key::R);
+                             engine->StepFrames(60);
+                             EXPECT_FALSE(replayed) << "R replayed a daily challenge";
+                             EXPECT_EQ(manager->TopName(), "WinningPopup");
+                           });
   ASSERT_TRUE(Press("pack-1"));
   ExpectGrowsInPortrait("map-1");
   ASSERT_TRUE(Press("map-1"));
@@ -271,8 +342,16 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     for (size_t i = 0; i < boxes.size(); ++i)
       for (size_t j = i + 1; j < boxes.size(); ++j)
         EXPECT_FALSE(Meet(boxes[i].second, boxes[j].second)) << boxes[i].first << " meets " << boxes[j].first;
+    // The stars above the bar keep clear of the buttons too, the last one at the bar's end.
+    for (Platform::RectTransform* mark : flow.Screen().InfoPanel().marks)
+      for (const char* button : {"pause", "cheat"}) {
+        const Platform::Rect star =
+            mark->transform().Children().front()->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Meet(star, RectOf(button))) << "a star meets " << button;
+      }
   };
   flow.EnableCheats(nullptr);
+  flow.Screen().InfoPanel().Setup(StarInfo(40, 70, 96, 100));
   ExpectGrowsInPortrait("hint");
   CheckEverySize("level", [&](int w, int h) {
     freeTilesShown(w, h);
@@ -292,6 +371,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   }
   ASSERT_TRUE(Press("pause"));
   CheckEverySize("pause", rowsShown);
+  if (GetParam() > 100) ExpectScrollsBetweenControls("Block");
   if (GetParam() == 200) {
     SCOPED_TRACE("controls of the pause page's list in view");
     engine->Resize(540, 960);
@@ -334,6 +414,7 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     if (!Active("Side")) return;
     const Platform::Rect column = RectOf("Side"), card = RectOf("Card");
     EXPECT_GE(card.x, column.x + column.w - 1) << "the result's card over the column";
+    ExpectResultButtonsCentred();
   });
   ASSERT_TRUE(Press("home"));
   ASSERT_TRUE(RunUntil([&] { return manager->TopName() == "PackSelectionScreen" && !manager->Home()->Blocked(); }));

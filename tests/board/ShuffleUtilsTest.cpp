@@ -93,6 +93,31 @@ TEST_F(ShuffleUtilsTest, PlainDealGivesBothTilesOfAPairOneKindAndRepeatsWithItsS
   EXPECT_EQ(Types(again), Types(records));
 }
 
+// Dealing the same records again takes their split into bands again: a record whose layer
+// or role changed in between must move band, as on a fresh copy of the records.
+TEST_F(ShuffleUtilsTest, RecordsDealtAgainAfterAChangeSplitAsAFreshCopy) {
+  struct Change {
+    const char* name;
+    void (*apply)(TileData&);
+  };
+  const Change changes[] = {
+      {"layer raised", [](TileData& r) { r.gridL = 1; }},
+      {"no longer dealt", [](TileData& r) { r.objectiveType = ObjectiveType::PandaTile; }},
+      {"dealt again", [](TileData& r) { r.objectiveType = ObjectiveType::None; }},
+  };
+  std::vector<TileData> records = OnLayers({0, 0, 0, 0, 1, 1, 1, 1});
+  for (const Change& change : changes) {
+    ShuffleUtils::ShuffleTileType(records.data(), 8, Counter());
+    change.apply(records[2]);
+    std::vector<TileData> fresh = records;
+    Utils::Rand().Seed(3);
+    ShuffleUtils::ShuffleTileType(records.data(), 8, Counter());
+    Utils::Rand().Seed(3);
+    ShuffleUtils::ShuffleTileType(fresh.data(), 8, Counter());
+    EXPECT_EQ(Types(records), Types(fresh)) << change.name;
+  }
+}
+
 TEST_F(ShuffleUtilsTest, AnEmptyBandBetweenTwoOthersIsPassedOver) {
   // Layer 1 holds only pandas, so band 1 gets no record.
   std::vector<TileData> records = OnLayers({0, 0, 1, 1, 2, 2});
