@@ -18,6 +18,8 @@ constexpr float Width = 900;
 // Builds the card inside `panel`; returns the card, `close` its button.
 Platform::GameObject& Build(Platform::GameObject& panel, const std::string& title, Platform::Color color,
                             Platform::Button*& close);
+// The card's message under its title: wrapped inside the card.
+void Body(Platform::GameObject& card, const std::string& text);
 // The popup's object under the canvas, named `name`, with its panel (inactive until shown).
 Platform::GameObject& Root(Platform::GameObject& canvas, const std::string& name);
 

@@ -4,7 +4,6 @@
 #include "app/UiKit.h"
 #include "platform/Button.h"
 #include "platform/GameObject.h"
-#include "platform/Text.h"
 
 namespace Mahjong {
 
@@ -16,10 +15,7 @@ InterstitialAd& InterstitialAd::Build(GameObject& canvas) {
   GameObject& panel = UiKit::Fill(root, "Panel");
   popup.SetPanel(&panel);
   GameObject& card = HouseCard::Build(panel, "Lumora", Color::Hex(0x3a5a3aff), popup.exitBtn);
-  GameObject& body = UiKit::Rect(card, "Body", {0.5f, 0.5f}, {0, 60}, {HouseCard::Width - 80, 400});
-  UiKit::Label(body, "Text", "New tile sets and packs in every update.", 44);
-  GameObject& unitBox = UiKit::Rect(card, "Unit", {0.5f, 0}, {0, 300}, {HouseCard::Width - 80, 60});
-  popup.unitTxt = &UiKit::Label(unitBox, "Text", "", 30, Color::Hex(0xc8d8c8ff));
+  HouseCard::Body(card, "New tile sets and packs in every update.");
   panel.SetActive(false);
   return popup;
 }
@@ -32,7 +28,6 @@ void InterstitialAd::Init() {
 void InterstitialAd::Show(std::shared_ptr<const BasePopupParam> param) {
   BasePopup::Show(param);
   onExit = param ? param->onExit : nullptr;
-  if (auto p = std::dynamic_pointer_cast<const InterstitialAdParam>(param)) unitTxt->SetText(p->unit);
 }
 
 }  // namespace Mahjong

@@ -1,16 +1,13 @@
 #pragma once
 // The house interstitial: a full-screen card over everything, closed with its "close" button (or
-// the back key). Scripts find it as the top popup "InterstitialAd".
+// the back key). Scripts find it as the top popup "InterstitialAd". The placement's unit is the
+// service's business and is not shown.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/BasePopup.h"
-
-namespace Platform {
-class Text;
-}
 
 namespace Mahjong {
 
@@ -28,9 +25,6 @@ class InterstitialAd : public BasePopup {
 
  protected:
   void Init() override;
-
- private:
-  Platform::Text* unitTxt = nullptr;
 };
 
 }  // namespace Mahjong

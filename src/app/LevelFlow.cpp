@@ -198,6 +198,9 @@ LevelFlow::LevelFlow(Engine& engine, General::UserData& userData) : engine(engin
   screenCanvas = &MakeCanvas(scene, "ScreenCanvas", 8);
   popupCanvas = &MakeCanvas(scene, "PopupCanvas", 10);
   winningPopup = &WinningPopup::Build(*popupCanvas, &UiKit::RectOf(*sideColumn));
+  TutorialManager::Elements notes = tutorialManager->GetElements();
+  notes.resultCard = &winningPopup->Card();
+  tutorialManager->SetElements(notes);
   errorPopup = &LevelErrorPopup::Build(*popupCanvas);
   GameObject& pause = UiKit::Fill(*popupCanvas, "PauseOverlay");
   UiKit::Panel(pause, Theme::Dim);

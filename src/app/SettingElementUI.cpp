@@ -44,6 +44,10 @@ constexpr float SideMargin = 40;
 constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
 constexpr std::array<int, 4> SampleTileTypes{1, 10, 19, 28};
+// The samples' row, left to right: the set's background sample, then its tiles; its span stays
+// within StackedSpan so that the stacked layout still shows it whole.
+constexpr float SampleHeight = 124, BgSampleWidth = 70, SampleGap = 10, SampleStep = 106;
+constexpr float SampleLeft = -(BgSampleWidth + 4 * SampleStep) / 2;
 
 }  // namespace
 
@@ -88,10 +92,18 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   stepper(tiles, "tileset-prev", "tileset-next", ui.tileSetTxt, ui.prevTileSetBtn, ui.nextTileSetBtn);
   GameObject& samples = UiKit::Rect(root, "Samples", {0.5f, 1}, {0, 0}, {RowWidth, 130});
   ui.samples = &samples;
+  GameObject& bg = UiKit::Rect(samples, "Background", {0.5f, 0.5f}, {SampleLeft + BgSampleWidth / 2, 0},
+                               {BgSampleWidth, SampleHeight});
+  ui.bgSampleImg = &bg.AddComponent<Image>();
+  ui.bgSampleImg->SetRaycastTarget(false);
+  ui.bgSampleImg->SetPreserveAspect(true);
   for (size_t i = 0; i < ui.tileSetImg.size(); ++i) {
-    GameObject& s = UiKit::Rect(samples, "Sample" + std::to_string(i), {0.5f, 0.5f},
-                                {(static_cast<float>(i) - 1.5f) * 130, 0}, {96, 124});
-    ui.tileSetImg[i] = &s.AddComponent<Image>();
+    const float x = SampleLeft + BgSampleWidth + SampleGap + SampleStep * static_cast<float>(i) + SampleStep / 2;
+    GameObject& body = UiKit::Rect(samples, "Sample" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {96, SampleHeight});
+    ui.tileBodyImg[i] = &body.AddComponent<Image>();
+    ui.tileBodyImg[i]->SetRaycastTarget(false);
+    GameObject& face = UiKit::Rect(body, "Face", {0.5f, 0.5f}, {0, 0}, {96, SampleHeight});
+    ui.tileSetImg[i] = &face.AddComponent<Image>();
     ui.tileSetImg[i]->SetRaycastTarget(false);
   }
   stepper(row(3, "TrackRow"), "track-prev", "track-next", ui.bgmTxt, ui.prevBgmBtn, ui.nextBgmBtn);
@@ -106,6 +118,8 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
 }
 
 void SettingElementUI::LateUpdate() {
+  // A set change the game applied later (it waited for a deal to end) shows once it is there.
+  if (samplesSet != TileSprites::CurrentSet()) ShowSamples();
   const auto* canvas = gameObject().GetComponentInParent<Canvas>();
   if (!canvas) return;
   // The part of the interface size that neither the canvas nor the page's own fit could show.
@@ -250,8 +264,30 @@ void SettingElementUI::UpdateUiScale(int step) {
 void SettingElementUI::UpdateImages(int skin) {
   const int total = std::max(1, GameConfigValues::TotalTileset);
   tileSetTxt->SetText(fmt::format("{}/{}", skin + 1, total));
-  for (size_t i = 0; i < tileSetImg.size(); ++i)
-    tileSetImg[i]->SetSprite(TileSprites::GetSprite(SampleTileTypes[i], ObjectiveType::None));
+  ShowSamples();
+}
+
+void SettingElementUI::ShowSamples() {
+  samplesSet = TileSprites::CurrentSet();
+  bgSampleImg->SetSprite(TileSprites::BgSample);
+  // Each tile as the board draws it: the set's body in its tint and the face on it, both at the
+  // body's scale and meeting at their pivots.
+  const Sprite& body = TileSprites::Body;
+  const Vec2 bodySize = body.WorldSize();
+  const float unit = bodySize.y > 0 ? SampleHeight / bodySize.y : 0;
+  for (size_t i = 0; i < tileSetImg.size(); ++i) {
+    tileBodyImg[i]->SetSprite(body);
+    tileBodyImg[i]->SetColor(TileSprites::NormalColor);
+    UiKit::RectOf(tileBodyImg[i]->gameObject()).SetSizeDelta({bodySize.x * unit, SampleHeight});
+    const Sprite& face = TileSprites::GetSprite(SampleTileTypes[i], ObjectiveType::None);
+    tileSetImg[i]->SetSprite(face);
+    tileSetImg[i]->SetColor(TileSprites::NormalColor);
+    const Vec2 faceSize = face.WorldSize();
+    RectTransform& f = UiKit::RectOf(tileSetImg[i]->gameObject());
+    f.SetSizeDelta({faceSize.x * unit, faceSize.y * unit});
+    f.SetAnchoredPosition({((0.5f - face.pivot.x) * faceSize.x - (0.5f - body.pivot.x) * bodySize.x) * unit,
+                           ((0.5f - face.pivot.y) * faceSize.y - (0.5f - body.pivot.y) * bodySize.y) * unit});
+  }
 }
 
 void SettingElementUI::UpdateBgm(int step) {

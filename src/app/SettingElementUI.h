@@ -76,6 +76,8 @@ class SettingElementUI : public Platform::Component {
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
   void ToggleReduceMotion(bool on);
+  // The samples of the tile set the game has loaded (the one chosen, once the game applied it).
+  void ShowSamples();
 
   General::UserData* userData = nullptr;
   Hooks hooks;
@@ -94,7 +96,10 @@ class SettingElementUI : public Platform::Component {
   float room = 0;  // the height the page leaves the rows
   float arranged = 0, arrangedRoom = 0;
   bool arrangedStacked = false;
-  std::array<Platform::Image*, 4> tileSetImg{};
+  std::array<Platform::Image*, 4> tileSetImg{};  // the faces, on their bodies
+  std::array<Platform::Image*, 4> tileBodyImg{};
+  Platform::Image* bgSampleImg = nullptr;
+  int samplesSet = -1;  // the tile set the samples show
   Platform::Button* nextTileSetBtn = nullptr;
   Platform::Button* prevTileSetBtn = nullptr;
   Platform::Button* nextBgmBtn = nullptr;

@@ -52,6 +52,8 @@ class WinningPopup : public BasePopup {
   const std::string& StarsShown() const;
   const std::string& DetailShown() const;
   const std::string& NextShown() const;
+  // The card, where it stands on screen.
+  const Platform::RectTransform& Card() const { return *card; }
 
  protected:
   void Init() override;

@@ -148,7 +148,8 @@ void GameController::TapAt(Platform::Vec2 screen) {
   const V3 world = cam_->ScreenToWorldPoint({screen.x, screen.y, 0});
   Tile* tile = tileController_->FindTileAt(world.x, world.y, layer_);
   if (!tile) {
-    if (!isTutorial_) OnScreenTap.Raise();
+    // A tap that a tutorial's note takes is no tap on the table.
+    if (!isTutorial_ && !tutorialManager_.IsActive()) OnScreenTap.Raise();
     return;
   }
   TapTile(*tile);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/Log.h"
@@ -11,10 +12,12 @@
 #include "board/TileView.h"
 #include "board/Utils.h"
 #include "data/UserData.h"
+#include "gameplay/PlayKeys.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
@@ -34,6 +37,11 @@ constexpr float StepPause = 0.8f;
 constexpr float FinishDelay = 0.1f;
 constexpr float ShuffleNoteTime = 1.5f;
 constexpr float TextSize = 54;
+// Canvas units: the text's top below its anchor, and the backing's margin around the text.
+constexpr float TextDrop = 20;
+constexpr Platform::Vec2 BackMargin{28, 14};
+// The share of the width beside the highlight that holds the text rather than a band above or below.
+constexpr float BesideShare = 0.4f;
 // World half-extent of the hole around a tile: a little beyond the tile's own.
 constexpr Platform::Vec3 TileHoleExtent{1.9f, 2.65f, 0};
 
@@ -71,12 +79,12 @@ TutorialManager& TutorialManager::Build(GameObject& canvasObject, General::UserD
   m.root->GetComponent<RectTransform>()->Stretch();
   m.blockImage = &m.root->AddComponent<Platform::HighlightOverlay>();
 
-  // A dark band behind the text keeps it readable over the tiles.
+  // A dark band behind the text keeps it readable over the tiles and the popups.
   GameObject& back = Platform::CreateUiObject(*m.root, "TextBack");
   m.textBack = back.GetComponent<RectTransform>();
   m.textBack->SetAnchors({0.5f, 1}, {0.5f, 1});
   m.textBack->SetPivot({0.5f, 1});
-  back.AddComponent<Platform::Image>(Platform::Color{0, 0, 0, 0.6f}).SetRaycastTarget(false);
+  back.AddComponent<Platform::Image>(Platform::Color{0, 0, 0, 0.75f}).SetRaycastTarget(false);
 
   GameObject& text = Platform::CreateUiObject(*m.root, "Text");
   auto& textRect = *text.GetComponent<RectTransform>();
@@ -156,10 +164,59 @@ void TutorialManager::ShowButton(bool on) { interactiveBtn->gameObject().SetActi
 
 void TutorialManager::SetText(const char* key, float viewportY) {
   tutorialTxt->SetText(texts ? texts(key) : std::string(key));
-  // Anchored at that height of the window, so that it keeps its place as the window changes.
+  PlaceText(viewportY);
+}
+
+void TutorialManager::PlaceText(float viewportY) {
+  textY = viewportY;
+  ArrangeText();
+}
+
+void TutorialManager::ArrangeText() {
+  const float screenH = float(engine().ScreenHeight());
+  const float k = canvas ? canvas->ScaleFactor() : 1;
+  if (screenH <= 0 || k <= 0) return;
+  // Heights in fractions of the screen: the text's drop below its anchor, the backing's margin
+  // and the backing's whole height (as the text was last drawn).
+  const float drop = TextDrop * k / screenH, margin = BackMargin.y * k / screenH;
+  const float tall = tutorialTxt->DrawnSize().y * k / screenH + 2 * margin;
+  // What the text must not cover: the holes, and the result card under the end note.
+  Bound keep{1, 0, 0, 1};
+  bool any = false;
+  auto add = [&](float l, float t, float r, float b) {
+    keep = {std::min(keep.left, l), std::max(keep.top, t), std::max(keep.right, r), std::min(keep.bottom, b)};
+    any = true;
+  };
+  for (int i = 0; i < 2; ++i)
+    if (const Platform::Hole& h = blockImage->GetHole(i); !h.Empty()) add(h.left, h.top, h.right, h.bottom);
+  const RectTransform* card = elements.resultCard;
+  if (type == TutorialType::Challenge2 && card && card->gameObject().ActiveInHierarchy() && card->LaidOut()) {
+    const Platform::Rect r = card->ScreenRect();
+    const float w = float(engine().ScreenWidth());
+    if (w > 0 && r.w > 0 && r.h > 0) add(r.x / w, (r.y + r.h) / screenH, (r.x + r.w) / w, r.y / screenH);
+  }
+  // The backing's top edge, from which the text hangs.
+  float left = 0, right = 1, backTop = textY - drop + margin;
+  if (any && backTop - tall < keep.top && backTop > keep.bottom) {
+    const float centred = (keep.top + keep.bottom + tall) / 2;
+    if (1 - keep.right >= BesideShare) {
+      left = keep.right, backTop = centred;  // a wide screen's column: the text beside it
+    } else if (keep.left >= BesideShare) {
+      right = keep.left, backTop = centred;
+    } else if (keep.bottom >= tall + margin || keep.bottom >= 1 - keep.top) {
+      backTop = keep.bottom - margin;  // just below, or the larger band
+    } else {
+      backTop = keep.top + tall + margin;
+    }
+  }
+  backTop = std::clamp(backTop, tall, 1.0f);
+  const float anchor = backTop + drop - margin;
   RectTransform& rect = *tutorialTxt->Rect();
-  rect.SetAnchors({0, viewportY}, {1, viewportY});
-  rect.SetAnchoredPosition({0, -20});
+  rect.SetAnchors({left, anchor}, {right, anchor});
+  rect.SetAnchoredPosition({0, -TextDrop});
+  // The backing hangs from the same height: anchored elsewhere it would darken what a hole lights.
+  textBack->SetAnchors({(left + right) / 2, anchor}, {(left + right) / 2, anchor});
+  textBack->SetAnchoredPosition({0, -TextDrop + BackMargin.y});
 }
 
 void TutorialManager::PlaceButton(const Bound& bound) {
@@ -172,6 +229,10 @@ void TutorialManager::PlaceButton(const Bound& bound) {
 
 void TutorialManager::DoNextAction() {
   if (isActive) Toggle(false);
+  // The button was pressed by Return under the focus ring: the ring leaves with the button, and
+  // the board's own focus takes over rather than the ring moving on to another button.
+  if ((type == TutorialType::Game1 || type == TutorialType::Game2) && engine().input().ButtonFocusShown())
+    dropButtonFocus = true;
   // Copied: the action may set the next one.
   if (Action a = nextAction) a();
 }
@@ -259,6 +320,7 @@ void TutorialManager::Skip(const char* why) {
 void TutorialManager::HelpHighlight(const RectTransform* element, const char* key) {
   Toggle(true);
   shownTiles[0] = shownTiles[1] = nullptr;
+  highlighted = element;
   blockImage->ClearHoles();
   if (element) {
     const Bound b = ElementBound(*element);
@@ -296,6 +358,7 @@ void TutorialManager::Begin(TutorialType t) {
   ShowButton(false);
   nextAction = nullptr;
   shownTiles[0] = shownTiles[1] = nullptr;
+  highlighted = nullptr;
   blockImage->ClearHoles();
 }
 
@@ -527,15 +590,36 @@ void TutorialManager::ShowInstruction(GameObject& list, const Action& action, co
 // --- Every frame ---
 
 void TutorialManager::Update() {
+  if (!dropButtonFocus) return;
+  // A frame after the press: the focus ring set itself shown again in the frame of the press.
+  dropButtonFocus = false;
+  engine().input().SetButtonFocusShown(false);
+}
+
+bool TutorialManager::HelpKeyPressed() const {
+  if (type != TutorialType::Game2 || !highlighted || !ActiveButton()) return false;
+  const Elements& e = elements;
+  switch (ReadPlayKey(engine().input())) {
+    case PlayKey::FreeTiles: return highlighted == e.highlightHelp;
+    case PlayKey::Hint: return highlighted == e.hintHelp;
+    case PlayKey::Undo: return highlighted == e.undoHelp;
+    case PlayKey::Shuffle: return highlighted == e.shuffleHelp;
+    case PlayKey::Pause:
+    case PlayKey::None: return false;
+  }
+  return false;
+}
+
+void TutorialManager::LateUpdate() {
+  // After every Update of the frame: the touch or key that closes a note or presses a help was
+  // read by the game while the tutorial still held the screen, so the game did not take it too.
   const Platform::Input& input = engine().input();
   const bool down = TouchBegan(input) || input.AnyKeyDown();
   if ((isFinished && type == TutorialType::Game1 && isActive && down && step == 2) ||
       (isFinished && type == TutorialType::Challenge2 && down) ||
       (type == TutorialType::Challenge1 && isActive && (TouchHeld(input) || input.AnyKey())))
     Hide();
-}
-
-void TutorialManager::LateUpdate() {
+  if (HelpKeyPressed()) DoNextAction();
   if (!OverlayShown()) return;
   // The camera may still be framing the board: the holes stay on their tiles.
   if (shownTiles[0]) PlaceTileHoles();
@@ -543,8 +627,17 @@ void TutorialManager::LateUpdate() {
   const bool shown = drawn.x > 0 && !tutorialTxt->GetText().empty();
   textBack->gameObject().SetActive(shown);
   if (!shown) return;
-  textBack->SetSizeDelta({drawn.x + 56, drawn.y + 28});
-  textBack->SetAnchoredPosition({0, tutorialTxt->Rect()->AnchoredPosition().y + 14});
+  ArrangeText();
+  // A wrapped text is drawn as wide as its box: a single short line is measured, so that the
+  // backing holds the line and no more.
+  const float k = canvas ? canvas->ScaleFactor() : 1;
+  if (tutorialTxt->GetText() != measuredText || k != measuredScale) {
+    measuredText = tutorialTxt->GetText();
+    measuredScale = k;
+    const int pixels = static_cast<int>(std::lround(TextSize * k));
+    lineWidth = k > 0 ? engine().fonts().Measure(measuredText, pixels, true).x / k : drawn.x;
+  }
+  textBack->SetSizeDelta({std::min(drawn.x, lineWidth) + 2 * BackMargin.x, drawn.y + 2 * BackMargin.y});
 }
 
 }  // namespace Mahjong

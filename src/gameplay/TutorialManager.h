@@ -51,6 +51,8 @@ class TutorialManager : public Platform::Component {
     Platform::RectTransform* undoHelp = nullptr;
     Platform::RectTransform* shuffleHelp = nullptr;
     Platform::RectTransform* daily = nullptr;
+    // The daily result's card: the end note stands clear of it.
+    const Platform::RectTransform* resultCard = nullptr;
   };
 
   // The tiles of the game tutorials on the shipped maps: tutorial 1's pair on pack 1 map 1,
@@ -111,6 +113,9 @@ class TutorialManager : public Platform::Component {
   bool OverlayShown() const;
   const Platform::HighlightOverlay& Overlay() const { return *blockImage; }
   const std::string& TextShown() const;
+  // The text line and the dark backing laid behind it.
+  const Platform::Text& TextLine() const { return *tutorialTxt; }
+  const Platform::RectTransform& TextBacking() const { return *textBack; }
   // The invisible button, when it takes taps (null otherwise).
   Platform::Button* ActiveButton() const;
 
@@ -127,6 +132,13 @@ class TutorialManager : public Platform::Component {
   void Toggle(bool show);
   void ShowButton(bool on);
   void SetText(const char* key, float viewportY);
+  // The text's top at that height of the window, its backing behind it.
+  void PlaceText(float viewportY);
+  // Where the text would cover a hole (or the daily result's card): beside it on a wide screen,
+  // else below or above it.
+  void ArrangeText();
+  // A help step's key (F, H, U, S) counts as a tap on the help it highlights.
+  bool HelpKeyPressed() const;
   void PlaceButton(const Bound& bound);
   void DoNextAction();
   // Finds the live tile; false (logged) when the board has none there.
@@ -165,11 +177,17 @@ class TutorialManager : public Platform::Component {
   // The tiles shown and the ones that may be tapped.
   const TutorialTileInfo* shownTiles[2] = {nullptr, nullptr};
   const char* tileKey = "";
+  const Platform::RectTransform* highlighted = nullptr;  // the help a help step points at
   int tile1Id = -1, tile2Id = -1;
+  float textY = 0.5f;        // the height asked for the text, viewport fraction
+  std::string measuredText;  // the text whose one-line width lineWidth is (canvas units)
+  float measuredScale = 0, lineWidth = 0;
   int step = 0;
   int flowGeneration = 0;  // a new step of the flow makes the waits of the last one void
   bool isFinished = false;
   bool isActive = false;
+  // The keyboard pressed the button of a level tutorial: the focus goes back to the board.
+  bool dropButtonFocus = false;
   TutorialType type = TutorialType::None;
 };
 

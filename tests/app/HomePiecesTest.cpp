@@ -1,7 +1,12 @@
 // The home screen's and settings' small pieces, on their own objects.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/FlipElementUI.h"
 #include "app/LocalizeManager.h"
@@ -16,19 +21,25 @@
 #include "data/GameConfig.h"
 #include "data/RequiredResource.h"
 #include "data/UserData.h"
+#include "gameplay/TileSprites.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
 #include "platform/ScrollList.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "services/LocalizeUtils.h"
+#include "support/TestSupport.h"
 
 namespace TestSupport {
 namespace {
 
 using namespace Mahjong;
+namespace fs = std::filesystem;
 
 class HomePiecesTest : public ::testing::Test {
  protected:
@@ -139,6 +150,50 @@ TEST(HomePieces, TheDailyDrawStaysInsideThePacksReached) {
   for (const auto& [k, n] : keys) drawn.push_back(k);
   // Pack 2 without its last map, pack 3 up to the current map.
   EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}}));
+}
+
+// The settings' samples of the tile set, as drawn: each set looks its own (its tile body under the
+// faces, its background), and the samples change as the player steps through the sets.
+TEST(HomePieces, TheTileSetSamplesShowTheChosenSet) {
+  const ScopedEnv generated("LUMORA_GENERATED_ASSETS", (fs::path(LUMORA_BINARY_DIR) / "assets-gen").string());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Headless;
+  c.audio = false;
+  Platform::Engine engine(c);
+  GameObject& canvas = engine.scene().CreateObject("Canvas");
+  canvas.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
+  GameObject& room = UiKit::Rect(canvas, "Room", {0.5f, 0.5f}, {0, 0}, {900, 1300});
+  General::UserData user;
+  GameConfigValues::Apply(GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig"));
+  const int sets = GameConfigValues::TotalTileset;
+  ASSERT_GE(sets, 2);
+  ASSERT_TRUE(TileSprites::RefreshData(0));
+  SettingElementUI& ui = SettingElementUI::Build(room, user, {});
+  ui.Init([&](int step) {
+    user.currentSkin = (user.currentSkin + step + sets) % sets;
+    TileSprites::RefreshData(user.currentSkin);
+    return user.currentSkin;
+  });
+  ui.Show();
+  auto samples = [&] {
+    engine.StepFrames(2);
+    const Platform::Rect r = engine.scene().Find("Samples")->GetComponent<Platform::RectTransform>()->ScreenRect();
+    Platform::SurfacePtr shot = engine.graphics().Capture();
+    std::vector<std::uint32_t> pixels;
+    for (int y = shot->h - int(r.y + r.h); y < shot->h - int(r.y); ++y)
+      for (int x = int(r.x); x < int(r.x + r.w); ++x)
+        pixels.push_back(static_cast<const std::uint32_t*>(shot->pixels)[y * shot->pitch / 4 + x]);
+    return pixels;
+  };
+  std::vector<std::vector<std::uint32_t>> seen{samples()};
+  auto* next = engine.scene().Find("tileset-next")->GetComponent<Platform::Button>();
+  for (int set = 1; set < sets; ++set) {
+    next->Click();
+    EXPECT_EQ(ui.TileSetShown(), std::to_string(set + 1) + "/" + std::to_string(sets));
+    seen.push_back(samples());
+    for (int before = 0; before < set; ++before) EXPECT_NE(seen[before], seen[set]) << before << " and " << set;
+  }
 }
 
 // A pack of 40 maps opened with map 30 to play next: the map list scrolls down to it.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "app/BaseUIMain.h"
 #include "app/HouseAdScreens.h"
@@ -15,6 +17,8 @@
 #include "platform/Canvas.h"
 #include "platform/EngineFixture.h"
 #include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
 #include "platform/Transform.h"
 #include "services/AdmobManager.h"
 #include "services/HouseAdService.h"
@@ -34,12 +38,15 @@ Platform::GameObject* FindNamed(Platform::GameObject& o, const std::string& name
 
 class HouseAdScreensTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine = TestSupport::MakeEngine(Platform::Backend::Null);
+  void SetUp() override { Build(Platform::Backend::Null); }
+  // The cards on a canvas as the game's popups have it.
+  void Build(Platform::Backend backend) {
+    engine = TestSupport::MakeEngine(backend);
     auto& scene = engine->scene();
     scene.CreateObject("MainThread").AddComponent<MainThreadHost>();
     canvas = &scene.CreateObject("Canvas");
-    canvas->AddComponent<Platform::Canvas>();
+    canvas->AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 10)
+        .SetScaleMode(Platform::Canvas::Scale::Expand);
     ui = &scene.CreateObject("UIMain").AddComponent<BaseUIMain>();
     std::vector<BasePopup*> popups;
     screens = std::make_unique<HouseAdScreens>(*ui, *canvas, popups);
@@ -85,6 +92,45 @@ TEST_F(HouseAdScreensTest, InterstitialCardClosesWithItsButtonAndTheNextAdLoads)
   EXPECT_FALSE(service->IsShowing(AdKind::Interstitial));
   engine->StepSeconds(1);
   EXPECT_TRUE(service->IsReady(AdKind::Interstitial));
+}
+
+// The card as a player sees it at every window shape: centred, its lines inside it, and no
+// internal name of the ad's placement among them.
+TEST_F(HouseAdScreensTest, InterstitialCardKeepsItsTextInsideAndShowsNoPlacementName) {
+  TearDown();
+  Build(Platform::Backend::Headless);
+  ads->ShowInterstitial();
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}, std::pair{400, 1000}, std::pair{320, 480}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine->Resize(w, h);
+    engine->StepSeconds(1);
+    ASSERT_EQ(Top(), "InterstitialAd");
+    Platform::GameObject* card = FindNamed(ui->CurrentPopup()->gameObject(), "Card");
+    ASSERT_NE(card, nullptr);
+    const Platform::Rect c = card->GetComponent<Platform::RectTransform>()->ScreenRect();
+    EXPECT_NEAR(c.Center().x, w / 2.f, 1);
+    EXPECT_NEAR(c.Center().y, h / 2.f, 1);
+    EXPECT_LE(c.w, float(w));
+    EXPECT_LE(c.h, float(h));
+    int lines = 0;
+    std::function<void(Platform::GameObject&)> walk = [&](Platform::GameObject& o) {
+      if (auto* t = o.GetComponent<Platform::Text>(); t && !t->GetText().empty()) {
+        ++lines;
+        EXPECT_EQ(t->GetText().find("interstitial"), std::string::npos) << t->GetText();
+        const Platform::Rect r = t->Rect()->ScreenRect();
+        const float k = r.w / t->Rect()->Size().x;
+        const float tw = t->DrawnSize().x * k, th = t->DrawnSize().y * k;
+        EXPECT_GT(tw, 0) << t->GetText();
+        EXPECT_GE(r.Center().x - tw / 2, c.x - 0.5f) << t->GetText();
+        EXPECT_LE(r.Center().x + tw / 2, c.x + c.w + 0.5f) << t->GetText();
+        EXPECT_GE(r.Center().y - th / 2, c.y - 0.5f) << t->GetText();
+        EXPECT_LE(r.Center().y + th / 2, c.y + c.h + 0.5f) << t->GetText();
+      }
+      for (Platform::Transform* child : o.transform().Children()) walk(child->gameObject());
+    };
+    walk(*card);
+    EXPECT_EQ(lines, 3);  // title, line, close
+  }
 }
 
 TEST_F(HouseAdScreensTest, RewardedCardRewardsOnlyAfterItsCountdown) {

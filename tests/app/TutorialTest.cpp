@@ -2,12 +2,15 @@
 // on the shipped tutorial maps, the daily challenge notes and the selection hints. With
 // LUMORA_TUTORIAL_SHOTS set to a folder, the tests draw headless and save a screenshot of each step.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "app/ButtonFocus.h"
 #include "app/LevelFixture.h"
 #include "app/PackSelectionScreen.h"
 #include "app/TutorialFollower.h"
@@ -20,9 +23,11 @@
 #include "gameplay/TutorialManager.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/Fonts.h"
 #include "platform/Input.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "services/LocalizeUtils.h"
 #include "support/TileRecords.h"
 
@@ -64,11 +69,12 @@ class TutorialTest : public LevelFixture {
     std::error_code ec;
     fs::remove_all(dataDir, ec);
   }
-  // Headless when screenshots are asked for; width x height pixels.
+  // Headless when screenshots are asked for or the test reads what is drawn; width x height pixels.
   void Begin(const std::string& name, const std::map<int, std::map<int, TestMap>>& packs, int width = 540,
-             int height = 960) {
+             int height = 960, bool drawn = false) {
     shotPrefix = name + "_" + std::to_string(width) + "x" + std::to_string(height);
-    Start(name, packs, ShotsDir() ? Platform::Backend::Headless : Platform::Backend::Null, width, height);
+    Start(name, packs, ShotsDir() || drawn ? Platform::Backend::Headless : Platform::Backend::Null, width, height);
+    dailyWins = 0;
     user.isTutorial1 = user.isTutorial2 = false;
   }
 
@@ -108,6 +114,38 @@ class TutorialTest : public LevelFixture {
     EXPECT_GE(hole.x + hole.w, e.x + e.w - 1);
     EXPECT_GE(hole.y + hole.h, e.y + e.h - 1);
   }
+  static bool Overlap(const Platform::Rect& a, const Platform::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  }
+  // The text lies on its dark backing, and the backing darkens neither a hole nor the result card.
+  void ExpectTextOnBacking() {
+    engine->StepFrames(2);
+    const Platform::Text& line = Tut().TextLine();
+    const Platform::Rect r = line.Rect()->ScreenRect();
+    const float k = r.w / line.Rect()->Size().x;
+    // A wrapped text's picture is as wide as its box; a line shorter than that is centred in it.
+    const float oneLine =
+        engine->fonts().Measure(line.GetText(), static_cast<int>(std::lround(line.FontSize() * k)), true).x;
+    const Vec2 d{std::min(line.DrawnSize().x * k, oneLine), line.DrawnSize().y * k};
+    ASSERT_GT(d.y, 0);
+    const Platform::Rect text{r.Center().x - d.x / 2, r.y + r.h - d.y, d.x, d.y};
+    const Platform::RectTransform& backing = Tut().TextBacking();
+    ASSERT_TRUE(backing.gameObject().ActiveInHierarchy());
+    const Platform::Rect back = backing.ScreenRect();
+    EXPECT_LE(back.x, text.x);
+    EXPECT_LE(back.y, text.y);
+    EXPECT_GE(back.x + back.w, text.x + text.w);
+    EXPECT_GE(back.y + back.h, text.y + text.h);
+    for (int i = 0; i < 2; ++i) {
+      if (!Tut().Overlay().GetHole(i).Empty()) {
+        EXPECT_FALSE(Overlap(back, HoleRect(i))) << "hole " << i;
+      }
+    }
+    const Platform::RectTransform* card = Tut().GetElements().resultCard;
+    if (card && card->gameObject().ActiveInHierarchy()) {
+      EXPECT_FALSE(Overlap(back, card->ScreenRect()));
+    }
+  }
   // The invisible button lies over the element's centre.
   void ExpectButtonOver(const Platform::RectTransform& element) {
     Platform::Button* b = Tut().ActiveButton();
@@ -137,9 +175,17 @@ class TutorialTest : public LevelFixture {
   bool ButtonShown(float seconds = 3) {
     return RunUntil([this] { return Tut().ActiveButton() != nullptr; }, seconds);
   }
-  void PlayDaily(int pack, int map) {
+  // withResult: the result card opens at the win, as the app's daily result does.
+  void PlayDaily(int pack, int map, bool withResult = false) {
     auto param = std::make_shared<GamePlayScreenParam>(
-        pack, map, true, nullptr, [this](const ResultInfo&) { ++dailyWins; }, nullptr);
+        pack, map, true, nullptr,
+        [this, withResult](const ResultInfo& r) {
+          ++dailyWins;
+          if (withResult)
+            flow->Ui().ShowPopup<WinningPopup>(
+                std::make_shared<WinningPopupParam>(nullptr, nullptr, nullptr, r, true, Info().CurrentScore()));
+        },
+        nullptr);
     flow->Ui().Show<GamePlayScreen>(param);
   }
 
@@ -348,6 +394,65 @@ TEST_F(TutorialTest, Tutorial2OnTheShippedMapTeachesGroupsAndTheFourHelps) {
   }
 }
 
+// A help step takes the key of the help it points at as a tap on it (once: the level does not
+// take the key a second time and charge for it); another help's key does nothing. Return on the
+// focus ring presses it too, and the ring then leaves for the board's own focus.
+TEST_F(TutorialTest, HelpStepsTakeTheKeysOfTheirHelps) {
+  using Platform::Key;
+  auto press = [this](Key key) {
+    engine->input().InjectKey(key, true);
+    engine->Step();
+    engine->input().InjectKey(key, false);
+    engine->StepFrames(2);
+  };
+  struct Case {
+    int step;
+    Key wrong, right;
+  };
+  // The hint step by its key, then by Return on the ring.
+  for (const bool ring : {false, true}) {
+    SCOPED_TRACE(ring);
+    Begin("help_keys", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}}}});
+    ButtonFocus::Create(engine->scene());
+    ASSERT_TRUE(StartLevel(1, 2));
+    ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    Tut().ShowTutorial2Step3();
+    const float clock = Info().CurrentScore();
+    for (const Case c : {Case{3, Key::H, Key::F}, Case{4, Key::S, Key::F}, Case{5, Key::U, Key::H}}) {
+      ASSERT_TRUE(ButtonShown());
+      ASSERT_EQ(Tut().Step(), c.step);
+      const bool shaded = Board().CanSeeFreeTile;
+      press(c.wrong);
+      EXPECT_EQ(Tut().Step(), c.step);
+      EXPECT_EQ(Board().CanSeeFreeTile, shaded);
+      if (c.step == 5 && ring) {
+        press(Key::Tab);
+        ASSERT_TRUE(engine->input().ButtonFocusShown());
+        press(Key::Return);
+      } else {
+        press(c.right);
+      }
+      EXPECT_EQ(Tut().Step(), c.step + 1);
+    }
+    EXPECT_FALSE(Tut().IsActive());
+    EXPECT_NEAR(Info().CurrentScore(), clock, 0.2f);  // the hint was the tutorial's free one only
+    // The ring has not moved on to the pause button: the board's focus leads.
+    engine->StepFrames(2);
+    EXPECT_FALSE(engine->input().ButtonFocusShown());
+    ASSERT_TRUE(Settle());
+
+    Tut().ShowTutorial2Step6();
+    ASSERT_TRUE(ButtonShown());
+    press(Key::U);
+    EXPECT_EQ(Tut().Step(), 7);
+    ASSERT_TRUE(ButtonShown());
+    press(Key::S);
+    EXPECT_FALSE(Tut().IsActive());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(TutorialTest, ATutorialTileMissingFromTheBoardSkipsTheTutorialWithALogLine) {
   Begin("tutorial_missing", {{1, {{1, Row(4)}, {2, Row(4)}}}});
   std::vector<std::string> errors;
@@ -393,11 +498,20 @@ TEST_F(TutorialTest, DailyChallengeNotesShowAtTheFirstDailyOnly) {
   const float clock = Info().CurrentScore();
   engine->StepSeconds(1);
   EXPECT_FLOAT_EQ(Info().CurrentScore(), clock);
-  engine->input().InjectTouchDown(0, {10, 10});  // held, not a tap
+  // Held on the table, not a tap: the note closes, and the touch is the note's only (a tap on the
+  // table would slide the helps away).
+  int tableTaps = 0;
+  Manager().OnScreenTap.Join([&] { ++tableTaps; });
+  const Vec2 table{engine->ScreenWidth() * 0.5f, engine->ScreenHeight() * 0.3f};
+  engine->input().InjectTouchDown(0, table);
   engine->StepFrames(2);
   EXPECT_FALSE(Tut().IsActive());
-  engine->input().InjectTouchUp(0, {10, 10});
+  engine->input().InjectTouchUp(0, table);
   engine->StepFrames(2);
+  EXPECT_EQ(tableTaps, 0);
+  engine->input().InjectTap(table);
+  engine->StepFrames(3);
+  EXPECT_EQ(tableTaps, 1);
 
   AutoPlay();
   ASSERT_TRUE(RunUntil([this] { return dailyWins == 1; }, 30));
@@ -414,6 +528,50 @@ TEST_F(TutorialTest, DailyChallengeNotesShowAtTheFirstDailyOnly) {
   ASSERT_TRUE(RunUntil([this] { return dailyWins == 2; }, 30));
   EXPECT_FALSE(Tut().IsActive());
   EXPECT_EQ(Tut().Type(), TutorialType::None);
+}
+
+// Each tip stands on its dark backing, and the backing darkens nothing a tip lights: the star bar
+// (it once hung from the top of the screen, over the header), a help in a wide screen's column
+// (the text goes beside it), the daily result's card (the end note goes clear of it).
+TEST_F(TutorialTest, TipsStandOnTheirBackingClearOfWhatTheyLight) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(w);
+    Begin("tips", {{1, {{1, ShippedMap(1)}, {2, ShippedMap(2)}, {3, Row(4)}}}}, w, h, true);
+    ASSERT_TRUE(StartLevel(1, 1));
+    ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    ExpectTextOnBacking();
+    Tap(*At(6, 7, 1));
+    Tap(*At(8, 7, 1));
+    ASSERT_TRUE(RunUntil([this] { return Tut().OverlayShown() && Tut().IsFinished(); }, 2));
+    ExpectTextOnBacking();
+    TapAnywhere();
+
+    ASSERT_TRUE(StartLevel(1, 2));
+    ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    Tut().ShowTutorial2Step3();
+    for (int press = 0; press < 2; ++press) {
+      ASSERT_TRUE(ButtonShown());
+      TapButton();
+    }
+    ASSERT_TRUE(ButtonShown());
+    EXPECT_EQ(Tut().TextShown(), Text("tutorial_help_2"));
+    ExpectTextOnBacking();
+    Shot("hint");
+    TapButton();
+
+    user.challengeTutorialStep = int(ChallengeStep::Wait);
+    user.seeStartChallengeTutorial = true;
+    PlayDaily(1, 3, true);
+    ASSERT_TRUE(RunUntil([this] { return Manager().IsReady() && Manager().IsPlaying(); }));
+    AutoPlay();
+    ASSERT_TRUE(RunUntil([this] { return dailyWins == 1; }, 30));
+    ASSERT_EQ(Tut().Type(), TutorialType::Challenge2);
+    engine->StepSeconds(1);  // the card has come in
+    ExpectTextOnBacking();
+    Shot("daily_end");
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(TutorialTest, CheckChallengeMovesThroughItsThreeStates) {
