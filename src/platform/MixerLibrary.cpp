@@ -1,13 +1,12 @@
 #include "platform/MixerLibrary.h"
 
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 #include <fmt/format.h>
 
-#include <map>
-#include <mutex>
-#include <optional>
+#include <string>
 #include <type_traits>
+
+#include "base/SharedLibrary.h"
 
 namespace Platform {
 namespace {
@@ -34,26 +33,12 @@ LUMORA_SAME_AS_HEADER(PlayingMusic, Mix_PlayingMusic);
 LUMORA_SAME_AS_HEADER(GetChunk, Mix_GetChunk);
 #undef LUMORA_SAME_AS_HEADER
 
-struct Opened {
-  std::optional<MixerLibrary> library;
-  std::string why;
-};
+using Mahjong::SharedLibrary::Find;
 
-template <typename F>
-bool Find(void* handle, const char* name, F& function, std::string& why) {
-  function = reinterpret_cast<F>(dlsym(handle, name));
-  if (!function) why = fmt::format("{} not found", name);
-  return function != nullptr;
-}
-
-Opened Load(const std::string& soname) {
-  Opened o;
-  void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* error = dlerror();
-    o.why = error ? error : soname + ": cannot be opened";
-    return o;
-  }
+Mahjong::SharedLibrary::Loaded<MixerLibrary> Load(const std::string& soname) {
+  Mahjong::SharedLibrary::Loaded<MixerLibrary> o;
+  void* handle = Mahjong::SharedLibrary::Open(soname, o.why);
+  if (!handle) return o;
   MixerLibrary m;
   std::string& why = o.why;
   const bool found =
@@ -69,24 +54,19 @@ Opened Load(const std::string& soname) {
       Find(handle, "Mix_VolumeMusic", m.VolumeMusic, why) && Find(handle, "Mix_PlayingMusic", m.PlayingMusic, why) &&
       Find(handle, "Mix_GetChunk", m.GetChunk, why);
   if (!found) {
-    dlclose(handle);
+    Mahjong::SharedLibrary::Close(handle);
     return o;
   }
-  m.MusicDuration = reinterpret_cast<decltype(m.MusicDuration)>(dlsym(handle, "Mix_MusicDuration"));
-  o.library = m;
+  std::string optional;  // an older mixer lacks it: music then has no known length
+  Find(handle, "Mix_MusicDuration", m.MusicDuration, optional);
+  o.table = m;
   return o;
 }
 
 }  // namespace
 
 const MixerLibrary* MixerLibrary::Open(const std::string& soname, std::string& why) {
-  static std::mutex mutex;
-  static std::map<std::string, Opened> opened;
-  const std::lock_guard lock(mutex);
-  auto found = opened.find(soname);
-  if (found == opened.end()) found = opened.emplace(soname, Load(soname)).first;
-  why = found->second.why;
-  return found->second.library ? &*found->second.library : nullptr;
+  return Mahjong::SharedLibrary::Once<MixerLibrary>(soname, why, Load, [](const std::string&) {});
 }
 
 }  // namespace Platform
