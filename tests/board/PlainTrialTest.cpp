@@ -34,6 +34,23 @@ class Listener final : public IBoardObserver {
   int alone = 0;  // tiles that left by themselves
 };
 
+// Marks a size x size tile at (x, y) of layer l as laid when its cells are free and it rests on
+// something (layer 0 rests on the table); false, marking nothing, otherwise.
+template <size_t Layers>
+bool Lay(bool (&used)[Layers][16][18], int x, int y, int l, int size) {
+  bool fits = true;
+  bool rests = l == 0;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) {
+      fits = fits && !used[l][x + i][y + j];
+      rests = rests || used[l - 1][x + i][y + j];
+    }
+  if (!fits || !rests) return false;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+  return true;
+}
+
 // A layered board of 2 x 2 tiles (with big, some 4 x 4 ones too) at any cell offset, each
 // tile above layer 0 resting on something; kinds from the whole range and a little beyond
 // (kinds that never match).
@@ -47,16 +64,7 @@ std::vector<TileData> PlainLayout(uint64_t seed, bool big = false) {
       const int size = big && dice.Next(100) < 10 ? 4 : 2;
       const int x = dice.Next(17 - size);
       const int y = dice.Next(19 - size);
-      bool fits = true;
-      bool rests = l == 0;
-      for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) {
-          fits = fits && !used[l][x + i][y + j];
-          rests = rests || used[l - 1][x + i][y + j];
-        }
-      if (!fits || !rests) continue;
-      for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+      if (!Lay(used, x, y, l, size)) continue;
       records.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile() + 2), ObjectiveType::None, BlockerType::None,
                             PowerupType::None, size));
     }
@@ -347,16 +355,7 @@ MapData FenceMap(uint64_t seed) {
       const int y = dice.Next(19 - size);
       // On every other seed nothing lies on the fence.
       const bool onFence = l == fl + 2 && x < fx + 4 && x + size > fx && y < fy + 4 && y + size > fy;
-      bool fits = !onFence || seed % 2 == 1;
-      bool rests = l == 0;
-      for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) {
-          fits = fits && !used[l][x + i][y + j];
-          rests = rests || used[l - 1][x + i][y + j];
-        }
-      if (!fits || !rests) continue;
-      for (int i = 0; i < size; ++i)
-        for (int j = 0; j < size; ++j) used[l][x + i][y + j] = true;
+      if ((onFence && seed % 2 == 0) || !Lay(used, x, y, l, size)) continue;
       map.tiles.push_back(Rec(x, y, l, dice.Next(TileUtils::MaxNormalTile()), ObjectiveType::None, BlockerType::None,
                               PowerupType::None, size));
     }
