@@ -124,6 +124,7 @@ class TutorialManager : public Platform::Component {
   void LateUpdate() override;
 
  private:
+  static constexpr float TextSize = 54;
   struct Bound {
     float left, top, right, bottom;  // viewport fractions, y up
   };
@@ -140,6 +141,8 @@ class TutorialManager : public Platform::Component {
   // A help step's key (F, H, U, S) counts as a tap on the help it highlights.
   bool HelpKeyPressed() const;
   void PlaceButton(const Bound& bound);
+  // The text's backing: as large as the text drawn, a single short line measured.
+  void FitTextBack(Platform::Vec2 drawn);
   void DoNextAction();
   // Finds the live tile; false (logged) when the board has none there.
   bool Locate(const TutorialTileInfo& info, int& id, Platform::Vec2& viewport) const;
