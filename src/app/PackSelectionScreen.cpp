@@ -246,9 +246,9 @@ void PackSelectionScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   if (AssetHolder* holder = AssetHolder::Instance())
     if (const Canvas* canvas = gameObject().GetComponentInParent<Canvas>())
       holder->Prefetch(GameConfigValues::TotalPack, canvas->ScaleFactor(), userData->currentPack);
-  Localize();
   auto p = std::dynamic_pointer_cast<const PackSelectionScreenParam>(param);
   if (!p) {
+    Localize();
     Refresh();
     return;
   }
@@ -263,7 +263,7 @@ void PackSelectionScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
   leftButtonsUI->Flip(p->packId < 0);
   packListRoot->SetActive(p->packId < 0);
   mapListRoot->SetActive(p->packId >= 0);
-  Localize();  // the title of the page now shown
+  Localize();  // once the page is chosen: the title names it
 }
 
 void PackSelectionScreen::Localize() {
