@@ -168,9 +168,9 @@ class PlainTrial {
   bool OpensFence();
   bool IsWin() const;
   // Whether the game can never be won (asked only with endLost_): at the start, a tile that
-  // never leaves, a class of an odd number of tiles, or one of two, one on the other; after a
-  // pair's removal, only the pair's class (nothing else changes the answer), once two are left.
-  // The first counts the tiles of each class.
+  // never leaves or a class of an odd number of tiles; after a pair's removal, only the pair's
+  // class (nothing else changes the answer), once two are left: one on the other. The first
+  // counts the tiles of each class.
   bool LostAtStart();
   bool LastTwoStacked(uint8_t key) const;
   void Remove(int tile1, int tile2);

@@ -64,19 +64,20 @@ bool PlainTrial::LastTwoStacked(uint8_t key) const {
 
 bool PlainTrial::LostAtStart() {
   classLeft_.fill(0);
-  for (int i = 0; i < count_; ++i) {
-    const size_t slot = static_cast<size_t>(i);
-    const uint8_t key = keys_[slot];
-    if (key != NeverMatches)
-      ++classLeft_[key];
-    else if (animal_[slot] == 0 && i != layout_->fence)
-      return true;
+  for (int i = 0; i < count_; ++i) ++classLeft_[keys_[static_cast<size_t>(i)]];
+  // The tiles of no class: the animals (at the start of a game from records without a
+  // chameleon, the objectives) and the fence; any other is one that never leaves.
+  if (classLeft_[NeverMatches] != objectives_ + (layout_->fence >= 0 ? 1 : 0)) return true;
+  // A class of an odd number. The classes of two, one on the other, are not looked for here:
+  // that finds too few lost games to pay for itself.
+  classLeft_[NeverMatches] = 0;
+  uint64_t odd = 0;
+  for (size_t k = 0; k < classLeft_.size(); k += 4) {
+    uint64_t four;
+    std::memcpy(&four, &classLeft_[k], sizeof four);
+    odd |= four;
   }
-  for (int key = 0; key < NeverMatches; ++key) {
-    const uint16_t left = classLeft_[static_cast<size_t>(key)];
-    if ((left & 1) != 0 || (left == 2 && LastTwoStacked(static_cast<uint8_t>(key)))) return true;
-  }
-  return false;
+  return (odd & 0x0001000100010001ull) != 0;
 }
 
 }  // namespace Mahjong

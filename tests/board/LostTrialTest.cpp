@@ -26,11 +26,13 @@ struct LostTable {
   TileController controller{board, pool};
 };
 
-// Two tiles of kind 0 (the second put where the case says), a free pair of kind 1 and a panda
-// beside it, which leaves once that pair has gone: a game played out leaves no objective, one
-// that ended before its first move leaves the panda's.
+// Four tiles of kind 0: a free pair taken first, one on layer 0 and a second put where the case
+// says; a free pair of kind 1 and a panda beside it, which leaves once that pair has gone. A
+// game played out leaves no objective, one that ended after its first move the panda's.
 std::vector<TileData> PandaBoard(const TileData& second) {
-  return {Rec(0, 0, 0, 0), second, Rec(4, 8, 0, 1), Rec(6, 8, 0, 0, ObjectiveType::PandaTile), Rec(10, 8, 0, 1)};
+  return {Rec(12, 0, 0, 0), Rec(12, 4, 0, 0), Rec(0, 0, 0, 0),
+          second,           Rec(4, 8, 0, 1),  Rec(6, 8, 0, 0, ObjectiveType::PandaTile),
+          Rec(10, 8, 0, 1)};
 }
 
 TEST(LostTrial, EndsOnlyLostClassicGamesWithoutChameleons) {
@@ -42,7 +44,7 @@ TEST(LostTrial, EndsOnlyLostClassicGamesWithoutChameleons) {
     bool won;
     int objectivesLeft;
   };
-  std::vector<TileData> powerup = PandaBoard(Rec(12, 0, 0, 0));
+  std::vector<TileData> powerup = PandaBoard(Rec(6, 0, 0, 0));
   powerup.push_back(Rec(0, 12, 0, 2, ObjectiveType::None, BlockerType::None, PowerupType::Lightning));
   std::vector<TileData> chameleon = PandaBoard(Rec(0, 0, 1, 0));
   chameleon.push_back(Rec(0, 12, 0, 3, ObjectiveType::CharmeleonTile));
@@ -50,15 +52,15 @@ TEST(LostTrial, EndsOnlyLostClassicGamesWithoutChameleons) {
   std::vector<TileData> wrapped = PandaBoard(Rec(2, 0, 0, 0, ObjectiveType::None, BlockerType::UpgradedWrap));
   const std::vector<TileData> stacked = PandaBoard(Rec(0, 0, 1, 0));
   std::vector<TileData> odd = stacked;
-  odd.erase(odd.begin() + 1);
+  odd.erase(odd.begin() + 3);
   const Case cases[] = {
       {"the last two of a class one on the other", stacked, PlayMode::Classic, true, false, 1},
       {"the same, not asked for", stacked, PlayMode::Classic, false, false, 0},
       {"the same in Collect mode, won by the panda", stacked, PlayMode::Collect, true, true, 0},
-      {"a class of one tile", odd, PlayMode::Classic, true, false, 1},
+      {"a class of three tiles", odd, PlayMode::Classic, true, false, 1},
       {"a power-up", powerup, PlayMode::Classic, true, false, 1},
       {"a chameleon on the board", chameleon, PlayMode::Classic, true, false, 0},
-      {"the last two apart", PandaBoard(Rec(12, 0, 0, 0)), PlayMode::Classic, true, true, 0},
+      {"the last two apart", PandaBoard(Rec(6, 0, 0, 0)), PlayMode::Classic, true, true, 0},
       // Lost as well (the wrap never opens beside its partner) but not found so: played out.
       {"a four-sided wrap beside the other", wrapped, PlayMode::Classic, true, false, 0},
   };
