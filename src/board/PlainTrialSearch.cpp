@@ -259,12 +259,6 @@ bool PlainTrial::PickObjective(int& tile1, int& tile2) {
   // the highest free tile is the one that may: with the highest chameleon below it, or, being
   // one, with the next tile of its class below.
   if (chameleonCount_ == 0 && specifiedCount_ == 0) return false;  // only animals that leave by themselves
-  // With none of them free there is no pair; the lists are left as they are (their tiles are
-  // read the same way next time).
-  uint8_t anyFree = 0;
-  for (int k = 0; k < chameleonCount_; ++k) anyFree |= free_[chameleonSlots_[static_cast<size_t>(k)]];
-  for (int k = 0; k < specifiedCount_; ++k) anyFree |= free_[specifiedSlots_[static_cast<size_t>(k)]];
-  if (anyFree == 0) return false;
   const uint32_t stamp = NextStamp();
   int classes = 0;
   int kept = 0;
