@@ -34,6 +34,8 @@ namespace {
 
 // Seven rows and the tile samples fit above the pause screen's buttons.
 constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 50, ValueSize = 48;
+// A label's box, left of its row's controls; a long label takes two lines of it.
+constexpr float LabelWidth = 420, StackedLabelHeight = 100;
 // A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
 // The tile samples are a little wider than the rows.
 constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
@@ -74,7 +76,7 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   auto row = [&](int i, const char* name) -> GameObject& {
     GameObject& r = UiKit::Rect(root, name, {0.5f, 1}, {0, 0}, {RowWidth, RowHeight});
     ui.rows[static_cast<size_t>(i)] = &r;
-    GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {420, RowHeight});
+    GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {LabelWidth, RowHeight});
     UiKit::RectOf(label).SetPivot({0, 0.5f});
     ui.labels[static_cast<size_t>(i)] = &UiKit::Label(label, "Text", "", LabelSize, Color::White(), TextAlign::Left);
     return r;
@@ -153,18 +155,28 @@ void SettingElementUI::Arrange(float scale, bool stacked) {
       RectTransform& c = UiKit::RectOf(child->gameObject());
       if (child->gameObject().Name() == "Label") {
         c.SetAnchors({0, stacked ? 0.75f : 0.5f}, {0, stacked ? 0.75f : 0.5f});
-        c.SetSizeDelta({420, stacked ? 100 : RowHeight});
+        c.SetSizeDelta({LabelWidth, stacked ? StackedLabelHeight : RowHeight});
       } else {
         c.SetAnchors({1, stacked ? 0.3f : 0.5f}, {1, stacked ? 0.3f : 0.5f});
       }
     }
   }
+  FitLabels();  // a stacked label's box is lower
   UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
   // The list fills the page's room, shown `scale` times larger, and scrolls only when its rows are
   // taller than that (it keeps the control last used in view through a relayout).
   list->transform().SetLocalScale({scale, scale, 1});
   list->SetItemHeight(stacked ? StackedHeight : FlatHeight);
   UiKit::RectOf(list->gameObject()).SetSizeDelta({stacked ? RowWidth / scale : RowWidth, room / scale});
+}
+
+void SettingElementUI::FitLabels() {
+  static constexpr std::array<const char*, 7> keys{"settings_music",        "settings_sound",    "settings_tileset",
+                                                   "settings_track",        "settings_language", "settings_ui_scale",
+                                                   "settings_reduce_motion"};
+  const float height = arrangedStacked ? StackedLabelHeight : RowHeight;
+  for (size_t i = 0; i < labels.size(); ++i)
+    UiKit::SetFittedLines(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, LabelWidth, height);
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {
@@ -216,10 +228,7 @@ void SettingElementUI::Show() {
 }
 
 void SettingElementUI::Localize() {
-  const char* keys[] = {"settings_music",    "settings_sound",    "settings_tileset",      "settings_track",
-                        "settings_language", "settings_ui_scale", "settings_reduce_motion"};
-  for (size_t i = 0; i < labels.size(); ++i)
-    UiKit::SetFitted(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, 420);
+  FitLabels();
   UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
   UiKit::SetFitted(*languageTxt, std::string(EntryOf(LocalizeUtils::CurrentLanguage()).name), ValueSize, 420);
   for (ToggleController* t : {musicToggle, soundToggle, motionToggle}) t->Localize();

@@ -73,6 +73,8 @@ class SettingElementUI : public Platform::Component {
  private:
   // Lays the rows out flat or stacked, shown `scale` times larger.
   void Arrange(float scale, bool stacked);
+  // The labels in the current language, on one line or two as their boxes have the room.
+  void FitLabels();
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
   void ToggleReduceMotion(bool on);

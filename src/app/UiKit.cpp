@@ -1,5 +1,6 @@
 #include "app/UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Button.h"
@@ -53,6 +54,32 @@ void SetFitted(Text& label, const std::string& text, float size, float maxWidth)
   // Every label is bold (see Label).
   const float width = label.engine().fonts().Measure(text, static_cast<int>(std::lround(size)), true).x;
   label.SetFontSize(width > maxWidth ? size * maxWidth / width : size);
+}
+
+void SetFittedLines(Text& label, const std::string& text, float size, float maxWidth, float maxHeight) {
+  Fonts& fonts = label.engine().fonts();
+  const int probe = static_cast<int>(std::lround(size));
+  const Vec2 line = fonts.Measure(text, probe, true);
+  label.SetText(text);
+  label.SetWrap(false);
+  if (line.x <= maxWidth) {
+    label.SetFontSize(size);
+    return;
+  }
+  const float oneLine = size * maxWidth / line.x;
+  // The narrowest split into two lines at a space; the label's own wrapping fills the first line
+  // first, which keeps two lines wherever this split fits.
+  float twoWidth = 0;
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    const float w =
+        std::max(fonts.Measure(text.substr(0, at), probe, true).x, fonts.Measure(text.substr(at + 1), probe, true).x);
+    if (twoWidth == 0 || w < twoWidth) twoWidth = w;
+  }
+  const float room = twoWidth > 0 && line.y > 0 ? std::min(maxWidth / twoWidth, maxHeight / (2 * line.y)) : 0;
+  // Glyph widths do not scale exactly with the size: a shrunk text keeps a little room.
+  const float twoLines = room >= 1 ? size : 0.97f * size * room;
+  label.SetWrap(twoLines > oneLine);
+  label.SetFontSize(std::max(oneLine, twoLines));
 }
 
 }  // namespace Mahjong::UiKit
