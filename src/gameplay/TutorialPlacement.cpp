@@ -67,6 +67,15 @@ void TutorialManager::ArrangeText() {
   };
   for (int i = 0; i < 2; ++i)
     if (const Platform::Hole& h = blockImage->GetHole(i); !h.Empty()) add(h.left, h.top, h.right, h.bottom);
+  // A help step keeps clear of every help: beside the one it lights, the text would hide the
+  // others (a wide screen's column holds them two by two).
+  if (highlighted && !shownTiles[0])
+    for (const RectTransform* help :
+         {elements.highlightHelp, elements.hintHelp, elements.undoHelp, elements.shuffleHelp})
+      if (help && help->gameObject().ActiveInHierarchy() && help->LaidOut()) {
+        const Bound b = ElementBound(*help);
+        add(b.left, b.top, b.right, b.bottom);
+      }
   const RectTransform* card = elements.resultCard;
   if (type == TutorialType::Challenge2 && card && card->gameObject().ActiveInHierarchy() && card->LaidOut()) {
     const Platform::Rect r = card->ScreenRect();

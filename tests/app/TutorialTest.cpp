@@ -145,6 +145,12 @@ class TutorialTest : public LevelFixture {
     if (card && card->gameObject().ActiveInHierarchy()) {
       EXPECT_FALSE(Overlap(back, card->ScreenRect()));
     }
+    // A help step hides none of the helps (a wide screen's column holds them two by two).
+    if (Tut().Type() == TutorialType::Game2 && Tut().ActiveButton()) {
+      const auto& e = Tut().GetElements();
+      for (const Platform::RectTransform* help : {e.highlightHelp, e.hintHelp, e.undoHelp, e.shuffleHelp})
+        EXPECT_FALSE(Overlap(back, help->ScreenRect())) << help->gameObject().Name();
+    }
   }
   // The invisible button lies over the element's centre.
   void ExpectButtonOver(const Platform::RectTransform& element) {
@@ -551,6 +557,7 @@ TEST_F(TutorialTest, TipsStandOnTheirBackingClearOfWhatTheyLight) {
     Tut().ShowTutorial2Step3();
     for (int press = 0; press < 2; ++press) {
       ASSERT_TRUE(ButtonShown());
+      ExpectTextOnBacking();
       TapButton();
     }
     ASSERT_TRUE(ButtonShown());
