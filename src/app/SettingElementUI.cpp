@@ -42,6 +42,11 @@ constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, Stacked
 constexpr float StackedHeight = 7 * StackedRow + StackedGap, FlatHeight = 7 * RowHeight + SamplesGap;
 // Room kept free at either side of the page in a wide window.
 constexpr float SideMargin = 40;
+// A larger interface in a wide window: the first three rows and the samples in one column, the
+// other four beside them, when that shows them all larger than one column could.
+constexpr float ColumnGap = 100, TwoColumnsWidth = 2 * RowWidth + ColumnGap;
+constexpr float TwoColumnsHeight = 3 * RowHeight + SamplesGap;
+constexpr size_t FirstColumnRows = 3;
 // Grown no further than the room still shows this many stacked rows at once.
 constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
@@ -115,7 +120,7 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
   stepper(row(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn, ui.nextUiScaleBtn);
   ui.motionToggle = &ToggleController::Build(row(6, "MotionRow"), "reduce-motion", {0, 0});
-  ui.Arrange(1, false);
+  ui.Arrange(1, Layout::Flat);
   return ui;
 }
 
@@ -131,26 +136,35 @@ void SettingElementUI::LateUpdate() {
   const float wanted = canvas->ExtraScale() / std::max(1.f, page);
   // A wide window has the width for the rows flat at that size; a narrow one stacks them.
   const float width = (canvas->Size().x - 2 * SideMargin) / std::max(0.01f, page);
-  const bool stacked = wanted > 1.05f && width < RowWidth * wanted;
+  Layout layout = wanted > 1.05f && width < RowWidth * wanted ? Layout::Stacked : Layout::Flat;
   float scale = 1;
-  if (stacked)
+  if (layout == Layout::Stacked) {
     scale = std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}));
-  else if (wanted > 1.05f)
+  } else if (wanted > 1.05f) {
     scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
-  if (scale != arranged || stacked != arrangedStacked || room != arrangedRoom) Arrange(scale, stacked);
+    // Two columns where they show every row larger than one column shows them whole.
+    const float oneColumn = std::min({wanted, room / FlatHeight, width / RowWidth});
+    const float twoColumns = std::min({wanted, room / TwoColumnsHeight, width / TwoColumnsWidth});
+    if (twoColumns > 1.05f * oneColumn) layout = Layout::TwoColumns, scale = twoColumns;
+  }
+  if (scale != arranged || layout != arrangedLayout || room != arrangedRoom) Arrange(scale, layout);
 }
 
-void SettingElementUI::Arrange(float scale, bool stacked) {
+void SettingElementUI::Arrange(float scale, Layout layout) {
   arranged = scale;
-  arrangedStacked = stacked;
+  arrangedLayout = layout;
   arrangedRoom = room;
+  const bool stacked = layout == Layout::Stacked, two = layout == Layout::TwoColumns;
   const float height = stacked ? StackedRow : RowHeight;
+  const float column = (RowWidth + ColumnGap) / 2;  // a column's centre off the middle
   for (size_t i = 0; i < rows.size(); ++i) {
     RectTransform& r = UiKit::RectOf(*rows[i]);
-    const float gap = i >= 3 ? (stacked ? StackedGap : SamplesGap) : 0;
+    const bool second = two && i >= FirstColumnRows;
+    const float at = static_cast<float>(second ? i - FirstColumnRows : i);
+    const float gap = i >= FirstColumnRows && !two ? (stacked ? StackedGap : SamplesGap) : 0;
     r.SetSizeDelta({stacked ? StackedWidth : RowWidth, height});
-    const float top = stacked ? height * static_cast<float>(i) : height * (static_cast<float>(i) + 0.5f);
-    r.SetAnchoredPosition({0, -top - gap});
+    const float top = stacked ? height * at : height * (at + 0.5f);
+    r.SetAnchoredPosition({two ? (second ? column : -column) : 0, -top - gap});
     for (Transform* child : rows[i]->transform().Children()) {
       RectTransform& c = UiKit::RectOf(child->gameObject());
       if (child->gameObject().Name() == "Label") {
@@ -162,19 +176,21 @@ void SettingElementUI::Arrange(float scale, bool stacked) {
     }
   }
   FitLabels();  // a stacked label's box is lower
-  UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
+  UiKit::RectOf(*samples).SetAnchoredPosition(
+      {two ? -column : 0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
   // The list fills the page's room, shown `scale` times larger, and scrolls only when its rows are
   // taller than that (it keeps the control last used in view through a relayout).
   list->transform().SetLocalScale({scale, scale, 1});
-  list->SetItemHeight(stacked ? StackedHeight : FlatHeight);
-  UiKit::RectOf(list->gameObject()).SetSizeDelta({stacked ? RowWidth / scale : RowWidth, room / scale});
+  list->SetItemHeight(stacked ? StackedHeight : two ? TwoColumnsHeight : FlatHeight);
+  const float listWidth = stacked ? RowWidth / scale : two ? TwoColumnsWidth : RowWidth;
+  UiKit::RectOf(list->gameObject()).SetSizeDelta({listWidth, room / scale});
 }
 
 void SettingElementUI::FitLabels() {
   static constexpr std::array<const char*, 7> keys{"settings_music",        "settings_sound",    "settings_tileset",
                                                    "settings_track",        "settings_language", "settings_ui_scale",
                                                    "settings_reduce_motion"};
-  const float height = arrangedStacked ? StackedLabelHeight : RowHeight;
+  const float height = arrangedLayout == Layout::Stacked ? StackedLabelHeight : RowHeight;
   for (size_t i = 0; i < labels.size(); ++i)
     UiKit::SetFittedLines(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, LabelWidth, height);
 }

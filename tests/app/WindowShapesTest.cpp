@@ -283,6 +283,18 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     if (w > h) {
       EXPECT_GT(row.w, 4 * row.h) << "stacked rows in a wide window";
     }
+    // A larger interface in a wide window uses its width: every row whole, two columns of them
+    // where one would leave empty sides.
+    if (w > h && GetParam() == 200) {
+      float left = static_cast<float>(w), right = 0;
+      for (const char* name :
+           {"MusicRow", "SoundRow", "TileSetRow", "TrackRow", "LanguageRow", "UiScaleRow", "MotionRow"}) {
+        EXPECT_TRUE(InListView(name, "Block")) << name << " scrolled out";
+        const Platform::Rect r = RectOf(name);
+        left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      }
+      EXPECT_GT(right - left, 0.5f * static_cast<float>(w)) << "empty sides";
+    }
   };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
