@@ -14,6 +14,11 @@ namespace Mahjong::UiKit {
 
 using namespace Platform;
 
+namespace {
+// The least share of its size a label shrunk to keep one line keeps.
+constexpr float OneLineShare = 0.92f;
+}  // namespace
+
 GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject& o = parent.CreateChild(name);
   o.AddComponent<RectTransform>(anchor, pos, size, anchor);
@@ -78,8 +83,10 @@ void SetFittedLines(Text& label, const std::string& text, float size, float maxW
   const float room = twoWidth > 0 && line.y > 0 ? std::min(maxWidth / twoWidth, maxHeight / (2 * line.y)) : 0;
   // Glyph widths do not scale exactly with the size: a shrunk text keeps a little room.
   const float twoLines = room >= 1 ? size : 0.97f * size * room;
-  label.SetWrap(twoLines > oneLine);
-  label.SetFontSize(std::max(oneLine, twoLines));
+  // A text only a little too long reads better a little smaller than on two lines.
+  const bool wrap = oneLine < OneLineShare * size && twoLines > oneLine;
+  label.SetWrap(wrap);
+  label.SetFontSize(wrap ? twoLines : oneLine);
 }
 
 }  // namespace Mahjong::UiKit
