@@ -129,13 +129,17 @@ void SettingElementUI::LateUpdate() {
   if (samplesSet != TileSprites::CurrentSet()) ShowSamples();
   const auto* canvas = gameObject().GetComponentInParent<Canvas>();
   if (!canvas) return;
-  // The part of the interface size that neither the canvas nor the page's own fit could show.
+  // The part of the interface size that neither the canvas nor the page's own fit could show. A page
+  // that fills the window's height shrinks by as much as the canvas grew for it: that share of the
+  // growth is not shown either.
   float page = 1;
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
-  const float wanted = canvas->ExtraScale() / std::max(1.f, page);
+  page = std::max(0.01f, page);
+  const float grown = canvas->UiScale() / canvas->ExtraScale();  // what the canvas took
+  const float wanted = canvas->ExtraScale() * std::min(1.f, page * grown) / page;
   // A wide window has the width for the rows flat at that size; a narrow one stacks them.
-  const float width = (canvas->Size().x - 2 * SideMargin) / std::max(0.01f, page);
+  const float width = (canvas->Size().x - 2 * SideMargin) / page;
   Layout layout = wanted > 1.05f && width < RowWidth * wanted ? Layout::Stacked : Layout::Flat;
   float scale = 1;
   if (layout == Layout::Stacked) {
