@@ -67,15 +67,6 @@ void TutorialManager::ArrangeText() {
   };
   for (int i = 0; i < 2; ++i)
     if (const Platform::Hole& h = blockImage->GetHole(i); !h.Empty()) add(h.left, h.top, h.right, h.bottom);
-  // A help step keeps clear of every help: beside the one it lights, the text would hide the
-  // others (a wide screen's column holds them two by two).
-  if (highlighted && !shownTiles[0])
-    for (const RectTransform* help :
-         {elements.highlightHelp, elements.hintHelp, elements.undoHelp, elements.shuffleHelp})
-      if (help && help->gameObject().ActiveInHierarchy() && help->LaidOut()) {
-        const Bound b = ElementBound(*help);
-        add(b.left, b.top, b.right, b.bottom);
-      }
   const RectTransform* card = elements.resultCard;
   if (type == TutorialType::Challenge2 && card && card->gameObject().ActiveInHierarchy() && card->LaidOut()) {
     const Platform::Rect r = card->ScreenRect();
@@ -96,6 +87,20 @@ void TutorialManager::ArrangeText() {
       backTop = keep.top + tall + margin;
     }
   }
+  // A wide screen's column of bars (the header's stars and the helps beside the board): the text
+  // stands beside it, never over the helps it would hide.
+  Bound column{1, 0, 0, 1};
+  for (const RectTransform* e :
+       {elements.starIndicator, elements.highlightHelp, elements.hintHelp, elements.undoHelp, elements.shuffleHelp})
+    if (e && e->gameObject().ActiveInHierarchy() && e->LaidOut()) {
+      const Bound b = ElementBound(*e);
+      column = {std::min(column.left, b.left), std::max(column.top, b.top), std::max(column.right, b.right),
+                std::min(column.bottom, b.bottom)};
+    }
+  if (column.right <= 0.5f)
+    left = std::max(left, column.right);
+  else if (column.left >= 0.5f)
+    right = std::min(right, column.left);
   backTop = std::clamp(backTop, tall, 1.0f);
   const float anchor = backTop + drop - margin;
   RectTransform& rect = *tutorialTxt->Rect();

@@ -145,8 +145,8 @@ class TutorialTest : public LevelFixture {
     if (card && card->gameObject().ActiveInHierarchy()) {
       EXPECT_FALSE(Overlap(back, card->ScreenRect()));
     }
-    // A help step hides none of the helps (a wide screen's column holds them two by two).
-    if (Tut().Type() == TutorialType::Game2 && Tut().ActiveButton()) {
+    // A level's tip hides none of the helps (a wide screen's column holds them two by two).
+    if (Tut().Type() == TutorialType::Game1 || Tut().Type() == TutorialType::Game2) {
       const auto& e = Tut().GetElements();
       for (const Platform::RectTransform* help : {e.highlightHelp, e.hintHelp, e.undoHelp, e.shuffleHelp})
         EXPECT_FALSE(Overlap(back, help->ScreenRect())) << help->gameObject().Name();
@@ -554,6 +554,7 @@ TEST_F(TutorialTest, TipsStandOnTheirBackingClearOfWhatTheyLight) {
 
     ASSERT_TRUE(StartLevel(1, 2));
     ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    ExpectTextOnBacking();
     Tut().ShowTutorial2Step3();
     for (int press = 0; press < 2; ++press) {
       ASSERT_TRUE(ButtonShown());
