@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
+#include <type_traits>
 #include <unordered_set>
 
 #include "board/BotController.h"
@@ -16,28 +18,14 @@ namespace {
 
 constexpr int BandCount = 6;
 
-// The band being dealt, worked on apart from its list (which stays whole until the band is
-// accepted, so a rejected band starts over from it): the records still waiting run from head
-// to end, so taking the first one moves nothing.
-struct WorkBand {
-  std::array<TileData*, ShuffleUtils::BandCapacity> items;
-  int head = 0;
-  int end = 0;
-
-  int Count() const { return end - head; }
-  void Load(const FixedList<TileData*>& band) {
-    std::copy(band.begin(), band.end(), items.begin());
-    head = 0;
-    end = band.Count();
-  }
-};
-
 // The split of the records last dealt on the thread into bands. A deal changes only the kinds,
 // so the next deal of the same records takes the split again once each record's layer and
-// whether it is dealt, all that the split reads, are found unchanged.
+// whether it is dealt, all that the split reads, are found unchanged, or without looking
+// when the caller holds the serial of this split (its word that only the kinds changed).
 struct KeptSplit {
   static constexpr int Capacity = BandCount * ShuffleUtils::BandCapacity;
   const TileData* records = nullptr;  // null: nothing kept
+  uint64_t serial = 0;                // a new one for every split kept on the thread
   int total = 0;
   int count = 0;
   std::array<int64_t, Capacity> keys;  // each record's layer and whether it is dealt
@@ -51,8 +39,8 @@ struct DealLists {
   BandLists bands{FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity)};
-  WorkBand work;
   KeptSplit kept;
+  uint64_t serials = 0;
 };
 
 DealLists& Lists() {
@@ -95,24 +83,28 @@ int SplitBands(BandLists& bands, TileData* records, int total) {
   return count;
 }
 
-// SplitBands, or the kept split of the same records when it still holds.
-int BuildBands(DealLists& lists, TileData* records, int total) {
+// The kept split of the same records when it still holds, else SplitBands into the lists,
+// kept when it fits. Returns the number dealt; the bands dealt from are set in from.
+int Split(DealLists& lists, TileData* records, int total, std::array<TileData* const*, BandCount>& from,
+          std::array<int, BandCount>& sizes, uint64_t* serial = nullptr) {
   KeptSplit& kept = lists.kept;
   BandLists& bands = lists.bands;
   if (kept.records == records && kept.total == total) {
-    int i = 0;
+    int i = serial != nullptr && *serial == kept.serial ? total : 0;
     while (i < total && SplitKey(records[i]) == kept.keys[static_cast<size_t>(i)]) ++i;
     if (i == total) {
-      for (int b = 0; b < BandCount; ++b) {
-        const int size = kept.sizes[static_cast<size_t>(b)];
-        bands[b].Resize(size);
-        std::copy_n(kept.bands[static_cast<size_t>(b)].begin(), size, bands[b].Data());
-      }
+      for (int b = 0; b < BandCount; ++b) from[static_cast<size_t>(b)] = kept.bands[static_cast<size_t>(b)].data();
+      sizes = kept.sizes;
+      if (serial != nullptr) *serial = kept.serial;
       return kept.count;
     }
   }
   kept.records = nullptr;
   const int count = SplitBands(bands, records, total);
+  for (int b = 0; b < BandCount; ++b) {
+    from[static_cast<size_t>(b)] = bands[b].Data();
+    sizes[static_cast<size_t>(b)] = bands[b].Count();
+  }
   if (total <= KeptSplit::Capacity) {
     for (int i = 0; i < total; ++i) kept.keys[static_cast<size_t>(i)] = SplitKey(records[i]);
     for (int b = 0; b < BandCount; ++b) {
@@ -122,47 +114,76 @@ int BuildBands(DealLists& lists, TileData* records, int total) {
     kept.records = records;
     kept.total = total;
     kept.count = count;
+    kept.serial = ++lists.serials;
+  }
+  if (serial != nullptr) *serial = kept.records != nullptr ? kept.serial : 0;
+  return count;
+}
+
+// Split into the band lists, which the checked deal empties and hands to resetGetType.
+int BuildBands(DealLists& lists, TileData* records, int total) {
+  std::array<TileData* const*, BandCount> from{};
+  std::array<int, BandCount> sizes{};
+  const int count = Split(lists, records, total, from, sizes);
+  for (int b = 0; b < BandCount; ++b) {
+    FixedList<TileData*>& band = lists.bands[b];
+    if (from[static_cast<size_t>(b)] == band.Data()) continue;
+    band.Resize(sizes[static_cast<size_t>(b)]);
+    std::copy_n(from[static_cast<size_t>(b)], sizes[static_cast<size_t>(b)], band.Data());
   }
   return count;
 }
 
-// Gives the band's first record and a random other one the same kind. A lone last record
-// (an odd number dealt) gets a kind of its own. The rest keep their order; of the records
-// before and after the second one, the fewer move.
-template <typename GetType>
-void PairBand(WorkBand& band, GetType& getType) {
-  TileData** list = band.items.data() + band.head;
-  const int kind = getType();
-  list[0]->type = kind;
-  const int rest = band.Count() - 1;
-  if (rest == 0) {
-    ++band.head;
-    return;
+// Deals a band: its first record and a random other one get a kind, pair by pair; a lone
+// last record (an odd number dealt) gets a kind of its own. The band's list stays whole (a
+// rejected band starts over from it): a copy is worked on, where the records still waiting
+// run from head to end in list order, so taking the first one moves nothing and of the
+// records before and after the other one, the fewer move.
+template <typename Kind>
+void PairBand(TileData* const* band, int n, Random& rand, const Kind& kindOf) {
+  std::array<TileData*, ShuffleUtils::BandCapacity> items;
+  std::copy_n(band, n, items.begin());
+  TileData** head = items.data();
+  TileData** end = head + n;
+  while (head != end) {
+    const int kind = kindOf();
+    head[0]->type = kind;
+    const int rest = static_cast<int>(end - head) - 1;
+    if (rest == 0) return;
+    const int j = rand.Next(rest);
+    head[1 + j]->type = kind;
+    if (j <= rest - 1 - j) {
+      std::copy_backward(head + 1, head + 1 + j, head + 2 + j);
+      head += 2;
+    } else {
+      std::copy(head + 2 + j, end, head + 1 + j);
+      head += 1;
+      end -= 1;
+    }
   }
-  const int j = Utils::Rand().Next(rest);
-  list[1 + j]->type = kind;
-  const int after = rest - 1 - j;
-  if (j <= after) {
-    std::copy_backward(list + 1, list + 1 + j, list + 2 + j);
-    band.head += 2;
+}
+
+// The plain kinds and the places are drawn from one source: a copy of it while the band is
+// dealt, written back after, so that it stays in registers. Any other getType may draw from
+// the source itself.
+template <typename GetType>
+void DealBand(TileData* const* items, int n, GetType& getType) {
+  if constexpr (std::is_same_v<GetType, PlainType>) {
+    Random rand = getType.rand;
+    PairBand(items, n, rand, [&] { return rand.Next(getType.kinds); });
+    getType.rand = rand;
   } else {
-    std::copy(list + 2 + j, list + 1 + rest, list + 1 + j);
-    band.head += 1;
-    band.end -= 1;
+    PairBand(items, n, Utils::Rand(), getType);
   }
 }
 
 template <typename GetType>
-void DealUnchecked(TileData* records, int total, GetType& getType) {
+void DealUnchecked(TileData* records, int total, GetType& getType, uint64_t* serial = nullptr) {
   DealLists& lists = Lists();
-  int count = BuildBands(lists, records, total);
-  int band = -1;
-  lists.work.head = lists.work.end = 0;
-  while (count > 0) {
-    while (lists.work.Count() == 0) lists.work.Load(lists.bands[++band]);
-    PairBand(lists.work, getType);
-    count -= 2;
-  }
+  std::array<TileData* const*, BandCount> from{};
+  std::array<int, BandCount> sizes{};
+  Split(lists, records, total, from, sizes, serial);
+  for (int b = 0; b < BandCount; ++b) DealBand(from[static_cast<size_t>(b)], sizes[static_cast<size_t>(b)], getType);
 }
 
 // What a band's trial depends on besides the kinds, read once per deal: a deal changes only
@@ -217,10 +238,9 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
                  ResetGetType& resetGetType) {
   DealLists& lists = Lists();
   BandLists& bands = lists.bands;
-  WorkBand& work = lists.work;
   int count = BuildBands(lists, records, total);
   int band = 0;
-  work.Load(bands[0]);
+  bool dealt = false;  // bands[band] is dealt, to be tried
   int failures = 0;
   bool cleared = false;  // every trial leaves the board as Clear(true) does
   std::array<BandTraits, BandCount> traits{};
@@ -228,7 +248,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
     // board, which is won, and is passed over. The accepted bands' lists are emptied, so
     // resetGetType sees the rejected band and those above it whole, the ones below empty.
-    while (work.Count() == 0) {
+    if (dealt) {
       if (failures > ShuffleUtils::MaxFailedBands ||
           TryBand(bot, tileController, bands[band], traits[static_cast<size_t>(band)], cleared)) {
         bands[band].Clear();
@@ -239,10 +259,11 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
         count += bands[band].Count();
       }
       cleared = true;
-      work.Load(bands[band]);
     }
-    PairBand(work, getType);
-    count -= 2;
+    const int size = bands[band].Count();
+    DealBand(bands[band].Data(), size, getType);
+    count -= size + size % 2;
+    dealt = true;
   }
   tileController.Clear(true);
 }
@@ -252,6 +273,11 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
 void ShuffleUtils::ShuffleTileType(TileData* records, int total) {
   PlainType getType;
   DealUnchecked(records, total, getType);
+}
+
+void ShuffleUtils::ShuffleTileType(TileData* records, int total, uint64_t& split) {
+  PlainType getType;
+  DealUnchecked(records, total, getType, &split);
 }
 
 void ShuffleUtils::ShuffleTileType(TileData* records, int total, const GetTypeFn& getType) {
