@@ -205,19 +205,29 @@ bool LevelCreator::Shift(Direction direction) {
   const int dx = direction == Direction::Right ? 1 : direction == Direction::Left ? -1 : 0;
   const int dy = direction == Direction::Top ? 1 : direction == Direction::Bottom ? -1 : 0;
   MapData map = CreateData();
-  int selected = -1;
-  for (size_t i = 0; i < map.tiles.size(); ++i) {
-    if (tiles_.GetTiles()[static_cast<int>(i)] == currentTile) selected = static_cast<int>(i);
-    map.tiles[i].gridX += dx;
-    map.tiles[i].gridY += dy;
+  for (auto& t : map.tiles) {
+    t.gridX += dx;
+    t.gridY += dy;
   }
+  LayAgain(map);
+  Touch();
+  return true;
+}
+
+void LevelCreator::RelayViews() {
+  if (Held() || tiles_.GetTiles().Count() == 0) return;
+  LayAgain(CreateData());
+}
+
+void LevelCreator::LayAgain(const MapData& map) {
+  int selected = -1;
+  for (int i = 0; i < tiles_.GetTiles().Count(); ++i)
+    if (tiles_.GetTiles()[i] == currentTile) selected = i;
   Select(nullptr);
   Lay(tiles_, map, withViews_);
   if (selected >= 0) Select(tiles_.GetTiles()[selected]);
   RebuildLayers();
   ApplyLayerLooks();
-  Touch();
-  return true;
 }
 
 Tile* LevelCreator::AddTileAt(int gridX, int gridY, bool big) {

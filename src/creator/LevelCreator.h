@@ -94,6 +94,9 @@ class LevelCreator {
   // board and building mode is on. Returns whether they moved.
   bool Shift(Direction direction);
   bool CanMove(Direction direction) const;
+  // Lays the edited tiles again as they stand (selection, layer looks and edits kept): their
+  // views take the tile pictures chosen since they were laid.
+  void RelayViews();
 
   // Adds a 2 x 2 (or 4 x 4 when big) tile with its lower-left cell at (gridX, gridY) on the
   // displayed layer; null when no layer is displayed or any cell it covers is off the board or
@@ -160,6 +163,8 @@ class LevelCreator {
 
  private:
   void TakeOver(const MapData& map);
+  // Lays map's tiles in place of the edited ones, keeping the selected tile's place.
+  void LayAgain(const MapData& map);
   void RebuildLayers();
   void ApplyLayerLooks();
   void Touch();

@@ -18,6 +18,7 @@
 #include "creator/ThumbnailDrawer.h"
 #include "data/MapFile.h"
 #include "gameplay/TileAssetHolder.h"
+#include "gameplay/TileSprites.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -326,6 +327,22 @@ TEST_F(Session, OpenEditSaveReopenAndTest) {
   EXPECT_FALSE(Creator().TestButtonsEnabled());
   ClickButton("Refresh");
   EXPECT_TRUE(Creator().TestButtonsEnabled());
+}
+
+TEST_F(Session, ABigMapIsDrawnFromTheAtlasLevelOfItsSize) {
+  const MapData big = DataUtils::LoadMap(6, 23);
+  const fs::path file = dir / "big.bytes";
+  DataUtils::SaveTiles(file, DataUtils::ToExtraInfo(big), std::span<const TileData>(big.tiles));
+  Screen().Open(file);
+  Frames(2);
+  ASSERT_EQ(Screen().Error(), "");
+  // The tiles were laid before the board was framed; they are drawn at the level framing chose.
+  ASSERT_GT(TileSprites::CurrentDivisor(), 1);
+  int stale = 0;
+  for (const Tile* t : Creator().Tiles().GetTiles())
+    stale += t->objectiveType == ObjectiveType::None &&
+             TileAssetHolder::Of(*t)->artRenderer->GetSprite().texture != TileSprites::Body.texture;
+  EXPECT_EQ(stale, 0) << "tiles drawn from another level's page";
 }
 
 TEST_F(Session, AnUnreadableFileIsShownAndLosesNothing) {

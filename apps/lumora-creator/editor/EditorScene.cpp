@@ -88,12 +88,12 @@ TileViewFactory EditorScene::ViewFactory() const {
   return [root]() -> ITileView* { return &TileAssetHolder::CreateTile(*root); };
 }
 
-void EditorScene::Frame(const LevelCreator& creator) {
+bool EditorScene::Frame(const LevelCreator& creator) {
   float left, right, top, bottom;
-  if (!creator.Limits(left, right, top, bottom)) return;
+  if (!creator.Limits(left, right, top, bottom)) return false;
   controller_->Framing().ResetExtent();
   controller_->MoveCamera(false, left, right, top, bottom);
-  TileSprites::ChooseLevel(controller_->PixelsPerUnit());
+  return TileSprites::ChooseLevel(controller_->PixelsPerUnit());
 }
 
 void EditorScene::MoveCamera(float dx, float dy) {

@@ -48,8 +48,9 @@ class EditorScene {
   Platform::Camera& Camera() { return *camera_; }
   GameController& Controller() { return *controller_; }
 
-  // Frames the camera on the creator's tiles as the game frames a level (nothing without tiles).
-  void Frame(const LevelCreator& creator);
+  // Frames the camera on the creator's tiles as the game frames a level (nothing without tiles)
+  // and picks the tile pictures' atlas level for that size; true when the level changed.
+  bool Frame(const LevelCreator& creator);
   void MoveCamera(float dx, float dy);
   // Wheel steps away from the user zoom in.
   void Zoom(float steps);

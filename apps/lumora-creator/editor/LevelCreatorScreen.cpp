@@ -153,6 +153,12 @@ void LevelCreatorScreen::Open(const fs::path& path, bool deal) {
   }
 }
 
+void LevelCreatorScreen::Reframe() {
+  // The tiles were laid before the size they are drawn at was known: lay them again when the
+  // framing chose another atlas level.
+  if (scene_.Frame(creator_)) creator_.RelayViews();
+}
+
 void LevelCreatorScreen::ShowValues() {
   const MapValues v = creator_.Values();
   const int values[] = {v.playMode, v.moveLimit, v.timeLimit, v.coinReward, v.star1, v.star2, v.star3};
@@ -164,7 +170,7 @@ void LevelCreatorScreen::AfterLoad() {
   testResult_.clear();
   ShowValues();  // the fields start from the map's values rather than empty
   layerField_ = creator_.DisplayedLayer();
-  scene_.Frame(creator_);
+  Reframe();
   status_ = "Loaded " + creator_.SingleFilePath().filename().string();
 }
 
@@ -261,7 +267,7 @@ void LevelCreatorScreen::PollJob() {
     preview_.reset();
     if (creator_.IsPreview()) {
       creator_.EndPreview();
-      scene_.Frame(creator_);
+      Reframe();
     }
     if (jobIsAiTest_) {
       testResult_ = outcome->ok ? outcome->text : "AI test stopped: " + outcome->text;
@@ -301,7 +307,7 @@ void LevelCreatorScreen::EndManualTest(const std::string& result) {
   creator_.EndManualTest();
   testOver_.reset();
   testResult_ = result;
-  scene_.Frame(creator_);
+  Reframe();
 }
 
 void LevelCreatorScreen::ShowLayer(int layer) {

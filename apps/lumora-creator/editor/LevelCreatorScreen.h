@@ -109,6 +109,8 @@ class LevelCreatorScreen {
   void PollJob();
   void HandleBoard(const BoardInput& input, float dt);
   void AfterLoad();
+  // Frames the board's tiles, drawn at the atlas level that suits their size.
+  void Reframe();
   // Fills the edit fields with the board's values.
   void ShowValues();
   // Runs action now, or once the designer agrees to lose the board's unsaved edits.
