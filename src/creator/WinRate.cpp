@@ -17,8 +17,9 @@ uint64_t SplitMix(uint64_t x) {
 }
 
 // One play: true when a solvable deal was found; won and the figures of the dumb play.
-// split: ShuffleUtils' word on the deal's records, which only the deals change.
-bool PlayOnce(TrialContext& ctx, int length, uint64_t& split, bool& won, int& removed, int& move) {
+// split and shapes: the words of ShuffleUtils and of the trial game on the deal's records,
+// which only the deals change.
+bool PlayOnce(TrialContext& ctx, int length, uint64_t& split, uint64_t& shapes, bool& won, int& removed, int& move) {
   TileController& tc = ctx.tiles;
   bool found = false;
   for (int batch = 0; batch < WinRate::MaxDealBatches && !found; ++batch) {
@@ -30,7 +31,7 @@ bool PlayOnce(TrialContext& ctx, int length, uint64_t& split, bool& won, int& re
         found = tc.IsWin();
         break;
       }
-      if (ctx.bot.PlayMap(tc, ctx.deal, length)) {
+      if (ctx.bot.PlayMap(tc, ctx.deal, length, &shapes)) {
         found = true;
         break;
       }
@@ -103,12 +104,13 @@ void WinRate::RunPlays(TrialContext& ctx, const MapData& map, int length, int fr
   Random saved = Utils::Rand();
   ctx.deal = map;
   uint64_t split = 0;
+  uint64_t shapes = 0;
   for (int i = from; i < to; ++i) {
     Utils::Rand().Seed(PlaySeed(seed, i));
     bool won = false;
     int removed = 0, move = 0;
     ++into.plays;
-    if (!PlayOnce(ctx, length, split, won, removed, move)) {
+    if (!PlayOnce(ctx, length, split, shapes, won, removed, move)) {
       ++into.unsolvedDeals;
     } else if (won) {
       into.Add(removed, move);
