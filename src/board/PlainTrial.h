@@ -316,6 +316,9 @@ class PlainTrial {
   uint32_t stamp_ = 0;
   const uint64_t* shapes_ = nullptr;  // the PlayMap caller's word while its records are taken
   uint64_t serials_ = 0;
+  // mapRecords_ holds the first mapRecordsCount_ records from mapRecordsOf_ on.
+  const TileData* mapRecordsOf_ = nullptr;
+  int mapRecordsCount_ = 0;
 };
 
 }  // namespace Mahjong

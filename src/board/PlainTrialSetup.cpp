@@ -199,7 +199,11 @@ std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, cons
                                             uint64_t* shapes) {
   const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
   if (n > Capacity) return std::nullopt;
-  for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+  if (mapRecordsOf_ != map.tiles.data() || mapRecordsCount_ < n) {
+    for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+    mapRecordsOf_ = map.tiles.data();
+    mapRecordsCount_ = n;
+  }
   shapes_ = shapes;
   std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, map.fenceDir, move);
   shapes_ = nullptr;

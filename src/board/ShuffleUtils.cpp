@@ -140,7 +140,7 @@ int BuildBands(DealLists& lists, TileData* records, int total) {
 // run from head to end in list order, so taking the first one moves nothing and of the
 // records before and after the other one, the fewer move.
 template <typename Kind>
-void PairBand(TileData* const* band, int n, Random& rand, const Kind& kindOf) {
+[[gnu::always_inline]] inline void PairBand(TileData* const* band, int n, Random& rand, const Kind& kindOf) {
   std::array<TileData*, ShuffleUtils::BandCapacity> items;
   std::copy_n(band, n, items.begin());
   TileData** head = items.data();
