@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <type_traits>
@@ -17,6 +18,33 @@ namespace Mahjong {
 namespace {
 
 constexpr int BandCount = 6;
+
+// The place of each set bit of a byte, by rank.
+constexpr std::array<std::array<uint8_t, 8>, 256> BitsOfBytes = [] {
+  std::array<std::array<uint8_t, 8>, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    int rank = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if ((byte >> bit & 1) != 0)
+        table[static_cast<size_t>(byte)][static_cast<size_t>(rank++)] = static_cast<uint8_t>(bit);
+  }
+  return table;
+}();
+
+// The place of the rank-th (from 0) set bit of word, which has more than rank set: the bytes'
+// running counts side by side, the first byte whose count passes rank, the bit within it.
+int NthSetBit(uint64_t word, int rank) {
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t Highs = 0x8080808080808080ull;
+  uint64_t counts = word - ((word >> 1) & 0x5555555555555555ull);
+  counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
+  counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  const uint64_t running = counts * Ones;  // byte b: the bits set in bytes 0 to b (64 at most)
+  const uint64_t passed = ((running | Highs) - static_cast<uint64_t>(rank + 1) * Ones) & Highs;
+  const int byte = std::countr_zero(passed) >> 3;
+  const int before = static_cast<int>(((running << 8) >> (8 * byte)) & 0xFF);
+  return 8 * byte + BitsOfBytes[(word >> (8 * byte)) & 0xFF][static_cast<size_t>(rank - before)];
+}
 
 // The split of the records last dealt on the thread into bands. A deal changes only the kinds,
 // so the next deal of the same records takes the split again once each record's layer and
@@ -134,32 +162,40 @@ int BuildBands(DealLists& lists, TileData* records, int total) {
   return count;
 }
 
-// Deals a band: its first record and a random other one get a kind, pair by pair; a lone
-// last record (an odd number dealt) gets a kind of its own. The band's list stays whole (a
-// rejected band starts over from it): a copy is worked on, where the records still waiting
-// run from head to end in list order, so taking the first one moves nothing and of the
-// records before and after the other one, the fewer move.
+// Deals a band: its first waiting record and a random other one get a kind, pair by pair,
+// the other drawn from rand by its place among the waiting ones in list order; a lone last
+// record (an odd number dealt) gets a kind of its own. The list stays whole (a rejected band
+// starts over from it): a bit for each record still waiting, so that taking one moves nothing
+// and the n-th waiting one is found by counting.
 template <typename Kind>
-[[gnu::always_inline]] inline void PairBand(TileData* const* band, int n, Random& rand, const Kind& kindOf) {
-  std::array<TileData*, ShuffleUtils::BandCapacity> items;
-  std::copy_n(band, n, items.begin());
-  TileData** head = items.data();
-  TileData** end = head + n;
-  while (head != end) {
+[[gnu::always_inline]] inline void PairBand(TileData* const* items, int n, Random& rand, const Kind& kindOf) {
+  constexpr int Words = (ShuffleUtils::BandCapacity + 63) / 64;
+  std::array<uint64_t, Words> waiting;
+  std::array<int, Words> counts;  // the bits set in each word
+  for (int w = 0; w < Words; ++w) {
+    const int bits = std::clamp(n - 64 * w, 0, 64);
+    waiting[static_cast<size_t>(w)] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    counts[static_cast<size_t>(w)] = bits;
+  }
+  int first = 0;  // no record waits in the words before it
+  for (int left = n; left > 0;) {
+    while (waiting[static_cast<size_t>(first)] == 0) ++first;
+    uint64_t& word = waiting[static_cast<size_t>(first)];
+    TileData* record = items[64 * first + std::countr_zero(word)];
+    word &= word - 1;
+    --counts[static_cast<size_t>(first)];
     const int kind = kindOf();
-    head[0]->type = kind;
-    const int rest = static_cast<int>(end - head) - 1;
-    if (rest == 0) return;
-    const int j = rand.Next(rest);
-    head[1 + j]->type = kind;
-    if (j <= rest - 1 - j) {
-      std::copy_backward(head + 1, head + 1 + j, head + 2 + j);
-      head += 2;
-    } else {
-      std::copy(head + 2 + j, end, head + 1 + j);
-      head += 1;
-      end -= 1;
-    }
+    record->type = kind;
+    if (--left == 0) return;
+    int j = rand.Next(left);
+    int w = first;
+    while (j >= counts[static_cast<size_t>(w)]) j -= counts[static_cast<size_t>(w++)];
+    uint64_t& other = waiting[static_cast<size_t>(w)];
+    const int bit = NthSetBit(other, j);
+    other &= ~(uint64_t{1} << bit);
+    --counts[static_cast<size_t>(w)];
+    --left;
+    items[64 * w + bit]->type = kind;
   }
 }
 
