@@ -169,6 +169,22 @@ int BuildBands(DealLists& lists, TileData* records, int total) {
 // and the n-th waiting one is found by counting.
 template <typename Kind>
 [[gnu::always_inline]] inline void PairBand(TileData* const* items, int n, Random& rand, const Kind& kindOf) {
+  if (n <= 64) {
+    // Most bands fit one word, which stays in a register.
+    uint64_t waiting = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    for (int left = n; left > 0;) {
+      TileData* record = items[std::countr_zero(waiting)];
+      waiting &= waiting - 1;
+      const int kind = kindOf();
+      record->type = kind;
+      if (--left == 0) return;
+      const int bit = NthSetBit(waiting, rand.Next(left));
+      waiting &= ~(uint64_t{1} << bit);
+      --left;
+      items[bit]->type = kind;
+    }
+    return;
+  }
   constexpr int Words = (ShuffleUtils::BandCapacity + 63) / 64;
   std::array<uint64_t, Words> waiting;
   std::array<int, Words> counts;  // the bits set in each word
