@@ -71,6 +71,9 @@ struct Element {
   bool enabled;
   Platform::Rect rect;  // screen pixels, y down from the top
   GameObject* object;
+  // What takes a tap at its centre when that is something else (a popup over it); null when the
+  // element takes it, or when its centre is scrolled out of its list's window.
+  const Platform::Graphic* coveredBy = nullptr;
 };
 
 void Collect(GameObject& o, int screenHeight, std::vector<Element>& out) {
@@ -84,7 +87,8 @@ void Collect(GameObject& o, int screenHeight, std::vector<Element>& out) {
                    label ? label->GetText() : "",
                    selectable->IsInteractable(),
                    {r.x, static_cast<float>(screenHeight) - (r.y + r.h), r.w, r.h},
-                   &o});
+                   &o,
+                   nullptr});
   }
   for (Platform::Transform* child : o.transform().Children()) Collect(child->gameObject(), screenHeight, out);
 }
@@ -137,6 +141,14 @@ class Runner {
     std::vector<Element> list;
     for (Platform::Canvas* canvas : engine->scene().Canvases())
       Collect(canvas->gameObject(), engine->ScreenHeight(), list);
+    for (Element& e : list) {
+      const Platform::Vec2 up{e.rect.x + e.rect.w / 2,
+                              static_cast<float>(engine->ScreenHeight()) - (e.rect.y + e.rect.h / 2)};
+      const auto* rect = e.object->GetComponent<Platform::RectTransform>();
+      if (rect->Clipped() && !rect->Clip().Contains(up)) continue;
+      const Platform::Graphic* hit = engine->ui().Raycast(up);
+      if (hit && !Within(&hit->gameObject(), e.object)) e.coveredBy = hit;
+    }
     return list;
   }
 
@@ -171,6 +183,18 @@ class Runner {
     return std::nullopt;
   }
 
+  // Why no element of that name can be tapped, for the script's failure line.
+  std::string Untappable(const std::string& name) {
+    for (const Element& e : Elements())
+      if (e.name == name && e.enabled && e.coveredBy) {
+        // The top object of the canvas the cover belongs to: a popup's or a screen's name.
+        const Platform::Transform* top = &e.coveredBy->transform();
+        while (top->Parent() && top->Parent()->Parent()) top = top->Parent();
+        return fmt::format("{} is covered by {}", name, top->gameObject().Name());
+      }
+    return fmt::format("no visible, enabled element named {}", name);
+  }
+
   // A control scrolled out of its list's window is first scrolled into it, as a player would.
   void Reveal(const std::string& name) {
     for (const Element& e : Elements()) {
@@ -193,6 +217,7 @@ class Runner {
           {{"name", e.name},
            {"text", e.text},
            {"enabled", e.enabled},
+           {"covered", e.coveredBy != nullptr},
            {"rect", {std::lround(e.rect.x), std::lround(e.rect.y), std::lround(e.rect.w), std::lround(e.rect.h)}}});
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
@@ -215,7 +240,7 @@ class Runner {
       std::optional<Platform::Vec2> centre;
       Reveal(name);
       RunUntil([&] { return (centre = Tappable(name)).has_value(); }, 2);
-      if (!centre) throw Failure{fmt::format("no visible, enabled element named {}", name)};
+      if (!centre) throw Failure{Untappable(name)};
       Tap(centre->x, centre->y);
       return "ok";
     }

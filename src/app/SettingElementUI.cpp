@@ -34,12 +34,19 @@ namespace {
 
 // Seven rows and the tile samples fit above the pause screen's buttons.
 constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 50, ValueSize = 48;
+// A label's box, left of its row's controls; a long label takes two lines of it.
+constexpr float LabelWidth = 420, StackedLabelHeight = 100;
 // A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
 // The tile samples are a little wider than the rows.
 constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
 constexpr float StackedHeight = 7 * StackedRow + StackedGap, FlatHeight = 7 * RowHeight + SamplesGap;
 // Room kept free at either side of the page in a wide window.
 constexpr float SideMargin = 40;
+// A larger interface in a wide window: the first three rows and the samples in one column, the
+// other four beside them, when that shows them all larger than one column could.
+constexpr float ColumnGap = 100, TwoColumnsWidth = 2 * RowWidth + ColumnGap;
+constexpr float TwoColumnsHeight = 3 * RowHeight + SamplesGap;
+constexpr size_t FirstColumnRows = 3;
 // Grown no further than the room still shows this many stacked rows at once.
 constexpr float StackedShown = 4;
 // Tile kinds shown as samples of a tile set.
@@ -74,7 +81,7 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   auto row = [&](int i, const char* name) -> GameObject& {
     GameObject& r = UiKit::Rect(root, name, {0.5f, 1}, {0, 0}, {RowWidth, RowHeight});
     ui.rows[static_cast<size_t>(i)] = &r;
-    GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {420, RowHeight});
+    GameObject& label = UiKit::Rect(r, "Label", {0, 0.5f}, {0, 0}, {LabelWidth, RowHeight});
     UiKit::RectOf(label).SetPivot({0, 0.5f});
     ui.labels[static_cast<size_t>(i)] = &UiKit::Label(label, "Text", "", LabelSize, Color::White(), TextAlign::Left);
     return r;
@@ -113,7 +120,7 @@ SettingElementUI& SettingElementUI::Build(GameObject& parent, General::UserData&
   ui.languageTxt = ui.languageBtn->gameObject().GetComponentInChildren<Text>();
   stepper(row(5, "UiScaleRow"), "ui-scale-prev", "ui-scale-next", ui.uiScaleTxt, ui.prevUiScaleBtn, ui.nextUiScaleBtn);
   ui.motionToggle = &ToggleController::Build(row(6, "MotionRow"), "reduce-motion", {0, 0});
-  ui.Arrange(1, false);
+  ui.Arrange(1, Layout::Flat);
   return ui;
 }
 
@@ -122,49 +129,74 @@ void SettingElementUI::LateUpdate() {
   if (samplesSet != TileSprites::CurrentSet()) ShowSamples();
   const auto* canvas = gameObject().GetComponentInParent<Canvas>();
   if (!canvas) return;
-  // The part of the interface size that neither the canvas nor the page's own fit could show.
+  // The part of the interface size that neither the canvas nor the page's own fit could show. A page
+  // that fills the window's height shrinks by as much as the canvas grew for it: that share of the
+  // growth is not shown either.
   float page = 1;
   for (const Transform* t = list->transform().Parent(); t && t != &canvas->transform(); t = t->Parent())
     page *= t->LocalScale().x;
-  const float wanted = canvas->ExtraScale() / std::max(1.f, page);
+  page = std::max(0.01f, page);
+  const float grown = canvas->UiScale() / canvas->ExtraScale();  // what the canvas took
+  const float wanted = canvas->ExtraScale() * std::min(1.f, page * grown) / page;
   // A wide window has the width for the rows flat at that size; a narrow one stacks them.
-  const float width = (canvas->Size().x - 2 * SideMargin) / std::max(0.01f, page);
-  const bool stacked = wanted > 1.05f && width < RowWidth * wanted;
+  const float width = (canvas->Size().x - 2 * SideMargin) / page;
+  Layout layout = wanted > 1.05f && width < RowWidth * wanted ? Layout::Stacked : Layout::Flat;
   float scale = 1;
-  if (stacked)
+  if (layout == Layout::Stacked) {
     scale = std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}));
-  else if (wanted > 1.05f)
+  } else if (wanted > 1.05f) {
     scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
-  if (scale != arranged || stacked != arrangedStacked || room != arrangedRoom) Arrange(scale, stacked);
+    // Two columns where they show every row larger than one column shows them whole.
+    const float oneColumn = std::min({wanted, room / FlatHeight, width / RowWidth});
+    const float twoColumns = std::min({wanted, room / TwoColumnsHeight, width / TwoColumnsWidth});
+    if (twoColumns > 1.05f * oneColumn) layout = Layout::TwoColumns, scale = twoColumns;
+  }
+  if (scale != arranged || layout != arrangedLayout || room != arrangedRoom) Arrange(scale, layout);
 }
 
-void SettingElementUI::Arrange(float scale, bool stacked) {
+void SettingElementUI::Arrange(float scale, Layout layout) {
   arranged = scale;
-  arrangedStacked = stacked;
+  arrangedLayout = layout;
   arrangedRoom = room;
+  const bool stacked = layout == Layout::Stacked, two = layout == Layout::TwoColumns;
   const float height = stacked ? StackedRow : RowHeight;
+  const float column = (RowWidth + ColumnGap) / 2;  // a column's centre off the middle
   for (size_t i = 0; i < rows.size(); ++i) {
     RectTransform& r = UiKit::RectOf(*rows[i]);
-    const float gap = i >= 3 ? (stacked ? StackedGap : SamplesGap) : 0;
+    const bool second = two && i >= FirstColumnRows;
+    const float at = static_cast<float>(second ? i - FirstColumnRows : i);
+    const float gap = i >= FirstColumnRows && !two ? (stacked ? StackedGap : SamplesGap) : 0;
     r.SetSizeDelta({stacked ? StackedWidth : RowWidth, height});
-    const float top = stacked ? height * static_cast<float>(i) : height * (static_cast<float>(i) + 0.5f);
-    r.SetAnchoredPosition({0, -top - gap});
+    const float top = stacked ? height * at : height * (at + 0.5f);
+    r.SetAnchoredPosition({two ? (second ? column : -column) : 0, -top - gap});
     for (Transform* child : rows[i]->transform().Children()) {
       RectTransform& c = UiKit::RectOf(child->gameObject());
       if (child->gameObject().Name() == "Label") {
         c.SetAnchors({0, stacked ? 0.75f : 0.5f}, {0, stacked ? 0.75f : 0.5f});
-        c.SetSizeDelta({420, stacked ? 100 : RowHeight});
+        c.SetSizeDelta({LabelWidth, stacked ? StackedLabelHeight : RowHeight});
       } else {
         c.SetAnchors({1, stacked ? 0.3f : 0.5f}, {1, stacked ? 0.3f : 0.5f});
       }
     }
   }
-  UiKit::RectOf(*samples).SetAnchoredPosition({0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
+  FitLabels();  // a stacked label's box is lower
+  UiKit::RectOf(*samples).SetAnchoredPosition(
+      {two ? -column : 0, stacked ? -3 * StackedRow - 10 : -RowHeight * 3 - 70});
   // The list fills the page's room, shown `scale` times larger, and scrolls only when its rows are
   // taller than that (it keeps the control last used in view through a relayout).
   list->transform().SetLocalScale({scale, scale, 1});
-  list->SetItemHeight(stacked ? StackedHeight : FlatHeight);
-  UiKit::RectOf(list->gameObject()).SetSizeDelta({stacked ? RowWidth / scale : RowWidth, room / scale});
+  list->SetItemHeight(stacked ? StackedHeight : two ? TwoColumnsHeight : FlatHeight);
+  const float listWidth = stacked ? RowWidth / scale : two ? TwoColumnsWidth : RowWidth;
+  UiKit::RectOf(list->gameObject()).SetSizeDelta({listWidth, room / scale});
+}
+
+void SettingElementUI::FitLabels() {
+  static constexpr std::array<const char*, 7> keys{"settings_music",        "settings_sound",    "settings_tileset",
+                                                   "settings_track",        "settings_language", "settings_ui_scale",
+                                                   "settings_reduce_motion"};
+  const float height = arrangedLayout == Layout::Stacked ? StackedLabelHeight : RowHeight;
+  for (size_t i = 0; i < labels.size(); ++i)
+    UiKit::SetFittedLines(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, LabelWidth, height);
 }
 
 void SettingElementUI::Init(std::function<int(int)> skin) {
@@ -216,10 +248,7 @@ void SettingElementUI::Show() {
 }
 
 void SettingElementUI::Localize() {
-  const char* keys[] = {"settings_music",    "settings_sound",    "settings_tileset",      "settings_track",
-                        "settings_language", "settings_ui_scale", "settings_reduce_motion"};
-  for (size_t i = 0; i < labels.size(); ++i)
-    UiKit::SetFitted(*labels[i], LocalizeUtils::GetText(keys[i]), LabelSize, 420);
+  FitLabels();
   UiKit::SetFitted(*bgmTxt, TrackTitle(userData->bgmName), ValueSize, 250);
   UiKit::SetFitted(*languageTxt, std::string(EntryOf(LocalizeUtils::CurrentLanguage()).name), ValueSize, 420);
   for (ToggleController* t : {musicToggle, soundToggle, motionToggle}) t->Localize();

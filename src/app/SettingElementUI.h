@@ -3,8 +3,8 @@
 // and the music track with their arrows (and samples of the tile set), and the language. Every
 // change is kept in the profile and saved at once; the language is kept by the flow. The block fills
 // its parent's rect (the room the page leaves it): where a larger interface size cannot grow the
-// page, the rows grow and scroll within that room, flat where the window has the width for them,
-// else with their labels stacked above their controls.
+// page, the rows grow and scroll within that room, flat where the window has the width for them
+// (in two columns where that shows them larger), else with their labels stacked above their controls.
 
 #include <array>
 #include <functional>
@@ -71,8 +71,12 @@ class SettingElementUI : public Platform::Component {
   void LateUpdate() override;
 
  private:
-  // Lays the rows out flat or stacked, shown `scale` times larger.
-  void Arrange(float scale, bool stacked);
+  // Flat rows in one column, the same in two, or each label above its controls.
+  enum class Layout { Flat, TwoColumns, Stacked };
+  // Lays the rows out so, shown `scale` times larger.
+  void Arrange(float scale, Layout layout);
+  // The labels in the current language, on one line or two as their boxes have the room.
+  void FitLabels();
   void ToggleMusic(bool on);
   void ToggleSound(bool on);
   void ToggleReduceMotion(bool on);
@@ -95,7 +99,7 @@ class SettingElementUI : public Platform::Component {
   Platform::ScrollList* list = nullptr;
   float room = 0;  // the height the page leaves the rows
   float arranged = 0, arrangedRoom = 0;
-  bool arrangedStacked = false;
+  Layout arrangedLayout = Layout::Flat;
   std::array<Platform::Image*, 4> tileSetImg{};  // the faces, on their bodies
   std::array<Platform::Image*, 4> tileBodyImg{};
   Platform::Image* bgSampleImg = nullptr;

@@ -1,5 +1,6 @@
 #include "app/UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Button.h"
@@ -12,6 +13,11 @@
 namespace Mahjong::UiKit {
 
 using namespace Platform;
+
+namespace {
+// The least share of its size a label shrunk to keep one line keeps.
+constexpr float OneLineShare = 0.92f;
+}  // namespace
 
 GameObject& Rect(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
   GameObject& o = parent.CreateChild(name);
@@ -53,6 +59,34 @@ void SetFitted(Text& label, const std::string& text, float size, float maxWidth)
   // Every label is bold (see Label).
   const float width = label.engine().fonts().Measure(text, static_cast<int>(std::lround(size)), true).x;
   label.SetFontSize(width > maxWidth ? size * maxWidth / width : size);
+}
+
+void SetFittedLines(Text& label, const std::string& text, float size, float maxWidth, float maxHeight) {
+  Fonts& fonts = label.engine().fonts();
+  const int probe = static_cast<int>(std::lround(size));
+  const Vec2 line = fonts.Measure(text, probe, true);
+  label.SetText(text);
+  label.SetWrap(false);
+  if (line.x <= maxWidth) {
+    label.SetFontSize(size);
+    return;
+  }
+  const float oneLine = size * maxWidth / line.x;
+  // The narrowest split into two lines at a space; the label's own wrapping fills the first line
+  // first, which keeps two lines wherever this split fits.
+  float twoWidth = 0;
+  for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+    const float w =
+        std::max(fonts.Measure(text.substr(0, at), probe, true).x, fonts.Measure(text.substr(at + 1), probe, true).x);
+    if (twoWidth == 0 || w < twoWidth) twoWidth = w;
+  }
+  const float room = twoWidth > 0 && line.y > 0 ? std::min(maxWidth / twoWidth, maxHeight / (2 * line.y)) : 0;
+  // Glyph widths do not scale exactly with the size: a shrunk text keeps a little room.
+  const float twoLines = room >= 1 ? size : 0.97f * size * room;
+  // A text only a little too long reads better a little smaller than on two lines.
+  const bool wrap = oneLine < OneLineShare * size && twoLines > oneLine;
+  label.SetWrap(wrap);
+  label.SetFontSize(wrap ? twoLines : oneLine);
 }
 
 }  // namespace Mahjong::UiKit

@@ -32,5 +32,10 @@ Platform::RectTransform& RectOf(Platform::GameObject& object);
 // Sets a label's text at `size`, shrunk so that its one line fits `maxWidth` canvas units: the
 // texts of other languages run longer than the English ones the boxes were laid out for.
 void SetFitted(Platform::Text& label, const std::string& text, float size, float maxWidth);
+// As SetFitted for a label whose box has the room for more than one line: a text much too long for
+// one line at `size` wraps between its words onto two lines within maxWidth and maxHeight, shrunk
+// only as far as the larger of its one-line and two-line fits needs. The label wraps at its box's
+// width, which must be maxWidth.
+void SetFittedLines(Platform::Text& label, const std::string& text, float size, float maxWidth, float maxHeight);
 
 }  // namespace Mahjong::UiKit

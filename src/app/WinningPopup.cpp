@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/FitToCanvas.h"
 #include "app/PlayInfoPanelUI.h"
 #include "app/Theme.h"
@@ -12,6 +16,7 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -25,8 +30,10 @@ using Localization::LocalizeUtils;
 
 namespace {
 constexpr float TextWidth = 820;
-constexpr float TitleSize = 92, DetailSize = 50, NextSize = 54, ReplaySize = 48;
+constexpr float TitleSize = 92, DetailSize = 50, ButtonTextSize = 48;
+// The buttons' least widths; a longer label widens its button as far as the row on the card has room.
 constexpr float NextWidth = 280, ReplayWidth = 250, HomeWidth = 230, ButtonMargin = 30, ButtonGap = 25;
+constexpr float ButtonRowWidth = 810;
 constexpr float ButtonsY = 110;
 constexpr float CardY = 40, CardMargin = 40;
 }  // namespace
@@ -49,11 +56,11 @@ WinningPopup& WinningPopup::Build(GameObject& canvas, const RectTransform* colum
   GameObject& detailBox = UiKit::Rect(card, "Detail", {0.5f, 1}, {0, -420}, {TextWidth, 90});
   popup.detail = &UiKit::Label(detailBox, "Text", "", DetailSize);
   popup.nextBtn =
-      &UiKit::TextButton(card, "next", {0.5f, 0}, {0, ButtonsY}, {NextWidth, 140}, "", NextSize, Theme::ButtonGo);
-  popup.replayBtn = &UiKit::TextButton(card, "replay", {0.5f, 0}, {0, ButtonsY}, {ReplayWidth, 140}, "", ReplaySize,
+      &UiKit::TextButton(card, "next", {0.5f, 0}, {0, ButtonsY}, {NextWidth, 140}, "", ButtonTextSize, Theme::ButtonGo);
+  popup.replayBtn = &UiKit::TextButton(card, "replay", {0.5f, 0}, {0, ButtonsY}, {ReplayWidth, 140}, "", ButtonTextSize,
                                        Theme::ButtonAlt);
-  popup.homeBtn =
-      &UiKit::TextButton(card, "home", {0.5f, 0}, {0, ButtonsY}, {HomeWidth, 140}, "", ReplaySize, Theme::ButtonPlain);
+  popup.homeBtn = &UiKit::TextButton(card, "home", {0.5f, 0}, {0, ButtonsY}, {HomeWidth, 140}, "", ButtonTextSize,
+                                     Theme::ButtonPlain);
   popup.SetPanel(&panel);
   panel.SetActive(false);
   return popup;
@@ -73,7 +80,6 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
   KeepClearOfColumn();
   if (!current) return;
   replayBtn->gameObject().SetActive(!current->isDaily);
-  PlaceButtons();
   const int stars = std::clamp(current->resultInfo.star, 0, 3);
   std::string line;
   for (int i = 0; i < 3; ++i) line += i < stars ? "\u2605" : "\u2606";
@@ -84,24 +90,44 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
       *detail,
       fmt::format("{} {}", LocalizeUtils::GetText("win_time_left"), PlayInfoPanelUI::ClockText(current->secondsLeft)),
       DetailSize, TextWidth);
-  UiKit::SetFitted(*nextBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("win_next") + "  [N]",
-                   NextSize, NextWidth - ButtonMargin);
-  UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(),
-                   LocalizeUtils::GetText("win_replay") + "  [R]", ReplaySize, ReplayWidth - ButtonMargin);
-  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(),
-                   LocalizeUtils::GetText("win_home") + "  [Esc]", ReplaySize, HomeWidth - ButtonMargin);
+  nextBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("win_next") + "  [N]");
+  replayBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("win_replay") + "  [R]");
+  homeBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("win_home") + "  [Esc]");
+  PlaceButtons();
   PlaySfx(&AssetHolder::win);
 }
 
 void WinningPopup::PlaceButtons() {
-  // The buttons shown share one row, centred on the card (a daily result has no replay).
-  float x =
-      -(NextWidth + HomeWidth + ButtonGap + (replayBtn->gameObject().ActiveSelf() ? ReplayWidth + ButtonGap : 0)) / 2;
-  for (Button* b : {replayBtn, homeBtn, nextBtn}) {
+  // The buttons shown share one row, centred on the card (a daily result has no replay), and
+  // their labels one size: each button as wide as its label needs, all shrunk together when the
+  // row has not the room.
+  struct Shown {
+    Button* button;
+    Text* label;
+    float least, text;
+  };
+  std::vector<Shown> shown;
+  for (auto [b, least] : {std::pair{replayBtn, ReplayWidth}, {homeBtn, HomeWidth}, {nextBtn, NextWidth}}) {
     if (!b->gameObject().ActiveSelf()) continue;
-    RectTransform& r = UiKit::RectOf(b->gameObject());
-    r.SetAnchoredPosition({x + r.SizeDelta().x / 2, ButtonsY});
-    x += r.SizeDelta().x + ButtonGap;
+    Text* label = b->gameObject().GetComponentInChildren<Text>();
+    const float text = engine().fonts().Measure(label->GetText(), static_cast<int>(ButtonTextSize), true).x;
+    shown.push_back({b, label, least, text});
+  }
+  const float room = ButtonRowWidth - ButtonGap * static_cast<float>(shown.size() - 1);
+  float wanted = 0, texts = 0;
+  for (const Shown& s : shown) wanted += std::max(s.least, s.text + ButtonMargin), texts += s.text;
+  // Glyph widths do not scale exactly with the size: a shrunk row keeps a little room.
+  const float shrink =
+      wanted <= room ? 1 : (room - ButtonMargin * static_cast<float>(shown.size())) / std::max(1.f, texts);
+  const float size = ButtonTextSize * (shrink < 1 ? 0.97f * shrink : 1);
+  float x = -(std::min(wanted, room) + ButtonRowWidth - room) / 2;
+  for (const Shown& s : shown) {
+    const float width = shrink < 1 ? s.text * shrink + ButtonMargin : std::max(s.least, s.text + ButtonMargin);
+    s.label->SetFontSize(size);
+    RectTransform& r = UiKit::RectOf(s.button->gameObject());
+    r.SetSizeDelta({width, r.SizeDelta().y});
+    r.SetAnchoredPosition({x + width / 2, ButtonsY});
+    x += width + ButtonGap;
   }
 }
 

@@ -87,6 +87,20 @@ void TutorialManager::ArrangeText() {
       backTop = keep.top + tall + margin;
     }
   }
+  // A wide screen's column of bars (the header's stars and the helps beside the board): the text
+  // stands beside it, never over the helps it would hide.
+  Bound column{1, 0, 0, 1};
+  for (const RectTransform* e :
+       {elements.starIndicator, elements.highlightHelp, elements.hintHelp, elements.undoHelp, elements.shuffleHelp})
+    if (e && e->gameObject().ActiveInHierarchy() && e->LaidOut()) {
+      const Bound b = ElementBound(*e);
+      column = {std::min(column.left, b.left), std::max(column.top, b.top), std::max(column.right, b.right),
+                std::min(column.bottom, b.bottom)};
+    }
+  if (column.right <= 0.5f)
+    left = std::max(left, column.right);
+  else if (column.left >= 0.5f)
+    right = std::min(right, column.left);
   backTop = std::clamp(backTop, tall, 1.0f);
   const float anchor = backTop + drop - margin;
   RectTransform& rect = *tutorialTxt->Rect();

@@ -196,6 +196,54 @@ TEST(HomePieces, TheTileSetSamplesShowTheChosenSet) {
   }
 }
 
+// Settings labels longer than their box, in every language: they take two lines at their own size
+// where the row has the height (flat rows), shrink only where it has not (stacked rows at a larger
+// interface size), and stay inside their box, clear of the row's controls.
+TEST(HomePieces, LongSettingsLabelsWrapBeforeTheyShrink) {
+  using Localization::Language;
+  using Localization::LocalizeUtils;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Headless;
+  c.audio = false;
+  Platform::Engine engine(c);
+  GameObject& canvasObject = engine.scene().CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
+  GameObject& room = UiKit::Rect(canvasObject, "Room", {0.5f, 0.5f}, {0, 0}, {880, 1280});
+  General::UserData user;
+  SettingElementUI& ui = SettingElementUI::Build(room, user, {});
+  ui.Init(nullptr);
+  ui.Show();
+  const Language before = LocalizeUtils::CurrentLanguage();
+  const char* rows[] = {"MusicRow", "LanguageRow", "SoundRow", "TileSetRow", "TrackRow", "UiScaleRow", "MotionRow"};
+  for (const float scale : {1.f, 2.f}) {
+    canvas.SetUiScale(scale, {1080, 1920});  // no room to grow the page: the rows stack at 200 %
+    int wrapped = 0;
+    for (const Language language : {Language::ENG, Language::VI, Language::FR, Language::RU}) {
+      LocalizeUtils::Switch(language);
+      ui.Localize();
+      engine.StepFrames(2);
+      for (const char* row : rows) {
+        const Platform::Text* label = nullptr;
+        for (Platform::Transform* child : engine.scene().Find(row)->transform().Children())
+          if (child->gameObject().Name() == "Label")
+            label = child->gameObject().GetComponentInChildren<Platform::Text>();
+        ASSERT_NE(label, nullptr) << row;
+        SCOPED_TRACE(label->GetText());
+        const Platform::Vec2 box = label->Rect()->Size(), drawn = label->DrawnSize();
+        // Hinted glyphs at the window's pixel size run a little wider than measured at the label's.
+        EXPECT_LE(drawn.x, box.x * 1.02f);
+        EXPECT_LE(drawn.y, box.y + 0.5f);
+        // A label a little too long is a little smaller; a longer one wraps.
+        if (scale == 1) EXPECT_GE(label->FontSize(), 0.92f * 50) << "the flat row has the room for two lines";
+        if (drawn.y > 1.5f * label->FontSize() * 1.2f) ++wrapped;
+      }
+    }
+    EXPECT_GT(wrapped, 0) << "some labels of the table are too long for one line";
+  }
+  LocalizeUtils::Switch(before);
+}
+
 // A pack of 40 maps opened with map 30 to play next: the map list scrolls down to it.
 TEST_F(HomePiecesTest, TheMapListGlidesToTheMapToPlayNextOrJumpsUnderReducedMotion) {
   const GameConfig shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");

@@ -10,7 +10,9 @@
 #include "app/HelpPanelUI.h"
 #include "app/LevelErrorPopup.h"
 #include "app/WinningPopup.h"
+#include "platform/Button.h"
 #include "platform/Fonts.h"
+#include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "services/LocalizeUtils.h"
 
@@ -91,6 +93,22 @@ TEST_F(LocalizedTextsTest, HelpBarPauseAndWonOverlaySpeakTheCurrentLanguage) {
     EXPECT_EQ(flow->Won().TitleShown(), c.won);
     EXPECT_EQ(flow->Won().DetailShown().rfind(c.timeLeft, 0), 0u) << flow->Won().DetailShown();
     EXPECT_EQ(flow->Won().NextShown(), c.next);
+    // Its three buttons' labels in one size, each inside its button, the row inside the card.
+    engine->Step();
+    const Platform::Rect card = flow->Won().Card().ScreenRect();
+    std::vector<const Platform::Text*> labels;
+    for (const Platform::Transform* child : flow->Won().Card().transform().Children()) {
+      if (!child->gameObject().GetComponent<Platform::Button>()) continue;
+      const Platform::Text* label = child->gameObject().GetComponentInChildren<Platform::Text>();
+      labels.push_back(label);
+      SCOPED_TRACE(label->GetText());
+      EXPECT_FLOAT_EQ(label->FontSize(), labels[0]->FontSize());
+      EXPECT_LE(label->DrawnSize().x, label->Rect()->Size().x);
+      const Platform::Rect r = label->Rect()->ScreenRect();
+      EXPECT_GE(r.x, card.x);
+      EXPECT_LE(r.x + r.w, card.x + card.w);
+    }
+    EXPECT_EQ(labels.size(), 3u);
     // Replay, so the next language starts on a fresh board.
     PressKey(*engine, Platform::Key::R);
     ASSERT_TRUE(RunUntil([this] { return !flow->Ui().HasPopupShowed() && Manager().IsReady(); }, 5));

@@ -145,6 +145,12 @@ class TutorialTest : public LevelFixture {
     if (card && card->gameObject().ActiveInHierarchy()) {
       EXPECT_FALSE(Overlap(back, card->ScreenRect()));
     }
+    // A level's tip hides none of the helps (a wide screen's column holds them two by two).
+    if (Tut().Type() == TutorialType::Game1 || Tut().Type() == TutorialType::Game2) {
+      const auto& e = Tut().GetElements();
+      for (const Platform::RectTransform* help : {e.highlightHelp, e.hintHelp, e.undoHelp, e.shuffleHelp})
+        EXPECT_FALSE(Overlap(back, help->ScreenRect())) << help->gameObject().Name();
+    }
   }
   // The invisible button lies over the element's centre.
   void ExpectButtonOver(const Platform::RectTransform& element) {
@@ -548,9 +554,11 @@ TEST_F(TutorialTest, TipsStandOnTheirBackingClearOfWhatTheyLight) {
 
     ASSERT_TRUE(StartLevel(1, 2));
     ASSERT_TRUE(RunUntil([this] { return Tut().IsActive(); }, 2));
+    ExpectTextOnBacking();
     Tut().ShowTutorial2Step3();
     for (int press = 0; press < 2; ++press) {
       ASSERT_TRUE(ButtonShown());
+      ExpectTextOnBacking();
       TapButton();
     }
     ASSERT_TRUE(ButtonShown());

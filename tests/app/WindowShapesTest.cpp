@@ -208,6 +208,25 @@ class WindowShapesTest : public ::testing::TestWithParam<int> {
     engine->StepFrames(3);
   }
 
+  // In a landscape window, where the page fills the height as the canvas grows, each step of the
+  // interface size up to 150 % still shows `name` larger.
+  void ExpectEachStepGrowsInLandscape(const std::string& name) {
+    SCOPED_TRACE(name + " at 1280x720");
+    engine->Resize(1280, 720);
+    const int chosen = user->uiScale;
+    float before = 0;
+    for (const int size : {100, 125, 150}) {
+      user->uiScale = size;
+      engine->StepFrames(3);
+      Platform::Button* b = Shown(name);
+      const float width = b ? b->gameObject().GetComponent<Platform::RectTransform>()->ScreenRect().w : 0.f;
+      EXPECT_GT(width, before * 1.1f) << "at " << size << " %";
+      before = width;
+    }
+    user->uiScale = chosen;
+    engine->StepFrames(3);
+  }
+
   // A list taller than its view scrolls by the wheel and by a drag from a point between its
   // controls, where no button or switch takes the pointer.
   void ExpectScrollsBetweenControls(const std::string& name) {
@@ -283,11 +302,24 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
     if (w > h) {
       EXPECT_GT(row.w, 4 * row.h) << "stacked rows in a wide window";
     }
+    // A larger interface in a wide window uses its width: every row whole, two columns of them
+    // where one would leave empty sides.
+    if (w > h && GetParam() == 200) {
+      float left = static_cast<float>(w), right = 0;
+      for (const char* name :
+           {"MusicRow", "SoundRow", "TileSetRow", "TrackRow", "LanguageRow", "UiScaleRow", "MotionRow"}) {
+        EXPECT_TRUE(InListView(name, "Block")) << name << " scrolled out";
+        const Platform::Rect r = RectOf(name);
+        left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      }
+      EXPECT_GT(right - left, 0.5f * static_cast<float>(w)) << "empty sides";
+    }
   };
   ASSERT_TRUE(Press("settings"));
   ASSERT_TRUE(Top("SettingScreen"));
   CheckEverySize("settings", rowsShown);
   ExpectGrowsInPortrait("music");
+  if (GetParam() == 100) ExpectEachStepGrowsInLandscape("music");
   ASSERT_TRUE(Press("back"));
   ASSERT_TRUE(Top("PackSelectionScreen"));
   CheckPopup<QuitingPopup>("QuitingPopup", nullptr, "close");

@@ -1,8 +1,9 @@
 # Runs one lumora script end to end: cmake -DGAME=... -DSCRIPT=... -DDATA=... [-DPREP=fresh|damage|keep]
 # [-DSTDIN=ON] [-DMATCH=regex;regex] [-DFILE_EXISTS=relative/path] [-DANALYTICS=regex;regex]
-# [-DMAX_SECONDS=n] -P RunScript.cmake
+# [-DMAX_SECONDS=n] [-DFAILS=ON] -P RunScript.cmake
 # ANALYTICS: patterns that both analytics files of the data folder must hold. MAX_SECONDS: the game
-# seconds an autoplay may take before the script fails.
+# seconds an autoplay may take before the script fails. FAILS: the script is meant to end on a
+# failing command (exit 1), whose line MATCH then checks.
 # The data folder is made fresh (or damaged: a profile that is not one) unless PREP is keep.
 if(NOT PREP)
   set(PREP fresh)
@@ -31,8 +32,12 @@ else()
   execute_process(COMMAND ${GAME} ${args} --script ${SCRIPT}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "lumora exited with ${code}\n${out}\n--- log ---\n${err}")
+set(expected 0)
+if(FAILS)
+  set(expected 1)
+endif()
+if(NOT code EQUAL expected)
+  message(FATAL_ERROR "lumora exited with ${code}, not ${expected}\n${out}\n--- log ---\n${err}")
 endif()
 foreach(pattern IN LISTS MATCH)
   if(NOT out MATCHES "${pattern}")
