@@ -1,5 +1,6 @@
-// The rules core's hot paths: one automatic game, one deal with band checks, the in-game
-// shuffle and the level-start search, on a 144-tile pyramid and a dense 280-tile board.
+// The rules core's hot paths: one automatic game, one deal with band checks, a deal and its
+// trial as the win-rate test makes them, the in-game shuffle and the level-start search, on a
+// 144-tile pyramid and a dense 280-tile board.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BENCH=ON
 //   cmake --build build/bench --target bench_board && build/bench/bench/bench_board
@@ -89,6 +90,23 @@ void BM_DealWithBandChecks(benchmark::State& state) {
   state.SetLabel(NameOf(static_cast<int>(state.range(0))));
 }
 
+// The win-rate test's step: a deal of the whole board without band checks and the smart
+// player's trial of it, with the words of a caller that deals the same records again and again.
+void BM_DealAndTrial(benchmark::State& state) {
+  Bench bench(static_cast<int>(state.range(0)), 1);
+  const int n = static_cast<int>(bench.map.tiles.size());
+  uint64_t split = 0;
+  uint64_t shapes = 0;
+  int64_t won = 0;
+  for (auto _ : state) {
+    ShuffleUtils::ShuffleTileType(bench.map.tiles.data(), n, split);
+    won += bench.bot.PlayMap(bench.controller, bench.map, n, &shapes);
+    bench.controller.Clear(true);
+  }
+  state.counters["won"] = benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
+  state.SetLabel(NameOf(static_cast<int>(state.range(0))));
+}
+
 // One level-start search per iteration; run as single searches so the median is the median
 // search.
 void BM_WholeBoardSearch(benchmark::State& state) {
@@ -130,6 +148,7 @@ BENCHMARK(BM_Game<true>)->Name("PlaySmartGame")->Arg(0)->Arg(1)->Unit(benchmark:
 BENCHMARK(BM_Game<false>)->Name("PlayDumpGame")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmartTrial)->Name("SmartTrial")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DealWithBandChecks)->Name("DealWithBandChecks")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DealAndTrial)->Name("DealAndTrial")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InGameShuffle<false>)->Name("InGameShuffle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InGameShuffle<true>)->Name("InGameShuffleMainThread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeBoardSearch)

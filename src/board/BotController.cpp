@@ -202,8 +202,8 @@ bool BotController::PlayBand(TileController& tileController, TileData* const* re
   return won;
 }
 
-bool BotController::PlayMap(TileController& tileController, const MapData& map, int length) {
-  if (std::optional<bool> won = plain_->PlayMap(tileController, map, length)) return *won;
+bool BotController::PlayMap(TileController& tileController, const MapData& map, int length, uint64_t* shapes) {
+  if (std::optional<bool> won = plain_->PlayMap(tileController, map, length, shapes)) return *won;
   tileController.Init(map, length, false, false);
   return PlaySmart(tileController);
 }

@@ -38,8 +38,8 @@ class BotController {
   // A trial of a whole deal: PlaySmart on the map's first length records laid by Init without
   // views or undo; the board is left as that leaves it, or, played from the records without
   // laying them, as clearing it afterwards (Clear(true)) leaves it. The board must be empty,
-  // with no history.
-  bool PlayMap(TileController& tileController, const MapData& map, int length);
+  // with no history. shapes: PlainTrial::PlayMap's word on the records, when kept by the caller.
+  bool PlayMap(TileController& tileController, const MapData& map, int length, uint64_t* shapes = nullptr);
   // PlayDump on the map's first length records laid by Init without views or undo, the board
   // cleared afterwards (Clear(true)), or left as that leaves it when played from the records;
   // left: the tiles the game left on the board. The board must be empty, with no history.

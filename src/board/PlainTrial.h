@@ -53,8 +53,12 @@ class PlainTrial {
   // for it, so records with a fence need that many idle tiles in a pool that keeps them.
   std::optional<bool> PlayRecords(TileController& tileController, TileData* const* records, int n, bool whileDrawing);
   // The same for the smart player's game on a whole map's first length records, as Init of the
-  // map without views or undo lays it (in the map's mode), played without laying it.
-  std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length);
+  // map without views or undo lays it (in the map's mode), played without laying it. A caller
+  // that plays the same map again and again may keep shapes (0 at first) between the games: it
+  // is its word that only the kinds of the records changed since the last one, so that they
+  // are not looked at one by one again while no other game was played on their layout.
+  std::optional<bool> PlayMap(TileController& tileController, const MapData& map, int length,
+                              uint64_t* shapes = nullptr);
   // The dumb player's game on them (its move as PlayDump gives it, and the tiles it left), the
   // board left as laying, playing and clearing it would leave it.
   std::optional<bool> PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
@@ -126,6 +130,7 @@ class PlainTrial {
     int chameleonCount = 0, blockerCount = 0, flipCount = 0, specifiedCount = 0, frozenLeft = 0, wrapsLeft = 0,
         blockers = 0;
     bool hasObjective = false, hasFlip = false, hasLeavers = false;
+    uint64_t serial = 0;  // new for every game started on them: a PlayMap caller's word holds it
   };
   struct Layout {
     int count = -1;  // -1: nothing kept
@@ -146,7 +151,8 @@ class PlainTrial {
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
 
-  std::optional<bool> PlayMapWith(TileController& tileController, const MapData& map, int length, int* move);
+  std::optional<bool> PlayMapWith(TileController& tileController, const MapData& map, int length, int* move,
+                                  uint64_t* shapes = nullptr);
   // The game on the records: the dumb player's when move is given, else the smart player's.
   std::optional<bool> PlayFrom(TileController& tileController, const TileData* const* records, int n, bool whileDrawing,
                                PlayMode mode, Direction fenceDir, int* move = nullptr);
@@ -330,6 +336,11 @@ class PlainTrial {
   std::array<int16_t, 256> highestOfKey_;
   std::array<int16_t, Capacity> nextOfKey_;
   uint32_t stamp_ = 0;
+  const uint64_t* shapes_ = nullptr;  // the PlayMap caller's word while its records are taken
+  uint64_t serials_ = 0;
+  // mapRecords_ holds the first mapRecordsCount_ records from mapRecordsOf_ on.
+  const TileData* mapRecordsOf_ = nullptr;
+  int mapRecordsCount_ = 0;
 };
 
 }  // namespace Mahjong

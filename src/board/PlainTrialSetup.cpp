@@ -184,8 +184,9 @@ std::optional<bool> PlainTrial::PlayRecords(TileController& tileController, Tile
   return PlayFrom(tileController, records, n, whileDrawing, PlayMode::Classic, tileController.fenceDir);
 }
 
-std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length) {
-  return PlayMapWith(tileController, map, length, nullptr);
+std::optional<bool> PlainTrial::PlayMap(TileController& tileController, const MapData& map, int length,
+                                        uint64_t* shapes) {
+  return PlayMapWith(tileController, map, length, nullptr, shapes);
 }
 
 std::optional<bool> PlainTrial::PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move,
@@ -195,11 +196,20 @@ std::optional<bool> PlainTrial::PlayDumpMap(TileController& tileController, cons
   return won;
 }
 
-std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, const MapData& map, int length, int* move) {
+std::optional<bool> PlainTrial::PlayMapWith(TileController& tileController, const MapData& map, int length, int* move,
+                                            uint64_t* shapes) {
   const int n = std::clamp(length, 0, static_cast<int>(map.tiles.size()));
   if (n > Capacity) return std::nullopt;
-  for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+  if (mapRecordsOf_ != map.tiles.data() || mapRecordsCount_ < n) {
+    for (int i = 0; i < n; ++i) mapRecords_[static_cast<size_t>(i)] = &map.tiles[static_cast<size_t>(i)];
+    mapRecordsOf_ = map.tiles.data();
+    mapRecordsCount_ = n;
+  }
+  shapes_ = shapes;
   std::optional<bool> won = PlayFrom(tileController, mapRecords_.data(), n, false, map.playMode, map.fenceDir, move);
+  shapes_ = nullptr;
+  // The word holds the serial of the game just started on the records' roles.
+  if (shapes != nullptr) *shapes = won && layout_ != nullptr ? layout_->roles.serial : 0;
   if (won) {
     // What else Init of a map without views or undo sets.
     tileController.isSupportUndo = false;
@@ -260,7 +270,8 @@ const PlainTrial::Roles* PlainTrial::TakePrepared(const TileData* const* records
     if (layout.count != n || !layout.plain || !roles.kept || roles.gridWidth != width || roles.gridHeight != height ||
         roles.gridLayers != layers)
       continue;
-    int i = 0;
+    // The caller's word stands for the shapes while no other game started on these roles.
+    int i = shapes_ != nullptr && *shapes_ != 0 && *shapes_ == roles.serial ? n : 0;
     while (i < n && HasShape(*records[i], roles.shapes[static_cast<size_t>(i)])) ++i;
     if (i < n) continue;
     lastLayout_ = at;
@@ -487,21 +498,27 @@ void PlainTrial::TakeRoles(const Roles& roles, int n) {
 }
 
 void PlainTrial::TakeKinds(const Roles& roles, const TileData* const* records, int n) {
+  // MatchClass without branches: the kinds taken are not negative and the classes lie below
+  // NeverMatches (PlayFrom makes sure). A slot matched by nothing is chained under
+  // NeverMatches too, which no search reads, and that chain is emptied after.
+  const int singles = TileUtils::MaxSingleIndex;
+  const int group1 = singles + TileUtils::MaxGroup1Index;
+  const int group2 = group1 + TileUtils::MaxGroup2Index;
   for (int i = 0; i < n; ++i) {
     const size_t slot = static_cast<size_t>(i);
-    const int64_t match = TileUtils::MatchClass(records[i]->type);
-    const uint8_t key =
-        match == TileUtils::NoClass || roles.neverMatches[slot] != 0 ? NeverMatches : static_cast<uint8_t>(match);
+    const int type = records[i]->type;
+    const int match = type < singles ? type : type < group1 ? singles : type < group2 ? singles + 1 : NeverMatches;
+    const uint8_t key = static_cast<uint8_t>(match | -static_cast<int>(roles.neverMatches[slot]));
     keys_[slot] = key;
-    plainKeys_[slot] = roles.plainable[slot] != 0 ? key : NeverMatches;
-    if (key != NeverMatches) {
-      nextOfKey_[slot] = highestOfKey_[key];
-      highestOfKey_[key] = static_cast<int16_t>(i);
-    }
+    plainKeys_[slot] = static_cast<uint8_t>(key | (roles.plainable[slot] - 1));
+    nextOfKey_[slot] = highestOfKey_[key];
+    highestOfKey_[key] = static_cast<int16_t>(i);
   }
+  highestOfKey_[NeverMatches] = -1;
 }
 
 void PlainTrial::Start(int n) {
+  layouts_[static_cast<size_t>(layout_ - layouts_.data())].roles.serial = ++serials_;
   count_ = n;
   alive_ = n - (layout_->fence >= 0);  // the fence stays
   removedCount_ = 0;

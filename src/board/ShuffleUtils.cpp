@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
+#include <type_traits>
 #include <unordered_set>
 
 #include "board/BotController.h"
@@ -16,28 +19,41 @@ namespace {
 
 constexpr int BandCount = 6;
 
-// The band being dealt, worked on apart from its list (which stays whole until the band is
-// accepted, so a rejected band starts over from it): the records still waiting run from head
-// to end, so taking the first one moves nothing.
-struct WorkBand {
-  std::array<TileData*, ShuffleUtils::BandCapacity> items;
-  int head = 0;
-  int end = 0;
-
-  int Count() const { return end - head; }
-  void Load(const FixedList<TileData*>& band) {
-    std::copy(band.begin(), band.end(), items.begin());
-    head = 0;
-    end = band.Count();
+// The place of each set bit of a byte, by rank.
+constexpr std::array<std::array<uint8_t, 8>, 256> BitsOfBytes = [] {
+  std::array<std::array<uint8_t, 8>, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    int rank = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if ((byte >> bit & 1) != 0)
+        table[static_cast<size_t>(byte)][static_cast<size_t>(rank++)] = static_cast<uint8_t>(bit);
   }
-};
+  return table;
+}();
+
+// The place of the rank-th (from 0) set bit of word, which has more than rank set: the bytes'
+// running counts side by side, the first byte whose count passes rank, the bit within it.
+int NthSetBit(uint64_t word, int rank) {
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t Highs = 0x8080808080808080ull;
+  uint64_t counts = word - ((word >> 1) & 0x5555555555555555ull);
+  counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
+  counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  const uint64_t running = counts * Ones;  // byte b: the bits set in bytes 0 to b (64 at most)
+  const uint64_t passed = ((running | Highs) - static_cast<uint64_t>(rank + 1) * Ones) & Highs;
+  const int byte = std::countr_zero(passed) >> 3;
+  const int before = static_cast<int>(((running << 8) >> (8 * byte)) & 0xFF);
+  return 8 * byte + BitsOfBytes[(word >> (8 * byte)) & 0xFF][static_cast<size_t>(rank - before)];
+}
 
 // The split of the records last dealt on the thread into bands. A deal changes only the kinds,
 // so the next deal of the same records takes the split again once each record's layer and
-// whether it is dealt, all that the split reads, are found unchanged.
+// whether it is dealt, all that the split reads, are found unchanged, or without looking
+// when the caller holds the serial of this split (its word that only the kinds changed).
 struct KeptSplit {
   static constexpr int Capacity = BandCount * ShuffleUtils::BandCapacity;
   const TileData* records = nullptr;  // null: nothing kept
+  uint64_t serial = 0;                // a new one for every split kept on the thread
   int total = 0;
   int count = 0;
   std::array<int64_t, Capacity> keys;  // each record's layer and whether it is dealt
@@ -51,8 +67,8 @@ struct DealLists {
   BandLists bands{FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity),
                   FixedList<TileData*>(ShuffleUtils::BandCapacity), FixedList<TileData*>(ShuffleUtils::BandCapacity)};
-  WorkBand work;
   KeptSplit kept;
+  uint64_t serials = 0;
 };
 
 DealLists& Lists() {
@@ -95,24 +111,28 @@ int SplitBands(BandLists& bands, TileData* records, int total) {
   return count;
 }
 
-// SplitBands, or the kept split of the same records when it still holds.
-int BuildBands(DealLists& lists, TileData* records, int total) {
+// The kept split of the same records when it still holds, else SplitBands into the lists,
+// kept when it fits. Returns the number dealt; the bands dealt from are set in from.
+int Split(DealLists& lists, TileData* records, int total, std::array<TileData* const*, BandCount>& from,
+          std::array<int, BandCount>& sizes, uint64_t* serial = nullptr) {
   KeptSplit& kept = lists.kept;
   BandLists& bands = lists.bands;
   if (kept.records == records && kept.total == total) {
-    int i = 0;
+    int i = serial != nullptr && *serial == kept.serial ? total : 0;
     while (i < total && SplitKey(records[i]) == kept.keys[static_cast<size_t>(i)]) ++i;
     if (i == total) {
-      for (int b = 0; b < BandCount; ++b) {
-        const int size = kept.sizes[static_cast<size_t>(b)];
-        bands[b].Resize(size);
-        std::copy_n(kept.bands[static_cast<size_t>(b)].begin(), size, bands[b].Data());
-      }
+      for (int b = 0; b < BandCount; ++b) from[static_cast<size_t>(b)] = kept.bands[static_cast<size_t>(b)].data();
+      sizes = kept.sizes;
+      if (serial != nullptr) *serial = kept.serial;
       return kept.count;
     }
   }
   kept.records = nullptr;
   const int count = SplitBands(bands, records, total);
+  for (int b = 0; b < BandCount; ++b) {
+    from[static_cast<size_t>(b)] = bands[b].Data();
+    sizes[static_cast<size_t>(b)] = bands[b].Count();
+  }
   if (total <= KeptSplit::Capacity) {
     for (int i = 0; i < total; ++i) kept.keys[static_cast<size_t>(i)] = SplitKey(records[i]);
     for (int b = 0; b < BandCount; ++b) {
@@ -122,47 +142,100 @@ int BuildBands(DealLists& lists, TileData* records, int total) {
     kept.records = records;
     kept.total = total;
     kept.count = count;
+    kept.serial = ++lists.serials;
+  }
+  if (serial != nullptr) *serial = kept.records != nullptr ? kept.serial : 0;
+  return count;
+}
+
+// Split into the band lists, which the checked deal empties and hands to resetGetType.
+int BuildBands(DealLists& lists, TileData* records, int total) {
+  std::array<TileData* const*, BandCount> from{};
+  std::array<int, BandCount> sizes{};
+  const int count = Split(lists, records, total, from, sizes);
+  for (int b = 0; b < BandCount; ++b) {
+    FixedList<TileData*>& band = lists.bands[b];
+    if (from[static_cast<size_t>(b)] == band.Data()) continue;
+    band.Resize(sizes[static_cast<size_t>(b)]);
+    std::copy_n(from[static_cast<size_t>(b)], sizes[static_cast<size_t>(b)], band.Data());
   }
   return count;
 }
 
-// Gives the band's first record and a random other one the same kind. A lone last record
-// (an odd number dealt) gets a kind of its own. The rest keep their order; of the records
-// before and after the second one, the fewer move.
-template <typename GetType>
-void PairBand(WorkBand& band, GetType& getType) {
-  TileData** list = band.items.data() + band.head;
-  const int kind = getType();
-  list[0]->type = kind;
-  const int rest = band.Count() - 1;
-  if (rest == 0) {
-    ++band.head;
+// Deals a band: its first waiting record and a random other one get a kind, pair by pair,
+// the other drawn from rand by its place among the waiting ones in list order; a lone last
+// record (an odd number dealt) gets a kind of its own. The list stays whole (a rejected band
+// starts over from it): a bit for each record still waiting, so that taking one moves nothing
+// and the n-th waiting one is found by counting.
+template <typename Kind>
+[[gnu::always_inline]] inline void PairBand(TileData* const* items, int n, Random& rand, const Kind& kindOf) {
+  if (n <= 64) {
+    // Most bands fit one word, which stays in a register.
+    uint64_t waiting = n == 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    for (int left = n; left > 0;) {
+      TileData* record = items[std::countr_zero(waiting)];
+      waiting &= waiting - 1;
+      const int kind = kindOf();
+      record->type = kind;
+      if (--left == 0) return;
+      const int bit = NthSetBit(waiting, rand.Next(left));
+      waiting &= ~(uint64_t{1} << bit);
+      --left;
+      items[bit]->type = kind;
+    }
     return;
   }
-  const int j = Utils::Rand().Next(rest);
-  list[1 + j]->type = kind;
-  const int after = rest - 1 - j;
-  if (j <= after) {
-    std::copy_backward(list + 1, list + 1 + j, list + 2 + j);
-    band.head += 2;
+  constexpr int Words = (ShuffleUtils::BandCapacity + 63) / 64;
+  std::array<uint64_t, Words> waiting;
+  std::array<int, Words> counts;  // the bits set in each word
+  for (int w = 0; w < Words; ++w) {
+    const int bits = std::clamp(n - 64 * w, 0, 64);
+    waiting[static_cast<size_t>(w)] = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
+    counts[static_cast<size_t>(w)] = bits;
+  }
+  int first = 0;  // no record waits in the words before it
+  for (int left = n; left > 0;) {
+    while (waiting[static_cast<size_t>(first)] == 0) ++first;
+    uint64_t& word = waiting[static_cast<size_t>(first)];
+    TileData* record = items[64 * first + std::countr_zero(word)];
+    word &= word - 1;
+    --counts[static_cast<size_t>(first)];
+    const int kind = kindOf();
+    record->type = kind;
+    if (--left == 0) return;
+    int j = rand.Next(left);
+    int w = first;
+    while (j >= counts[static_cast<size_t>(w)]) j -= counts[static_cast<size_t>(w++)];
+    uint64_t& other = waiting[static_cast<size_t>(w)];
+    const int bit = NthSetBit(other, j);
+    other &= ~(uint64_t{1} << bit);
+    --counts[static_cast<size_t>(w)];
+    --left;
+    items[64 * w + bit]->type = kind;
+  }
+}
+
+// The plain kinds and the places are drawn from one source: a copy of it while the band is
+// dealt, written back after, so that it stays in registers. Any other getType may draw from
+// the source itself.
+template <typename GetType>
+void DealBand(TileData* const* items, int n, GetType& getType) {
+  if constexpr (std::is_same_v<GetType, PlainType>) {
+    Random rand = getType.rand;
+    PairBand(items, n, rand, [&] { return rand.Next(getType.kinds); });
+    getType.rand = rand;
   } else {
-    std::copy(list + 2 + j, list + 1 + rest, list + 1 + j);
-    band.head += 1;
-    band.end -= 1;
+    PairBand(items, n, Utils::Rand(), getType);
   }
 }
 
 template <typename GetType>
-void DealUnchecked(TileData* records, int total, GetType& getType) {
+void DealUnchecked(TileData* records, int total, GetType& getType, uint64_t* serial = nullptr) {
   DealLists& lists = Lists();
-  int count = BuildBands(lists, records, total);
-  int band = -1;
-  lists.work.head = lists.work.end = 0;
-  while (count > 0) {
-    while (lists.work.Count() == 0) lists.work.Load(lists.bands[++band]);
-    PairBand(lists.work, getType);
-    count -= 2;
-  }
+  std::array<TileData* const*, BandCount> from{};
+  std::array<int, BandCount> sizes{};
+  Split(lists, records, total, from, sizes, serial);
+  for (int b = 0; b < BandCount; ++b) DealBand(from[static_cast<size_t>(b)], sizes[static_cast<size_t>(b)], getType);
 }
 
 // What a band's trial depends on besides the kinds, read once per deal: a deal changes only
@@ -217,10 +290,9 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
                  ResetGetType& resetGetType) {
   DealLists& lists = Lists();
   BandLists& bands = lists.bands;
-  WorkBand& work = lists.work;
   int count = BuildBands(lists, records, total);
   int band = 0;
-  work.Load(bands[0]);
+  bool dealt = false;  // bands[band] is dealt, to be tried
   int failures = 0;
   bool cleared = false;  // every trial leaves the board as Clear(true) does
   std::array<BandTraits, BandCount> traits{};
@@ -228,7 +300,7 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
     // The band is fully dealt: try it alone. An empty band between two others plays an empty
     // board, which is won, and is passed over. The accepted bands' lists are emptied, so
     // resetGetType sees the rejected band and those above it whole, the ones below empty.
-    while (work.Count() == 0) {
+    if (dealt) {
       if (failures > ShuffleUtils::MaxFailedBands ||
           TryBand(bot, tileController, bands[band], traits[static_cast<size_t>(band)], cleared)) {
         bands[band].Clear();
@@ -239,10 +311,11 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
         count += bands[band].Count();
       }
       cleared = true;
-      work.Load(bands[band]);
     }
-    PairBand(work, getType);
-    count -= 2;
+    const int size = bands[band].Count();
+    DealBand(bands[band].Data(), size, getType);
+    count -= size + size % 2;
+    dealt = true;
   }
   tileController.Clear(true);
 }
@@ -252,6 +325,11 @@ void DealChecked(BotController& bot, TileController& tileController, TileData* r
 void ShuffleUtils::ShuffleTileType(TileData* records, int total) {
   PlainType getType;
   DealUnchecked(records, total, getType);
+}
+
+void ShuffleUtils::ShuffleTileType(TileData* records, int total, uint64_t& split) {
+  PlainType getType;
+  DealUnchecked(records, total, getType, &split);
 }
 
 void ShuffleUtils::ShuffleTileType(TileData* records, int total, const GetTypeFn& getType) {

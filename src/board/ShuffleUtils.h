@@ -3,6 +3,7 @@
 // smart player. The band lists are per thread, so each thread may run one deal at a time.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "base/FixedList.h"
@@ -23,6 +24,10 @@ struct ShuffleUtils {
 
   // Deals the first total records without checks (plain getType: uniform below MaxNormalTile).
   static void ShuffleTileType(TileData* records, int total);
+  // The same, dealing the same records again and again on one thread: split starts at 0 and
+  // is kept between the deals, the caller's word that only the records' kinds changed since
+  // the last one, so that their split into bands is taken again without looking at them.
+  static void ShuffleTileType(TileData* records, int total, uint64_t& split);
   static void ShuffleTileType(TileData* records, int total, const GetTypeFn& getType);
   // Deals with band checks; tileController is used for trial boards and left empty.
   static void ShuffleTileType(BotController& bot, TileController& tileController, TileData* records, int total);

@@ -74,13 +74,16 @@ void TileController::SetupData(bool canSeeFreeTile, const UndoStack& removeTiles
 }
 
 void TileController::Clear(bool destroy) {
+  // Only live tiles hold cells (a tile leaves its cells as it leaves the list), so a board
+  // without them is empty already: the trials that lay nothing clear it at no cost.
+  const bool laid = tiles_.Count() != 0;
   for (Tile* tile : tiles_) {
     tile->unblockFlag = 0;
     if (destroy) pool_.Release(tile);  // careful: a destructive pool frees the tile here
   }
   RemoveTiles.clear();
   tiles_.Clear();
-  board_.Clear();
+  if (laid) board_.Clear();
 }
 
 Tile* TileController::AddTile(int gridX, int gridY, int layer, int w, int h, int type, ObjectiveType objective,

@@ -17,19 +17,21 @@ uint64_t SplitMix(uint64_t x) {
 }
 
 // One play: true when a solvable deal was found; won and the figures of the dumb play.
-bool PlayOnce(TrialContext& ctx, int length, bool& won, int& removed, int& move) {
+// split and shapes: the words of ShuffleUtils and of the trial game on the deal's records,
+// which only the deals change.
+bool PlayOnce(TrialContext& ctx, int length, uint64_t& split, uint64_t& shapes, bool& won, int& removed, int& move) {
   TileController& tc = ctx.tiles;
   bool found = false;
   for (int batch = 0; batch < WinRate::MaxDealBatches && !found; ++batch) {
     for (int d = 0; d < WinRate::DealBatch; ++d) {
-      ShuffleUtils::ShuffleTileType(ctx.deal.tiles.data(), length);
+      ShuffleUtils::ShuffleTileType(ctx.deal.tiles.data(), length, split);
       tc.Clear(true);
       if (d == WinRate::DealBatch - 1) {
         tc.Init(ctx.deal, length, false, false);
         found = tc.IsWin();
         break;
       }
-      if (ctx.bot.PlayMap(tc, ctx.deal, length)) {
+      if (ctx.bot.PlayMap(tc, ctx.deal, length, &shapes)) {
         found = true;
         break;
       }
@@ -102,12 +104,14 @@ void WinRate::RunPlays(TrialContext& ctx, const MapData& map, int length, int fr
   if (from >= to) return;
   Random saved = Utils::Rand();
   ctx.deal = map;
+  uint64_t split = 0;
+  uint64_t shapes = 0;
   for (int i = from; i < to; ++i) {
     Utils::Rand().Seed(PlaySeed(seed, i));
     bool won = false;
     int removed = 0, move = 0;
     ++into.plays;
-    if (!PlayOnce(ctx, length, won, removed, move)) {
+    if (!PlayOnce(ctx, length, split, shapes, won, removed, move)) {
       ++into.unsolvedDeals;
     } else if (won) {
       into.Add(removed, move);

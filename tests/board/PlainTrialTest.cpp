@@ -506,5 +506,34 @@ TEST(PlainTrial, FenceBoardsPlayLikeTheLiveBoard) {
   EXPECT_GT(listener.alone, 100);
 }
 
+// A caller's word on a map's records spares looking at them again only while no other game
+// started on their layout: after a game on the same places with other roles, a game on the
+// word plays the map's own roles again.
+TEST(PlainTrial, AWordOnTheRecordsLastsUntilAnotherGameOnTheirLayout) {
+  Table table(false);
+  int differ = 0;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    MapData map;
+    map.tiles = PlainLayout(seed);
+    for (size_t i = 0; i < map.tiles.size(); i += 5) map.tiles[i].objectiveType = ObjectiveType::CharmeleonTile;
+    MapData frozen = map;
+    for (size_t i = 1; i < frozen.tiles.size(); i += 4) frozen.tiles[i].blockerType = BlockerType::Frozen;
+    const int n = static_cast<int>(map.tiles.size());
+    auto play = [&](const MapData& played, uint64_t* word) {
+      Utils::Rand().Seed(seed);
+      const bool won = table.bot.PlayMap(table.controller, played, n, word);
+      table.controller.Clear(true);
+      return std::vector<int64_t>{won, static_cast<int64_t>(Utils::Rand().Draws()), Utils::Rand().Next(1 << 30)};
+    };
+    const std::vector<int64_t> plain = play(map, nullptr);
+    uint64_t word = 0;
+    EXPECT_EQ(play(map, &word), plain) << "seed " << seed;
+    EXPECT_EQ(play(map, &word), plain) << "seed " << seed << ", on the word";
+    differ += play(frozen, nullptr) != plain;
+    EXPECT_EQ(play(map, &word), plain) << "seed " << seed << ", after another game";
+  }
+  EXPECT_GT(differ, 10);
+}
+
 }  // namespace
 }  // namespace TestSupport

@@ -118,6 +118,50 @@ TEST_F(ShuffleUtilsTest, RecordsDealtAgainAfterAChangeSplitAsAFreshCopy) {
   }
 }
 
+// Each pair is the band's first waiting record and the one at the drawn place among the
+// others, in list order: dealt the plain way, erasing both from a list.
+TEST_F(ShuffleUtilsTest, EachPairTakesTheRecordAtTheDrawnPlaceInTheWaitingList) {
+  for (const int count : {7, 64, 65, 130, 287, 288}) {
+    std::vector<TileData> records = OnLayers(std::vector<int>(static_cast<size_t>(count), 0));
+    Utils::Rand().Seed(static_cast<uint64_t>(count));
+    ShuffleUtils::ShuffleTileType(records.data(), count, Counter());
+    std::vector<int> expected(static_cast<size_t>(count));
+    std::vector<int> waiting;
+    for (int i = 0; i < count; ++i) waiting.push_back(i);
+    Utils::Rand().Seed(static_cast<uint64_t>(count));
+    for (int kind = 0; !waiting.empty(); ++kind) {
+      expected[static_cast<size_t>(waiting.front())] = kind;
+      waiting.erase(waiting.begin());
+      if (waiting.empty()) break;
+      const int j = Utils::Rand().Next(static_cast<int>(waiting.size()));
+      expected[static_cast<size_t>(waiting[static_cast<size_t>(j)])] = kind;
+      waiting.erase(waiting.begin() + j);
+    }
+    EXPECT_EQ(Types(records), expected) << count << " records";
+  }
+}
+
+// Deals with the caller's word take the kept split without looking at the records: they
+// deal as plain deals do, also when another split was kept on the thread in between.
+TEST_F(ShuffleUtilsTest, DealsWithASplitWordDealAsPlainDeals) {
+  std::vector<TileData> records = OnLayers({0, 0, 0, 0, 1, 1, 1, 1, 1, 2});
+  std::vector<std::vector<int>> expected;
+  for (uint64_t seed = 0; seed < 4; ++seed) {
+    std::vector<TileData> fresh = records;
+    Utils::Rand().Seed(seed);
+    ShuffleUtils::ShuffleTileType(fresh.data(), 10);
+    expected.push_back(Types(fresh));
+  }
+  std::vector<TileData> other = OnLayers({0, 1, 1, 1});
+  uint64_t split = 0;
+  for (uint64_t seed = 0; seed < 4; ++seed) {
+    if (seed == 2) ShuffleUtils::ShuffleTileType(other.data(), 4);
+    Utils::Rand().Seed(seed);
+    ShuffleUtils::ShuffleTileType(records.data(), 10, split);
+    EXPECT_EQ(Types(records), expected[seed]) << "seed " << seed;
+  }
+}
+
 TEST_F(ShuffleUtilsTest, AnEmptyBandBetweenTwoOthersIsPassedOver) {
   // Layer 1 holds only pandas, so band 1 gets no record.
   std::vector<TileData> records = OnLayers({0, 0, 1, 1, 2, 2});
