@@ -235,7 +235,9 @@ TEST(HomePieces, LongSettingsLabelsWrapBeforeTheyShrink) {
         EXPECT_LE(drawn.x, box.x * 1.02f);
         EXPECT_LE(drawn.y, box.y + 0.5f);
         // A label a little too long is a little smaller; a longer one wraps.
-        if (scale == 1) EXPECT_GE(label->FontSize(), 0.92f * 50) << "the flat row has the room for two lines";
+        if (scale == 1) {
+          EXPECT_GE(label->FontSize(), 0.92f * 50) << "the flat row has the room for two lines";
+        }
         if (drawn.y > 1.5f * label->FontSize() * 1.2f) ++wrapped;
       }
     }
