@@ -145,12 +145,15 @@ void SettingElementUI::LateUpdate() {
   float scale = 1;
   if (layout == Layout::Stacked) {
     scale = std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}));
-  } else if (wanted > 1.05f) {
-    scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
-    // Two columns where they show every row larger than one column shows them whole.
+  } else if (wanted > 1.05f || arrangedLayout == Layout::TwoColumns) {
+    if (wanted > 1.05f) scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
+    // Two columns where they show every row larger than one column shows them whole. Once so, they
+    // stay while they show the rows as large as one column would: a size stepped with the pointer
+    // on the right column's control keeps that control under it.
     const float oneColumn = std::min({wanted, room / FlatHeight, width / RowWidth});
     const float twoColumns = std::min({wanted, room / TwoColumnsHeight, width / TwoColumnsWidth});
-    if (twoColumns > 1.05f * oneColumn) layout = Layout::TwoColumns, scale = twoColumns;
+    const bool kept = arrangedLayout == Layout::TwoColumns && twoColumns >= 0.999f * oneColumn;
+    if (twoColumns > 1.05f * oneColumn || kept) layout = Layout::TwoColumns, scale = twoColumns;
   }
   if (scale != arranged || layout != arrangedLayout || room != arrangedRoom) Arrange(scale, layout);
 }
