@@ -44,6 +44,9 @@ class BotController {
   // cleared afterwards (Clear(true)), or left as that leaves it when played from the records;
   // left: the tiles the game left on the board. The board must be empty, with no history.
   bool PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
+  // From now on the trials of PlayBand and PlayMap played from the records may end a lost
+  // game early (same result and draws); the board's objectiveTileNb is then left as it was.
+  void EndLostTrialsEarly() { plain_->EndLostGamesEarly(); }
   // One matching pair among the choosable tiles without playing, or false with both null.
   bool FindSmart(TileController& tileController, Tile*& tile1, Tile*& tile2);
   // Carries out the effects of one removal (self-destructive tiles, chameleon hand-overs).

@@ -140,6 +140,7 @@ bool GameUtils::GenMapCore(MapData& mapData, TileController& tileController, Poo
                            const std::atomic<bool>* stop) {
   auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
   BotController bot;
+  bot.EndLostTrialsEarly();  // a lost trial's board is cleared and dealt again
   const int count = static_cast<int>(mapData.tiles.size());
   if (pool != nullptr) pool->withView = false;
   // Trial games keep no history; the real board's Init turns recording back on.
@@ -195,6 +196,7 @@ struct GameUtils::ShuffleSearch {
   void Search() {
     int safeCheck = MaxSafeCheck;
     BotController bot;
+    bot.EndLostTrialsEarly();  // a lost trial's board is cleared and dealt again
     const FixedList<Tile*>& tiles = tileController.GetTiles();
     KindBudget& kinds = *budget;
     const GetTypeFn getType = [&kinds] { return kinds.GetType(); };

@@ -284,6 +284,7 @@ bool PlainTrial::PlayDump(int& move) {
 }
 
 bool PlainTrial::PlaySmart(bool whileDrawing) {
+  if (endLost_ && LostAtStart()) return false;
   for (;;) {
     if (whileDrawing && objectives_ <= 0) {
       Finish();
@@ -312,6 +313,11 @@ bool PlainTrial::PlaySmart(bool whileDrawing) {
     }
     Remove(tile1, tile2);
     if (hasFlip_) TurnFlipTiles();
+    if (endLost_) {
+      // No board to bring up to date.
+      const uint8_t key = keys_[static_cast<size_t>(tile1)];
+      if (key != NeverMatches && (classLeft_[key] -= 2) == 2 && LastTwoStacked(key)) return false;
+    }
   }
 }
 

@@ -62,6 +62,11 @@ class PlainTrial {
   // The dumb player's game on them (its move as PlayDump gives it, and the tiles it left), the
   // board left as laying, playing and clearing it would leave it.
   std::optional<bool> PlayDumpMap(TileController& tileController, const MapData& map, int length, int& move, int& left);
+  // For callers that read nothing of a lost trial but its result: from now on the smart
+  // player's games from records end as soon as they can never be won (same result, same
+  // draws), leaving the board's objectiveTileNb as it was then. Games on a live board are
+  // always played out.
+  void EndLostGamesEarly() { endLostGames_ = true; }
 
  private:
   static constexpr int Capacity = Config::MaxWidth * Config::MaxHeight * Config::MaxLayer;
@@ -69,6 +74,9 @@ class PlainTrial {
   // 2 x 2 tiles) 16 and 16.
   static constexpr int MaxEntries = 12;
   static constexpr int MaxTileEntries = 32;
+  // Tiles that do not overlap: at most one 2 x 2 tile per four cells of each layer.
+  static constexpr int MaxStacked = Config::MaxWidth * Config::MaxHeight * Node::MaxLayers / 4;
+  static constexpr int StackWords = (MaxStacked + 63) / 64;
   static constexpr uint8_t NeverMatches = 255;
   // A count word: the occupied cells above, to the left and to the right (a byte each), on the
   // top and bottom sides (three bits each, read by four-sided wraps and the fence's door only),
@@ -135,6 +143,10 @@ class PlainTrial {
     std::array<Entry, Capacity * MaxEntries> entries;
     int fence = -1;                              // the fence's slot, -1 for none
     std::array<uint8_t, Capacity> touchesFence;  // the fence is among the tile's entries
+    // What each slot rests on, directly or through others, a bit per slot in belowWords words a
+    // slot: none of those is free while the slot is there.
+    int belowWords = 0;
+    std::array<uint64_t, MaxStacked * StackWords> below;
   };
   // The bands of a deal and the whole board each keep theirs.
   static constexpr int KeptLayouts = 8;
@@ -153,6 +165,7 @@ class PlainTrial {
   template <typename Occupant>
   static bool BuildLayout(Layout& layout, const std::array<uint32_t, Capacity>& places, int n,
                           const Occupant& occupant);
+  static void BuildBelow(Layout& layout, const std::array<uint32_t, Capacity>& places, int n);
   void Start(int n);  // the game's counts from the layout
   // The fence's state at the start of a game: closed or open, and its door side.
   void StartFence(bool closed, Direction door);
@@ -160,6 +173,12 @@ class PlainTrial {
   // nothing on it).
   bool OpensFence();
   bool IsWin() const;
+  // Whether the game can never be won (asked only with endLost_): at the start, a tile that
+  // never leaves or a class of an odd number of tiles; after a pair's removal, only the pair's
+  // class (nothing else changes the answer), once two are left: one on the other. The first
+  // counts the tiles of each class.
+  bool LostAtStart();
+  bool LastTwoStacked(uint8_t key) const;
   void Remove(int tile1, int tile2);
   // The dumb player's pick among plain tiles: the list shuffle with the last matching pair
   // found as its places are settled; the draws the shuffle has left are still made.
@@ -231,6 +250,9 @@ class PlainTrial {
 
   TileController* board_ = nullptr;  // null for a game played from records
   PlayMode playMode_ = PlayMode::Classic;
+  bool endLostGames_ = false;
+  bool endLost_ = false;                 // this game ends once it can never be won
+  std::array<uint16_t, 256> classLeft_;  // the tiles of each class still there, with endLost_
 
   std::array<Layout, KeptLayouts> layouts_;
   int nextLayout_ = 0;  // the kept layout to give up next

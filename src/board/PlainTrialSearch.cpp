@@ -334,6 +334,11 @@ bool PlainTrial::PickBlocker(int& tile1, int& tile2) {
   // tile with the lowest, and in each class with a free such blocker, the lowest free tile of
   // the class with the lowest such blocker, or with the second-lowest when it is that blocker.
   // The list drops the tiles gone or without a blocker now, for good.
+  // Most moves find none of them free (a wrap opens as soon as it is): then no pair, and the
+  // list is left as it is (its tiles are read the same way next time).
+  uint8_t anyFree = 0;
+  for (int k = 0; k < blockerCount_; ++k) anyFree |= free_[blockerSlots_[static_cast<size_t>(k)]];
+  if (anyFree == 0) return false;
   int frozen[2] = {-1, -1};
   int best = -1;
   int partner = -1;

@@ -79,6 +79,7 @@ bool PlainTrial::Begin(TileController& tileController) {
   if (!layout.plain || (fence != nullptr && (layout.fence < 0 || src[layout.fence] != fence))) return false;
 
   board_ = &tileController;
+  endLost_ = false;  // the board is brought up to date from the whole game
   playMode_ = tileController.playMode;
   objectives_ = tileController.objectiveTileNb;
   Start(n);
@@ -245,6 +246,10 @@ std::optional<bool> PlainTrial::PlayFrom(TileController& tileController, const T
   playMode_ = mode;
   objectives_ = roles->objectives;
   StartFence(true, fenceDir);
+  // A Collect game is won by its objectives; a chameleon's hand-over draws; a fence's opening
+  // would be left half-way.
+  endLost_ = endLostGames_ && move == nullptr && mode == PlayMode::Classic && !hasObjective_ && fence < 0 &&
+             layout_->belowWords > 0;
   const bool won = move != nullptr ? PlayDump(*move) : PlaySmart(whileDrawing);
   tileController.useViewTile = false;
   tileController.CanSeeFreeTile = false;
@@ -643,6 +648,7 @@ bool PlainTrial::BuildLayout(Layout& layout, const std::array<uint32_t, Capacity
     if (!known) return false;
     layout.startCounts[static_cast<size_t>(i)] = counts;
   }
+  BuildBelow(layout, places, n);
   return true;
 }
 

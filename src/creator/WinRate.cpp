@@ -83,6 +83,7 @@ void TestInfo::Merge(const TestInfo& o) {
 TrialContext::TrialContext()
     : board(Config::MaxWidth, Config::MaxHeight, Config::MaxLayer), pool(false, false), tiles(board, pool) {
   deal.tiles.reserve(TileController::TileCapacity);
+  bot.EndLostTrialsEarly();  // a play reads nothing of a lost deal's trial but its result
 }
 
 uint64_t WinRate::PlaySeed(uint64_t seed, int index) {
