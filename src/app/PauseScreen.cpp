@@ -1,9 +1,14 @@
 #include "app/PauseScreen.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/FitToCanvas.h"
 #include "app/Theme.h"
 #include "app/UiKit.h"
 #include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
@@ -19,8 +24,10 @@ namespace {
 // rows (they stack and grow at a larger interface size). Resume, the way back to the level, in the
 // middle and wider.
 constexpr float ButtonsY = 140, ButtonHeight = 150, Gap = 20;
-constexpr float ResumeWidth = 360, SideWidth = 270;
-constexpr float ResumeSize = 56, SideSize = 46, LabelMargin = 30;
+// The buttons' least widths; a longer label widens its button as far as the row has room. The
+// three labels share one size.
+constexpr float ResumeWidth = 360, SideWidth = 270, RowWidth = ResumeWidth + 2 * SideWidth + 2 * Gap;
+constexpr float LabelSize = 52, LabelMargin = 30;
 constexpr float BlockTop = 280, BlockHeight = 1920 - BlockTop - (ButtonsY + ButtonHeight + 40);
 }  // namespace
 
@@ -38,13 +45,12 @@ PauseScreen& PauseScreen::Build(GameObject& canvas, General::UserData& userData,
   GameObject& blockObject = UiKit::Rect(page, "Block", {0.5f, 1}, {0, -BlockTop}, {880, BlockHeight});
   UiKit::RectOf(blockObject).SetPivot({0.5f, 1});
   screen.settingUI = &SettingElementUI::Build(blockObject, userData, std::move(hooks));
-  const float side = (ResumeWidth + SideWidth) / 2 + Gap;
-  screen.replayBtn = &UiKit::TextButton(page, "replay", {0.5f, 0}, {-side, ButtonsY}, {SideWidth, ButtonHeight}, "",
-                                        SideSize, Theme::ButtonAlt);
+  screen.replayBtn = &UiKit::TextButton(page, "replay", {0.5f, 0}, {0, ButtonsY}, {SideWidth, ButtonHeight}, "",
+                                        LabelSize, Theme::ButtonAlt);
   screen.resumeBtn = &UiKit::TextButton(page, "resume", {0.5f, 0}, {0, ButtonsY}, {ResumeWidth, ButtonHeight}, "",
-                                        ResumeSize, Theme::ButtonGo);
-  screen.homeBtn = &UiKit::TextButton(page, "home", {0.5f, 0}, {side, ButtonsY}, {SideWidth, ButtonHeight}, "",
-                                      SideSize, Theme::ButtonPlain);
+                                        LabelSize, Theme::ButtonGo);
+  screen.homeBtn = &UiKit::TextButton(page, "home", {0.5f, 0}, {0, ButtonsY}, {SideWidth, ButtonHeight}, "", LabelSize,
+                                      Theme::ButtonPlain);
   root.SetActive(false);
   return screen;
 }
@@ -76,25 +82,52 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
     current = p;
     onExit = p->onExit;
     replayBtn->gameObject().SetActive(!p->isDaily);
-    // Without replay the other two stay together in the middle.
-    const float shift = p->isDaily ? (SideWidth + Gap) / 2 : 0;
-    const float side = (ResumeWidth + SideWidth) / 2 + Gap;
-    UiKit::RectOf(resumeBtn->gameObject()).SetAnchoredPosition({-shift, ButtonsY});
-    UiKit::RectOf(homeBtn->gameObject()).SetAnchoredPosition({side - shift, ButtonsY});
   }
   Localize();
+}
+
+void PauseScreen::PlaceButtons() {
+  // The buttons shown share one row in the middle (without replay the other two stay together),
+  // and their labels one size: each button as wide as its label needs, all shrunk together when the
+  // row has not the room.
+  struct Shown {
+    Button* button;
+    Text* label;
+    float least, text;
+  };
+  std::vector<Shown> shown;
+  for (auto [b, least] : {std::pair{replayBtn, SideWidth}, {resumeBtn, ResumeWidth}, {homeBtn, SideWidth}}) {
+    if (!b->gameObject().ActiveSelf()) continue;
+    Text* label = b->gameObject().GetComponentInChildren<Text>();
+    const float text = engine().fonts().Measure(label->GetText(), static_cast<int>(LabelSize), true).x;
+    shown.push_back({b, label, least, text});
+  }
+  const float room = RowWidth - Gap * static_cast<float>(shown.size() - 1);
+  float wanted = 0, texts = 0;
+  for (const Shown& s : shown) wanted += std::max(s.least, s.text + LabelMargin), texts += s.text;
+  // Glyph widths do not scale exactly with the size: a shrunk row keeps a little room.
+  const float shrink =
+      wanted <= room ? 1 : (room - LabelMargin * static_cast<float>(shown.size())) / std::max(1.f, texts);
+  const float size = LabelSize * (shrink < 1 ? 0.97f * shrink : 1);
+  float x = -(std::min(wanted, room) + Gap * static_cast<float>(shown.size() - 1)) / 2;
+  for (const Shown& s : shown) {
+    const float width = shrink < 1 ? s.text * shrink + LabelMargin : std::max(s.least, s.text + LabelMargin);
+    s.label->SetFontSize(size);
+    RectTransform& r = UiKit::RectOf(s.button->gameObject());
+    r.SetSizeDelta({width, r.SizeDelta().y});
+    r.SetAnchoredPosition({x + width / 2, ButtonsY});
+    x += width + Gap;
+  }
 }
 
 void PauseScreen::LateUpdate() { settingUI->SetRoom(BlockHeight + pageFit->Grown()); }
 
 void PauseScreen::Localize() {
   UiKit::SetFitted(*title, LocalizeUtils::GetText("pause_title"), 96, 900);
-  UiKit::SetFitted(*resumeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_resume"),
-                   ResumeSize, ResumeWidth - LabelMargin);
-  UiKit::SetFitted(*replayBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_replay"),
-                   SideSize, SideWidth - LabelMargin);
-  UiKit::SetFitted(*homeBtn->gameObject().GetComponentInChildren<Text>(), LocalizeUtils::GetText("pause_home"),
-                   SideSize, SideWidth - LabelMargin);
+  resumeBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("pause_resume"));
+  replayBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("pause_replay"));
+  homeBtn->gameObject().GetComponentInChildren<Text>()->SetText(LocalizeUtils::GetText("pause_home"));
+  PlaceButtons();
   settingUI->Localize();
 }
 

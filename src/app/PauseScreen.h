@@ -45,6 +45,8 @@ class PauseScreen : public BaseScreen {
   void LateUpdate() override;
 
  private:
+  // The row of buttons, their labels in one size.
+  void PlaceButtons();
   FitToCanvas* pageFit = nullptr;
   SettingElementUI* settingUI = nullptr;
   Platform::Text* title = nullptr;

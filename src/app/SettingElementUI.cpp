@@ -36,9 +36,10 @@ namespace {
 constexpr float RowHeight = 130, RowWidth = 880, SamplesGap = 140, LabelSize = 50, ValueSize = 48;
 // A label's box, left of its row's controls; a long label takes two lines of it.
 constexpr float LabelWidth = 420, StackedLabelHeight = 100;
-// A larger interface in a narrow window: each label above its controls, in a narrower and taller row.
-// The tile samples are a little wider than the rows.
-constexpr float StackedRow = 210, StackedWidth = 460, StackedSpan = 500, StackedGap = 150;
+// A larger interface in a narrow window: each label above its controls, in a taller row as wide as
+// the list (its controls stay at the right edge where the flat rows had them, under a pointer that
+// stepped the size). The tile samples span no more than StackedSpan.
+constexpr float StackedRow = 210, StackedSpan = 500, StackedGap = 150;
 constexpr float StackedHeight = 7 * StackedRow + StackedGap, FlatHeight = 7 * RowHeight + SamplesGap;
 // Room kept free at either side of the page in a wide window.
 constexpr float SideMargin = 40;
@@ -144,12 +145,15 @@ void SettingElementUI::LateUpdate() {
   float scale = 1;
   if (layout == Layout::Stacked) {
     scale = std::max(1.05f, std::min({wanted, RowWidth / StackedSpan, room / (StackedShown * StackedRow)}));
-  } else if (wanted > 1.05f) {
-    scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
-    // Two columns where they show every row larger than one column shows them whole.
+  } else if (wanted > 1.05f || arrangedLayout == Layout::TwoColumns) {
+    if (wanted > 1.05f) scale = std::max(1.f, std::min(wanted, room / (StackedShown * RowHeight)));
+    // Two columns where they show every row larger than one column shows them whole. Once so, they
+    // stay while they show the rows as large as one column would: a size stepped with the pointer
+    // on the right column's control keeps that control under it.
     const float oneColumn = std::min({wanted, room / FlatHeight, width / RowWidth});
     const float twoColumns = std::min({wanted, room / TwoColumnsHeight, width / TwoColumnsWidth});
-    if (twoColumns > 1.05f * oneColumn) layout = Layout::TwoColumns, scale = twoColumns;
+    const bool kept = arrangedLayout == Layout::TwoColumns && twoColumns >= 0.999f * oneColumn;
+    if (twoColumns > 1.05f * oneColumn || kept) layout = Layout::TwoColumns, scale = twoColumns;
   }
   if (scale != arranged || layout != arrangedLayout || room != arrangedRoom) Arrange(scale, layout);
 }
@@ -166,7 +170,7 @@ void SettingElementUI::Arrange(float scale, Layout layout) {
     const bool second = two && i >= FirstColumnRows;
     const float at = static_cast<float>(second ? i - FirstColumnRows : i);
     const float gap = i >= FirstColumnRows && !two ? (stacked ? StackedGap : SamplesGap) : 0;
-    r.SetSizeDelta({stacked ? StackedWidth : RowWidth, height});
+    r.SetSizeDelta({stacked ? RowWidth / scale : RowWidth, height});
     const float top = stacked ? height * at : height * (at + 0.5f);
     r.SetAnchoredPosition({two ? (second ? column : -column) : 0, -top - gap});
     for (Transform* child : rows[i]->transform().Children()) {

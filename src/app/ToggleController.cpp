@@ -19,7 +19,10 @@ using namespace Platform;
 
 namespace {
 constexpr float Width = 200, Height = 96, HandleSize = 80, HandleOffset = 8, IconSize = 34;
-}
+// A word's box: the room beside the handle, a gap clear of it; a longer word shrinks to fit it.
+constexpr float WordGap = 6, HandleSide = HandleOffset + HandleSize + WordGap;
+constexpr float WordWidth = Width - HandleSide - HandleOffset;
+}  // namespace
 
 ToggleController& ToggleController::Build(GameObject& parent, const std::string& name, Vec2 pos) {
   GameObject& o = UiKit::Rect(parent, name, {1, 0.5f}, pos, {Width, Height});
@@ -29,9 +32,9 @@ ToggleController& ToggleController::Build(GameObject& parent, const std::string&
   c.toggle = &o.AddComponent<Button>();
   c.toggle->SetTargetGraphic(c.toggleBg);
   c.onIcon = &UiKit::Label(o, "On", "ON", 34, Color::White());
-  UiKit::RectOf(c.onIcon->gameObject()).Stretch(0, 0, HandleSize, 0);
+  UiKit::RectOf(c.onIcon->gameObject()).Stretch(HandleOffset, 0, HandleSide, 0);
   c.offIcon = &UiKit::Label(o, "Off", "OFF", 34, Theme::TextSoft);
-  UiKit::RectOf(c.offIcon->gameObject()).Stretch(HandleSize, 0, 0, 0);
+  UiKit::RectOf(c.offIcon->gameObject()).Stretch(HandleSide, 0, HandleOffset, 0);
   GameObject& h = UiKit::Rect(o, "Handle", {0.5f, 0.5f}, {0, 0}, {HandleSize, HandleSize});
   UiKit::Panel(h, Theme::Handle).SetRaycastTarget(false);
   c.handle = h.GetComponent<RectTransform>();
@@ -44,8 +47,8 @@ ToggleController& ToggleController::Build(GameObject& parent, const std::string&
 }
 
 void ToggleController::Localize() {
-  UiKit::SetFitted(*onIcon, Localization::LocalizeUtils::GetText("settings_on"), IconSize, Width - HandleSize);
-  UiKit::SetFitted(*offIcon, Localization::LocalizeUtils::GetText("settings_off"), IconSize, Width - HandleSize);
+  UiKit::SetFitted(*onIcon, Localization::LocalizeUtils::GetText("settings_on"), IconSize, WordWidth);
+  UiKit::SetFitted(*offIcon, Localization::LocalizeUtils::GetText("settings_off"), IconSize, WordWidth);
 }
 
 void ToggleController::Setup(bool on) {

@@ -20,11 +20,6 @@ namespace {
 constexpr float MovedPixels = 0.5f;
 }  // namespace
 
-bool ScrollList::Seen::Near(const Seen& o) const {
-  return std::fabs(bottom - o.bottom) < MovedPixels && std::fabs(height - o.height) < MovedPixels &&
-         std::fabs(view - o.view) < MovedPixels;
-}
-
 void ScrollList::Awake() {
   auto* rect = gameObject().GetComponent<RectTransform>();
   if (!rect) rect = &gameObject().AddComponent<RectTransform>();
@@ -111,7 +106,19 @@ float ScrollList::Shortfall(const RectTransform& piece, Seen* seen) const {
   const auto* rect = gameObject().GetComponent<RectTransform>();
   if (!rect || !rect->LaidOut() || !piece.LaidOut() || !piece.gameObject().ActiveInHierarchy()) return 0;
   const Rect view = rect->ScreenRect(), r = piece.ScreenRect();
-  if (seen) *seen = {r.y - view.y, r.h, view.h};
+  if (seen) {
+    // The position the layout showed, told by where the piece's row stood in the view.
+    float laid = position_;
+    const Transform* row = &piece.transform();
+    while (row && row->Parent() != &content_->transform()) row = row->Parent();
+    const auto* rowRect = row ? row->gameObject().GetComponent<RectTransform>() : nullptr;
+    const int index = RowOf(piece);
+    if (rowRect && rowRect->LaidOut() && index >= 0 && rect->Size().y > 0) {
+      const Rect at = rowRect->ScreenRect();
+      laid = RowTop(index) + (at.y + at.h - view.y - view.h) * rect->Size().y / view.h;
+    }
+    *seen = {r.y - view.y, r.h, view.h, r.y + r.h / 2, laid};
+  }
   const float top = view.y + view.h, pieceTop = r.y + r.h;
   // y is up: a piece above the view (or taller than it) has its top brought down to the view's top,
   // one below it its bottom up to the view's bottom.
@@ -128,9 +135,10 @@ float ScrollList::ScrollIntoView(const RectTransform& piece) {
   const float perUnit = rect->ScreenRect().h / rect->Size().y;
   const float before = position_;
   Clamp(position_ + up / perUnit);
-  seenPosition_ = position_;
   Refresh();
-  return (position_ - before) * perUnit;
+  const float moved = (position_ - before) * perUnit;
+  seen_.centre += moved;
+  return moved;
 }
 
 void ScrollList::Keep(const RectTransform& piece) {
@@ -139,7 +147,6 @@ void ScrollList::Keep(const RectTransform& piece) {
   kept_ = Weak<const RectTransform>(&piece);
   keptRow_ = RowOf(piece);
   Shortfall(piece, &seen_);
-  seenPosition_ = position_;
 }
 
 void ScrollList::KeepInView() {
@@ -156,12 +163,19 @@ void ScrollList::KeepInView() {
     return;
   }
   Seen now;
-  const float up = Shortfall(*piece, &now);
-  // Only a relayout moves the piece while the list itself stands.
-  const bool relaid = position_ == seenPosition_ && !now.Near(seen_);
-  seen_ = now;
-  if (relaid && up != 0) ScrollIntoView(*piece);
-  seenPosition_ = position_;
+  Shortfall(*piece, &now);
+  const auto* rect = gameObject().GetComponent<RectTransform>();
+  if (now.view <= 0 || !rect || rect->Size().y <= 0) return;  // not laid out yet
+  if (seen_.view <= 0) seen_ = now;                           // kept before its first layout
+  const float perUnit = now.view / rect->Size().y;
+  // Back to where it stood, within the view (its top in view when it is taller than the view).
+  const float low = now.laid - now.bottom / perUnit;                             // its bottom at the view's
+  const float high = now.laid + (now.view - now.height - now.bottom) / perUnit;  // its top at the view's
+  const float back = now.laid + (seen_.centre - now.centre) / perUnit;
+  const float to = now.height >= now.view ? high : std::clamp(back, std::min(low, high), high);
+  if (std::fabs(to - position_) * perUnit < MovedPixels) return;
+  Clamp(to);
+  Refresh();
 }
 
 void ScrollList::Drag(float dy) {

@@ -4,8 +4,10 @@
 // released drag glides on and slows down. Rows are laid from the top, each itemHeight tall.
 //
 // The list keeps one piece of its content in view: the one last tapped or scrolled into view. When
-// a relayout (a resize, a new interface size, rows arranged anew) moves that piece within the view,
-// the list scrolls it back in. A drag, the wheel or SetPosition lets go of it.
+// a relayout (a resize, a new interface size, rows arranged anew) moves that piece, the list scrolls
+// it back to where it stood on screen, as far as the list can scroll, and at least into the view: a
+// control pressed again without moving the pointer is still under it. A drag, the wheel or
+// SetPosition lets go of it.
 
 #include <functional>
 #include <vector>
@@ -70,10 +72,11 @@ class ScrollList : public Component {
     GameObject* object;
     int index;
   };
-  // Where the kept piece sat in the view at the last look (screen pixels).
+  // Where a piece sits in the view (screen pixels), and the scroll position that layout showed.
   struct Seen {
     float bottom = 0, height = 0, view = 0;
-    bool Near(const Seen& o) const;
+    float centre = 0;  // on screen, not within the view
+    float laid = 0;
   };
   float RowTop(int index) const { return static_cast<float>(index) * (itemHeight_ + spacing_); }
   void Clamp(float position);
@@ -97,8 +100,7 @@ class ScrollList : public Component {
   Tween glide_;
   Weak<const RectTransform> kept_;
   int keptRow_ = -1;
-  Seen seen_;
-  float seenPosition_ = 0;
+  Seen seen_;  // the kept piece where it was kept: its centre is where it is brought back to
 };
 
 }  // namespace Platform

@@ -246,6 +246,35 @@ TEST(HomePieces, LongSettingsLabelsWrapBeforeTheyShrink) {
   LocalizeUtils::Switch(before);
 }
 
+// A switch's word, on or off, in every language: drawn inside its box, the box clear of the handle.
+TEST(HomePieces, TheSwitchWordsStandClearOfTheHandle) {
+  using Localization::Language;
+  using Localization::LocalizeUtils;
+  Platform::EngineConfig c;
+  c.backend = Platform::Backend::Headless;
+  c.audio = false;
+  Platform::Engine engine(c);
+  GameObject& canvas = engine.scene().CreateObject("Canvas");
+  canvas.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
+  auto& toggle = ToggleController::Build(canvas, "switch", {0, 0});
+  const Language before = LocalizeUtils::CurrentLanguage();
+  for (const Language language : {Language::ENG, Language::VI, Language::FR, Language::RU}) {
+    LocalizeUtils::Switch(language);
+    toggle.Localize();
+    for (const bool on : {false, true}) {
+      toggle.Setup(on);
+      engine.StepFrames(2);
+      const Platform::Text* word = engine.scene().Find(on ? "On" : "Off")->GetComponent<Platform::Text>();
+      SCOPED_TRACE(word->GetText());
+      EXPECT_LE(word->DrawnSize().x, word->Rect()->Size().x);
+      const Platform::Rect box = word->Rect()->ScreenRect();
+      const Platform::Rect knob = engine.scene().Find("Handle")->GetComponent<Platform::RectTransform>()->ScreenRect();
+      EXPECT_TRUE(box.x >= knob.x + knob.w || box.x + box.w <= knob.x) << "the word's box meets the handle";
+    }
+  }
+  LocalizeUtils::Switch(before);
+}
+
 // A pack of 40 maps opened with map 30 to play next: the map list scrolls down to it.
 TEST_F(HomePiecesTest, TheMapListGlidesToTheMapToPlayNextOrJumpsUnderReducedMotion) {
   const GameConfig shipped = GameConfig::Parse(Resources::LoadRequiredText(GameConfigValues::AssetPath), "GameConfig");

@@ -403,6 +403,21 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
   }
   ASSERT_TRUE(Press("pause"));
   CheckEverySize("pause", rowsShown);
+  {
+    // In every language the three buttons' labels share one size, each inside its button.
+    engine->Resize(540, 960);
+    engine->StepFrames(2);
+    for (int language = 0; language < 4; ++language) {
+      const Platform::Text* resume = Shown("resume")->gameObject().GetComponentInChildren<Platform::Text>();
+      for (const char* name : {"replay", "resume", "home"}) {
+        const Platform::Text* label = Shown(name)->gameObject().GetComponentInChildren<Platform::Text>();
+        SCOPED_TRACE(label->GetText());
+        EXPECT_FLOAT_EQ(label->FontSize(), resume->FontSize());
+        EXPECT_LE(label->DrawnSize().x, label->Rect()->Size().x);
+      }
+      ASSERT_TRUE(Press("language-next"));
+    }
+  }
   if (GetParam() > 100) ExpectScrollsBetweenControls("Block");
   if (GetParam() == 200) {
     SCOPED_TRACE("controls of the pause page's list in view");
@@ -462,6 +477,47 @@ TEST_P(WindowShapesTest, EveryScreenFitsEveryWindowShapeAsItIsResized) {
       EXPECT_NE(row("map-1"), row("map-5")) << "map 5 below map 1";
     }
   });
+}
+
+// The interface size stepped with the pointer: the rows are arranged anew at each step, and the
+// control just pressed stays under the pointer, so tapping one point walks the whole range.
+TEST_P(WindowShapesTest, TheInterfaceSizeStepsUnderAPointerThatStaysPut) {
+  ASSERT_TRUE(Top("PackSelectionScreen"));
+  Active("TutorialCanvas")->SetActive(false);  // a player past the first hints
+  ASSERT_TRUE(Press("settings"));
+  ASSERT_TRUE(Top("SettingScreen"));
+  engine->StepFrames(60);  // shown whole
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{400, 1000}, std::pair{1280, 800}}) {
+    for (const auto& [button, step, last] :
+         {std::tuple{"ui-scale-prev", -25, 100}, std::tuple{"ui-scale-next", 25, 200}}) {
+      SCOPED_TRACE(fmt::format("{} at {}x{} from {} %", button, w, h, GetParam()));
+      user->uiScale = GetParam();
+      engine->Resize(w, h);
+      engine->StepFrames(4);
+      Active("Block")->GetComponent<Platform::ScrollList>()->SetPosition(0);
+      engine->StepFrames(2);
+      ASSERT_NE(Shown(button), nullptr);
+      // The control scrolled into view once, as a player would before tapping it.
+      Active("Block")->GetComponent<Platform::ScrollList>()->ScrollIntoView(
+          *Shown(button)->gameObject().GetComponent<Platform::RectTransform>());
+      engine->StepFrames(2);
+      Platform::Vec2 at = RectOf(button).Center();
+      for (int size = GetParam(); size != last;) {
+        size += step;
+        engine->input().InjectTap(at);
+        engine->StepFrames(8);
+        ASSERT_EQ(user->uiScale, size) << "the tap missed the control";
+        // Moved up or down only where the list has no further to scroll; the player aims again.
+        const Platform::Rect now = RectOf(button);
+        if (at.y < now.y || at.y > now.y + now.h) {
+          const auto* list = Active("Block")->GetComponent<Platform::ScrollList>();
+          EXPECT_TRUE(list->Position() < 0.5f || list->Position() > list->MaxPosition() - 0.5f)
+              << "at " << size << " % the control left the pointer while the list could still scroll";
+        }
+        if (!now.Contains(at)) at = now.Center();
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceSizes, WindowShapesTest, ::testing::Values(100, 150, 200));

@@ -77,8 +77,9 @@ TEST_F(ScrollListTest, ARelayoutKeepsTheTappedPieceInViewUntilTheListIsScrolled)
   // A smaller view (a resize) would hide it: the list scrolls so that it shows whole.
   ResizeView(250);
   EXPECT_FLOAT_EQ(list->Position(), 150);
+  // Room again: it goes back to where it was tapped, under the pointer.
   ResizeView(400);
-  EXPECT_FLOAT_EQ(list->Position(), 150) << "already in view: no move";
+  EXPECT_FLOAT_EQ(list->Position(), 0) << "not back where it was tapped";
 
   // The wheel lets go of it: the next relayout moves nothing.
   list->Wheel(-1);
