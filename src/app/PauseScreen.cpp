@@ -87,37 +87,9 @@ void PauseScreen::Show(std::shared_ptr<const BaseScreenParam> param) {
 }
 
 void PauseScreen::PlaceButtons() {
-  // The buttons shown share one row in the middle (without replay the other two stay together),
-  // and their labels one size: each button as wide as its label needs, all shrunk together when the
-  // row has not the room.
-  struct Shown {
-    Button* button;
-    Text* label;
-    float least, text;
-  };
-  std::vector<Shown> shown;
-  for (auto [b, least] : {std::pair{replayBtn, SideWidth}, {resumeBtn, ResumeWidth}, {homeBtn, SideWidth}}) {
-    if (!b->gameObject().ActiveSelf()) continue;
-    Text* label = b->gameObject().GetComponentInChildren<Text>();
-    const float text = engine().fonts().Measure(label->GetText(), static_cast<int>(LabelSize), true).x;
-    shown.push_back({b, label, least, text});
-  }
-  const float room = RowWidth - Gap * static_cast<float>(shown.size() - 1);
-  float wanted = 0, texts = 0;
-  for (const Shown& s : shown) wanted += std::max(s.least, s.text + LabelMargin), texts += s.text;
-  // Glyph widths do not scale exactly with the size: a shrunk row keeps a little room.
-  const float shrink =
-      wanted <= room ? 1 : (room - LabelMargin * static_cast<float>(shown.size())) / std::max(1.f, texts);
-  const float size = LabelSize * (shrink < 1 ? 0.97f * shrink : 1);
-  float x = -(std::min(wanted, room) + Gap * static_cast<float>(shown.size() - 1)) / 2;
-  for (const Shown& s : shown) {
-    const float width = shrink < 1 ? s.text * shrink + LabelMargin : std::max(s.least, s.text + LabelMargin);
-    s.label->SetFontSize(size);
-    RectTransform& r = UiKit::RectOf(s.button->gameObject());
-    r.SetSizeDelta({width, r.SizeDelta().y});
-    r.SetAnchoredPosition({x + width / 2, ButtonsY});
-    x += width + Gap;
-  }
+  // The buttons shown share one row, in the middle (without replay the other two stay together).
+  const UiKit::RowButton buttons[] = {{replayBtn, SideWidth}, {resumeBtn, ResumeWidth}, {homeBtn, SideWidth}};
+  UiKit::PlaceButtonRow(buttons, {RowWidth, Gap, LabelMargin, LabelSize, ButtonsY});
 }
 
 void PauseScreen::LateUpdate() { settingUI->SetRoom(BlockHeight + pageFit->Grown()); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -87,6 +88,39 @@ void SetFittedLines(Text& label, const std::string& text, float size, float maxW
   const bool wrap = oneLine < OneLineShare * size && twoLines > oneLine;
   label.SetWrap(wrap);
   label.SetFontSize(wrap ? twoLines : oneLine);
+}
+
+void PlaceButtonRow(std::span<const RowButton> buttons, const ButtonRow& row) {
+  struct Shown {
+    Button* button;
+    Text* label;
+    float least, text;
+  };
+  std::vector<Shown> shown;
+  for (const RowButton& b : buttons) {
+    if (!b.button->gameObject().ActiveSelf()) continue;
+    Text* label = b.button->gameObject().GetComponentInChildren<Text>();
+    const float text = label->engine().fonts().Measure(label->GetText(), static_cast<int>(row.labelSize), true).x;
+    shown.push_back({b.button, label, b.leastWidth, text});
+  }
+  if (shown.empty()) return;
+  const float gaps = row.gap * static_cast<float>(shown.size() - 1);
+  const float room = row.width - gaps;
+  float wanted = 0, texts = 0;
+  for (const Shown& s : shown) wanted += std::max(s.least, s.text + row.margin), texts += s.text;
+  // Glyph widths do not scale exactly with the size: a shrunk row keeps a little room.
+  const float shrink =
+      wanted <= room ? 1 : (room - row.margin * static_cast<float>(shown.size())) / std::max(1.f, texts);
+  const float size = row.labelSize * (shrink < 1 ? 0.97f * shrink : 1);
+  float x = -(std::min(wanted, room) + gaps) / 2;
+  for (const Shown& s : shown) {
+    const float width = shrink < 1 ? s.text * shrink + row.margin : std::max(s.least, s.text + row.margin);
+    s.label->SetFontSize(size);
+    RectTransform& r = RectOf(s.button->gameObject());
+    r.SetSizeDelta({width, r.SizeDelta().y});
+    r.SetAnchoredPosition({x + width / 2, row.y});
+    x += width + row.gap;
+  }
 }
 
 }  // namespace Mahjong::UiKit

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders of the UI pieces the screens are made of: rectangles, texts, buttons.
 
+#include <span>
 #include <string>
 
 #include "platform/Math.h"
@@ -37,5 +38,18 @@ void SetFitted(Platform::Text& label, const std::string& text, float size, float
 // only as far as the larger of its one-line and two-line fits needs. The label wraps at its box's
 // width, which must be maxWidth.
 void SetFittedLines(Platform::Text& label, const std::string& text, float size, float maxWidth, float maxHeight);
+
+// A row of buttons with a label each, centred on x 0 at height y of their parent.
+struct RowButton {
+  Platform::Button* button;
+  float leastWidth;  // never narrower than this while the row has the room
+};
+struct ButtonRow {
+  float width;  // the whole row's room, gaps included
+  float gap, margin, labelSize, y;
+};
+// The active buttons share the row and their labels one size: each button as wide as its label
+// (plus margin) needs, all shrunk together when the row has not the room.
+void PlaceButtonRow(std::span<const RowButton> buttons, const ButtonRow& row);
 
 }  // namespace Mahjong::UiKit

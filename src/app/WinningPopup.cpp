@@ -98,37 +98,9 @@ void WinningPopup::Show(std::shared_ptr<const BasePopupParam> param) {
 }
 
 void WinningPopup::PlaceButtons() {
-  // The buttons shown share one row, centred on the card (a daily result has no replay), and
-  // their labels one size: each button as wide as its label needs, all shrunk together when the
-  // row has not the room.
-  struct Shown {
-    Button* button;
-    Text* label;
-    float least, text;
-  };
-  std::vector<Shown> shown;
-  for (auto [b, least] : {std::pair{replayBtn, ReplayWidth}, {homeBtn, HomeWidth}, {nextBtn, NextWidth}}) {
-    if (!b->gameObject().ActiveSelf()) continue;
-    Text* label = b->gameObject().GetComponentInChildren<Text>();
-    const float text = engine().fonts().Measure(label->GetText(), static_cast<int>(ButtonTextSize), true).x;
-    shown.push_back({b, label, least, text});
-  }
-  const float room = ButtonRowWidth - ButtonGap * static_cast<float>(shown.size() - 1);
-  float wanted = 0, texts = 0;
-  for (const Shown& s : shown) wanted += std::max(s.least, s.text + ButtonMargin), texts += s.text;
-  // Glyph widths do not scale exactly with the size: a shrunk row keeps a little room.
-  const float shrink =
-      wanted <= room ? 1 : (room - ButtonMargin * static_cast<float>(shown.size())) / std::max(1.f, texts);
-  const float size = ButtonTextSize * (shrink < 1 ? 0.97f * shrink : 1);
-  float x = -(std::min(wanted, room) + ButtonRowWidth - room) / 2;
-  for (const Shown& s : shown) {
-    const float width = shrink < 1 ? s.text * shrink + ButtonMargin : std::max(s.least, s.text + ButtonMargin);
-    s.label->SetFontSize(size);
-    RectTransform& r = UiKit::RectOf(s.button->gameObject());
-    r.SetSizeDelta({width, r.SizeDelta().y});
-    r.SetAnchoredPosition({x + width / 2, ButtonsY});
-    x += width + ButtonGap;
-  }
+  // The buttons shown share one row, centred on the card (a daily result has no replay).
+  const UiKit::RowButton buttons[] = {{replayBtn, ReplayWidth}, {homeBtn, HomeWidth}, {nextBtn, NextWidth}};
+  UiKit::PlaceButtonRow(buttons, {ButtonRowWidth, ButtonGap, ButtonMargin, ButtonTextSize, ButtonsY});
 }
 
 void WinningPopup::KeepClearOfColumn() {
