@@ -25,6 +25,7 @@
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/EngineFixture.h"
 #include "platform/GameObject.h"
 #include "platform/Graphics.h"
 #include "platform/RectTransform.h"
@@ -156,11 +157,8 @@ TEST(HomePieces, TheDailyDrawStaysInsideThePacksReached) {
 // faces, its background), and the samples change as the player steps through the sets.
 TEST(HomePieces, TheTileSetSamplesShowTheChosenSet) {
   const ScopedEnv generated("LUMORA_GENERATED_ASSETS", (fs::path(LUMORA_BINARY_DIR) / "assets-gen").string());
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Platform::EngineConfig c;
-  c.backend = Platform::Backend::Headless;
-  c.audio = false;
-  Platform::Engine engine(c);
+  const auto owned = TestSupport::MakeEngine(Platform::Backend::Headless);
+  Platform::Engine& engine = *owned;
   GameObject& canvas = engine.scene().CreateObject("Canvas");
   canvas.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
   GameObject& room = UiKit::Rect(canvas, "Room", {0.5f, 0.5f}, {0, 0}, {900, 1300});
@@ -202,11 +200,8 @@ TEST(HomePieces, TheTileSetSamplesShowTheChosenSet) {
 TEST(HomePieces, LongSettingsLabelsWrapBeforeTheyShrink) {
   using Localization::Language;
   using Localization::LocalizeUtils;
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Platform::EngineConfig c;
-  c.backend = Platform::Backend::Headless;
-  c.audio = false;
-  Platform::Engine engine(c);
+  const auto owned = TestSupport::MakeEngine(Platform::Backend::Headless);
+  Platform::Engine& engine = *owned;
   GameObject& canvasObject = engine.scene().CreateObject("Canvas");
   auto& canvas = canvasObject.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
   GameObject& room = UiKit::Rect(canvasObject, "Room", {0.5f, 0.5f}, {0, 0}, {880, 1280});
@@ -250,10 +245,8 @@ TEST(HomePieces, LongSettingsLabelsWrapBeforeTheyShrink) {
 TEST(HomePieces, TheSwitchWordsStandClearOfTheHandle) {
   using Localization::Language;
   using Localization::LocalizeUtils;
-  Platform::EngineConfig c;
-  c.backend = Platform::Backend::Headless;
-  c.audio = false;
-  Platform::Engine engine(c);
+  const auto owned = TestSupport::MakeEngine(Platform::Backend::Headless);
+  Platform::Engine& engine = *owned;
   GameObject& canvas = engine.scene().CreateObject("Canvas");
   canvas.AddComponent<Platform::Canvas>(Platform::Vec2{1080, 1920}, 0.5f, 0);
   auto& toggle = ToggleController::Build(canvas, "switch", {0, 0});
