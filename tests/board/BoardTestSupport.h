@@ -121,4 +121,25 @@ class BoardTest : public ::testing::Test {
   Tile* At(int x, int y, int l = 0) const { return controller.FindTileAt(x, y, l); }
 };
 
+// Makes a generated map deal: an even count of dealt tiles (plain tiles and chameleons; the first
+// plain tile becomes `odd` when it is not) and of frozen tiles (the first loses its ice).
+inline void EvenOut(MapData& map, ObjectiveType odd) {
+  int dealt = 0;
+  int frozen = 0;
+  for (const TileData& r : map.tiles) {
+    dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
+    frozen += r.blockerType == BlockerType::Frozen;
+  }
+  for (TileData& r : map.tiles) {
+    if (dealt % 2 == 1 && r.objectiveType == ObjectiveType::None) {
+      r.objectiveType = odd;
+      --dealt;
+    }
+    if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
+      r.blockerType = BlockerType::None;
+      --frozen;
+    }
+  }
+}
+
 }  // namespace TestSupport

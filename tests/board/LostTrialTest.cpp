@@ -131,13 +131,9 @@ TEST(LostTrial, EndsNoGameThatCouldBeWon) {
       }
     // Even counts of dealt tiles, of frozen ones and of each animal matched by its animal, or
     // no deal is ever cleared.
-    int dealt = 0;
-    int frozen = 0;
     int beavers = 0;
     int rabbits = 0;
     for (const TileData& r : map.tiles) {
-      dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
-      frozen += r.blockerType == BlockerType::Frozen;
       beavers += r.objectiveType == ObjectiveType::BeaverTile;
       rabbits += r.objectiveType == ObjectiveType::RabbitTile;
     }
@@ -148,15 +144,8 @@ TEST(LostTrial, EndsNoGameThatCouldBeWon) {
         r.objectiveType = ObjectiveType::PandaTile;
         --animal;
       }
-      if (dealt % 2 == 1 && r.objectiveType == ObjectiveType::None) {
-        r.objectiveType = ObjectiveType::PandaTile;
-        --dealt;
-      }
-      if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
-        r.blockerType = BlockerType::None;
-        --frozen;
-      }
     }
+    EvenOut(map, ObjectiveType::PandaTile);
     const int n = static_cast<int>(map.tiles.size());
     std::vector<TileData*> band;
     for (TileData& r : map.tiles) band.push_back(&r);

@@ -369,22 +369,7 @@ MapData FenceMap(uint64_t seed) {
     if (seed % 3 == 1 && dice.Next(100) < 5) r.objectiveType = ObjectiveType::PandaTile;
     if (seed % 2 == 0 && dice.Next(100) < 14) r.blockerType = blockers[dice.Next(5)];
   }
-  int dealt = 0;
-  int frozen = 0;
-  for (const TileData& r : map.tiles) {
-    dealt += r.objectiveType == ObjectiveType::None || r.objectiveType == ObjectiveType::CharmeleonTile;
-    frozen += r.blockerType == BlockerType::Frozen;
-  }
-  for (TileData& r : map.tiles) {
-    if (dealt % 2 == 1 && r.objectiveType == ObjectiveType::None) {
-      r.objectiveType = ObjectiveType::OstrichTile;
-      --dealt;
-    }
-    if (frozen % 2 == 1 && r.blockerType == BlockerType::Frozen) {
-      r.blockerType = BlockerType::None;
-      --frozen;
-    }
-  }
+  EvenOut(map, ObjectiveType::OstrichTile);
   map.fenceDir = static_cast<Direction>(seed % 4);
   map.playMode = seed % 5 == 0 ? PlayMode::Collect : PlayMode::Classic;
   return map;
